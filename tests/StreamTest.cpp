@@ -1,0 +1,108 @@
+// The streams and the length-prefixed string reader that every loader shares.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "stream/FileStream.h"
+#include "stream/MemoryStream.h"
+#include "stream/ResourceStream.h"
+#include "stream/StreamError.h"
+#include "stream/StreamStringRead.h"
+#include "stream/StreamValueRead.h"
+
+namespace {
+
+std::vector<std::uint8_t> LengthBytes(std::int64_t length) {
+  std::vector<std::uint8_t> bytes;
+  for (int index = 0; index < 8; ++index) bytes.push_back(static_cast<std::uint8_t>(static_cast<std::uint64_t>(length) >> (8 * index)));
+  return bytes;
+}
+
+std::vector<std::uint8_t> Concat(std::vector<std::uint8_t> first, const std::vector<std::uint8_t>& second) {
+  first.insert(first.end(), second.begin(), second.end());
+  return first;
+}
+
+TEST(MemoryStreamTest, ShortReadAtTheEndAndSeekPastIt) {
+  TMemoryStream stream({1, 2, 3});
+  std::uint8_t buffer[8] = {};
+  EXPECT_EQ(stream.Read(buffer, 2), 2);
+  EXPECT_EQ(stream.Read(buffer, 8), 1);
+  EXPECT_EQ(buffer[0], 3);
+  EXPECT_EQ(stream.Position(), 3);
+  stream.Seek(10);
+  EXPECT_EQ(stream.Read(buffer, 8), 0);
+  EXPECT_EQ(stream.Remaining(), -7);
+  EXPECT_THROW(stream.Seek(-1), TStreamError);
+}
+
+TEST(StreamValueReadTest, PartialBytesBecomeLowOrderBytes) {
+  TMemoryStream stream({0x11, 0x22});
+  std::uint32_t value = 0xAABBCCDD;
+  EXPECT_EQ(StreamValueRead(stream, value), 2);
+  EXPECT_EQ(value, 0xAABB2211u);
+  EXPECT_EQ(StreamValueRead(stream, value), 0);
+  EXPECT_EQ(value, 0xAABB2211u);
+}
+
+struct TStringCase {
+  const char* reason;
+  std::vector<std::uint8_t> bytes;
+  std::u16string expected;
+  std::int64_t positionAfter;
+};
+
+class StreamStringReadTest : public testing::TestWithParam<TStringCase> {};
+
+TEST_P(StreamStringReadTest, ReadsOrRefuses) {
+  const TStringCase& row = GetParam();
+  TMemoryStream stream(row.bytes);
+  EXPECT_EQ(StreamStringRead(stream), row.expected) << row.reason;
+  EXPECT_EQ(stream.Position(), row.positionAfter) << row.reason;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StreamStringReadTest, testing::Values(
+    TStringCase{"two code units", Concat(LengthBytes(4), {'O', 0, 'K', 0, 0xFF}), u"OK", 12},
+    TStringCase{"the empty string", LengthBytes(0), u"", 8},
+    TStringCase{"a zero code unit is a character", Concat(LengthBytes(2), {0, 0}), std::u16string(1, u'\0'), 10},
+    TStringCase{"fewer than 8 bytes: nothing consumed", {4, 0, 0, 0, 0, 0, 0}, u"", 0},
+    TStringCase{"odd length: only the length consumed", Concat(LengthBytes(3), {'A', 0, 'B', 0}), u"", 8},
+    TStringCase{"length beyond the data", Concat(LengthBytes(6), {'A', 0, 'B', 0}), u"", 8},
+    TStringCase{"negative length, no allocation", Concat(LengthBytes(-2), {'A', 0}), u"", 8},
+    TStringCase{"2^62 must not allocate", Concat(LengthBytes(std::int64_t{1} << 62), {'A', 0}), u"", 8}));
+
+TEST(ResourceStreamTest, OpensOwnResourceInAnyLetterCase) {
+  TResourceStream stream(u"FixtureBytes");
+  ASSERT_EQ(stream.Size(), 5);
+  char buffer[5] = {};
+  EXPECT_EQ(stream.Read(buffer, 5), 5);
+  EXPECT_EQ(std::string(buffer, 5), "lclib");
+  EXPECT_THROW(TResourceStream{u"NoSuchResource"}, TStreamError);
+  EXPECT_THROW(TResourceStream{u""}, TStreamError);
+}
+
+TEST(FileStreamTest, ReadsAFileAndRefusesAMissingOne) {
+  const auto path = std::filesystem::temp_directory_path() / "lclib-file-stream-test.bin";
+  { std::ofstream(path, std::ios::binary) << "abcdef"; }
+  {
+    TFileStream stream(path);
+    EXPECT_EQ(stream.Size(), 6);
+    stream.Seek(4);
+    char buffer[8] = {};
+    EXPECT_EQ(stream.Read(buffer, 8), 2);
+    EXPECT_EQ(std::string(buffer, 2), "ef");
+    stream.Seek(100);
+    EXPECT_EQ(stream.Read(buffer, 8), 0);
+    stream.Seek(0);
+    EXPECT_EQ(stream.Read(buffer, 1), 1);
+    EXPECT_EQ(buffer[0], 'a');
+  }
+  std::filesystem::remove(path);
+  EXPECT_THROW(TFileStream{path}, TStreamError);
+}
+
+}  // namespace
