@@ -1,0 +1,31 @@
+// Guarded memory on Linux: mmap and mprotect.
+#include "GuardedMemory.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace {
+
+std::size_t PageSize() { return static_cast<std::size_t>(sysconf(_SC_PAGESIZE)); }
+
+std::size_t DataPages(std::size_t size) { return (size + PageSize() - 1) / PageSize(); }
+
+}  // namespace
+
+std::uint8_t* GuardedBytesAllocate(std::size_t size) {
+  const std::size_t dataBytes = DataPages(size) * PageSize();
+  void* block = mmap(nullptr, dataBytes + PageSize(), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (block == MAP_FAILED) return nullptr;
+  auto* base = static_cast<std::uint8_t*>(block);
+  if (mprotect(base + dataBytes, PageSize(), PROT_NONE) != 0) {
+    munmap(block, dataBytes + PageSize());
+    return nullptr;
+  }
+  return base + dataBytes - size;
+}
+
+void GuardedBytesFree(std::uint8_t* bytes, std::size_t size) {
+  if (bytes == nullptr) return;
+  const std::size_t dataBytes = DataPages(size) * PageSize();
+  munmap(bytes + size - dataBytes, dataBytes + PageSize());
+}

@@ -1,0 +1,11 @@
+// How every string reaches the host: a size field (capacity in, byte length out) and a buffer.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Writes the byte length of `text` into the size field when the text does not fit the capacity
+// that the field holds (the buffer is untouched), or when it fits and the buffer field is not null
+// (the code units are then copied, without terminator). With a null buffer and enough capacity
+// nothing is written.
+void CallerStringCopy(const std::uint8_t* BufferField, std::uint8_t* SizeField, const std::u16string& Text);

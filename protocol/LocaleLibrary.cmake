@@ -1,0 +1,29 @@
+# lclib_locale_library_build(TARGET RESOURCES NAME file ... [RC_INCLUDE file])
+# A locale library with the given raw data resources; tests build libraries with data of their own.
+function(lclib_locale_library_build target)
+  add_library(${target} SHARED
+    ${PROJECT_SOURCE_DIR}/protocol/LocaleDLLMain.cpp
+    ${PROJECT_SOURCE_DIR}/platform/LibraryEntry${LCLIB_PLATFORM}.cpp)
+  set_target_properties(${target} PROPERTIES PREFIX "")
+  target_link_libraries(${target} PRIVATE lccore)
+  if(WIN32)
+    # Undecorated stdcall names, in the protocol's export order.
+    target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/protocol/LocaleDLL.def)
+  else()
+    target_link_options(${target} PRIVATE
+      -Wl,--version-script=${PROJECT_SOURCE_DIR}/protocol/LocaleDLL.map -Wl,--no-undefined)
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/protocol/LocaleDLL.map)
+  endif()
+  lclib_embed_resources(${target} ${ARGN})
+endfunction()
+
+# lclib_locale_library(CODE DIR): lc<CODE> with the three packed resources and the version
+# information that the packer wrote into DIR.
+function(lclib_locale_library code resourceDir)
+  lclib_locale_library_build(lc${code}
+    RESOURCES
+      LOCALEAXISSINGLE ${resourceDir}/LocaleAxisSingle.bin
+      LOCALEINFO ${resourceDir}/LocaleInfo.bin
+      PROGRAMINFO ${resourceDir}/ProgramInfo.bin
+    RC_INCLUDE ${resourceDir}/version.rc)
+endfunction()
