@@ -1,4 +1,5 @@
-# Set-up, build and tests of both 32-bit targets. `make test` and `make demo` work on a fresh machine.
+# Set-up, builds and tests of the project. `make test` and `make demo` work on a fresh machine:
+# both first install what is missing (scripts/install-deps).
 .PHONY: all deps build test demo clean
 
 all: build
@@ -6,19 +7,19 @@ all: build
 deps:
 	@scripts/install-deps
 
-build/linux32/build.ninja: | deps
-	cmake --preset linux32
-
-build/win32/build.ninja: | deps
-	cmake --preset win32
-
-build: deps build/linux32/build.ninja build/win32/build.ninja
+# The Linux build comes first: the Windows build packs its resources with the Linux lctool.
+build: deps
+	cmake --preset linux32 >/dev/null
 	cmake --build --preset linux32
+	cmake --preset win32 >/dev/null
 	cmake --build --preset win32
+	cmake --preset linux32-sanitize >/dev/null
+	cmake --build --preset linux32-sanitize
 
 test: build
 	ctest --preset linux32
 	ctest --preset win32
+	ctest --preset linux32-sanitize
 
 clean:
 	rm -rf build
