@@ -1,0 +1,89 @@
+// The locale string store: translated strings in a sorted list, looked up by identifier or text point.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "stream/Stream.h"
+#include "string_store/LocaleAxisSingleClassHeaders.h"
+
+// Text points are kept, ordered and matched in upper case (their key); entries handed out carry
+// the key in place of the text point that was added. Lookups by text point move a search cursor,
+// so even lookups change the store: calls on one store must not overlap.
+class TLocaleAxisSingle {
+ public:
+  // An empty store: the head node only, cursor null, not loaded.
+  TLocaleAxisSingle();
+  virtual ~TLocaleAxisSingle();
+  TLocaleAxisSingle(const TLocaleAxisSingle&) = delete;
+  TLocaleAxisSingle& operator=(const TLocaleAxisSingle&) = delete;
+
+  // Drops every entry, then adds one entry per record until the stream ends. True only when the
+  // data was read to its end. A record cut short (fewer than 8 bytes, or fewer bytes than its
+  // record size announces) stops the load with false and keeps the records read before it; a
+  // stream error or exhausted memory leaves the store empty and gives false. Never raises.
+  bool LoadFromStream(TStream& Stream);
+  // Drops every entry, then loads the raw data resource `ResName` (any letter case) of this
+  // module. False, with the store empty, when there is no such resource; otherwise as
+  // LoadFromStream. On success LoadedFromResourceName() is `ResName` as given. Never raises.
+  bool LoadFromResource(const std::u16string& ResName);
+
+  // Each add inserts a copy in key order; duplicates, an empty text point and ID 0 are accepted.
+  // False, with the store exactly as it was, only when memory runs out. Never raises.
+  [[nodiscard]] bool LocaleDataAddTry(const TLocaleStringData& NewLanguageData);
+  void LocaleDataAdd(const TLocaleStringData& NewLanguageData);
+  // The entry gets ID 0: found by text point, never by identifier.
+  [[nodiscard]] bool LocaleDataAddTry(const std::u16string& TextPoint, const std::u16string& Text);
+  void LocaleDataAdd(const std::u16string& TextPoint, const std::u16string& Text);
+  [[nodiscard]] bool LocaleDataAddTry(std::uint32_t ID, const std::u16string& TextPoint, const std::u16string& Text);
+  void LocaleDataAdd(std::uint32_t ID, const std::u16string& TextPoint, const std::u16string& Text);
+
+  // By text point, any letter case, walking from the cursor. On a miss (an empty text point
+  // always misses) `Data` holds the empty entry; the result is false.
+  [[nodiscard]] bool LocaleDataGetTry(const std::u16string& TextPoint, TLocaleStringData& Data);
+  TLocaleStringData LocaleDataGet(const std::u16string& TextPoint);
+  // By identifier, the first in key order; ID 0 never matches. On a miss `Data` holds the empty
+  // entry. Does not use or move the cursor.
+  [[nodiscard]] bool LocaleDataGetTry(std::uint32_t ID, TLocaleStringData& Data);
+  TLocaleStringData LocaleDataGet(std::uint32_t ID);
+  // By identifier when `ID` is not 0 (`TextPoint` is then ignored, even on a miss), otherwise by
+  // text point.
+  [[nodiscard]] bool LocaleDataGetAuto(std::uint32_t ID, const std::u16string& TextPoint, TLocaleStringData& Data);
+  // The found entry's text; on a miss `Text` is empty and the result is false.
+  [[nodiscard]] bool LocaleStringGetTry(const std::u16string& TextPoint, std::u16string& Text);
+  std::u16string LocaleStringGet(const std::u16string& TextPoint);
+  [[nodiscard]] bool LocaleStringGetTry(std::uint32_t ID, std::u16string& Text);
+  std::u16string LocaleStringGet(std::uint32_t ID);
+
+  // True after the last load read its stream to the end.
+  bool LoadedFromStream() const;
+  // The name given to the last successful LoadFromResource; empty after any other load or reset.
+  const std::u16string& LoadedFromResourceName() const;
+
+ private:
+  friend class TLocaleAxisSingleInspector;
+
+  static std::u16string TextPointNormalize(const std::u16string& TextPoint);
+  void MemoryTopNodeCreate();
+  static void LocaleDataClear(TLocaleStringData& Data);
+  [[nodiscard]] bool LocaleDataInsert(const TLocaleStringData& NewLanguageData);
+  // A node holding a copy of the entry with its key; null when memory runs out.
+  static TMemoryNodeLink MemoryNodeCreate(std::uint32_t ID, const std::u16string& TextPoint, const std::u16string& Text);
+  // Links `node` in key order; needs no memory and cannot fail.
+  void MemoryNodeInsert(TMemoryNodeLink node);
+  void MemoryNodesFree();
+  void MemoryClear();
+  // The node whose key equals `Key`, walking from the cursor and leaving it where the walk ended;
+  // null on a miss. Compares keys in place.
+  TMemoryNodeLink MemoryNodeSearch(const std::u16string& Key);
+  // The first entry node with this identifier; null on a miss or for ID 0.
+  TMemoryNodeLink MemoryNodeSearch(std::uint32_t ID) const;
+
+  LocaleAxisSingleClassHeaders::TLocalOptions LocalOptions;
+  LocaleAxisSingleClassHeaders::TLocalVariables LocalVariables;
+  // The last node of the list, so that keys arriving in ascending order are appended at once.
+  TMemoryNodeLink MemoryLastNode = nullptr;
+  // The head node lives inside the store: a reset then needs no memory and cannot fail, which the
+  // error path of a load relies on.
+  TMemoryNode MemoryTopNodeStorage;
+};

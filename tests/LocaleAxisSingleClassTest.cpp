@@ -1,0 +1,518 @@
+// The locale string store: list order and links, the search cursor, lookups, loading, memory exhaustion.
+#include "string_store/LocaleAxisSingleClass.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <new>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "stream/MemoryStream.h"
+#include "stream/StreamError.h"
+
+// Test-only replacement of the global allocator: fails the N-th allocation from the moment it is
+// armed, once, so that every allocation point of an operation can be made to fail in turn.
+namespace {
+int AllocationsBeforeFailure = -1;
+long AllocationCount = 0;
+}  // namespace
+
+void* operator new(std::size_t size) {
+  if (AllocationsBeforeFailure == 0) {
+    AllocationsBeforeFailure = -1;
+    throw std::bad_alloc();
+  }
+  if (AllocationsBeforeFailure > 0) --AllocationsBeforeFailure;
+  ++AllocationCount;
+  if (void* memory = std::malloc(size != 0 ? size : 1)) return memory;
+  throw std::bad_alloc();
+}
+// Kept out of line, so that the compiler never pairs an inlined free() with a new-expression.
+[[gnu::noinline]] void operator delete(void* memory) noexcept { std::free(memory); }
+[[gnu::noinline]] void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+
+bool operator==(const TLocaleStringData& left, const TLocaleStringData& right) {
+  return left.ID == right.ID && left.TextPoint == right.TextPoint && left.Text == right.Text;
+}
+
+void PrintTo(const TLocaleStringData& data, std::ostream* out) {
+  *out << "{" << data.ID << ", \"" << std::string(data.TextPoint.begin(), data.TextPoint.end()) << "\", "
+       << data.Text.size() << " units}";
+}
+
+// Looks inside the store: the head node, the links, the cursor and the last node.
+class TLocaleAxisSingleInspector {
+ public:
+  explicit TLocaleAxisSingleInspector(TLocaleAxisSingle& store) : Store(store) {}
+
+  TMemoryNodeLink Head() const { return Store.LocalVariables.MemoryTopNode; }
+
+  // The cursor's place: 0 for the head node, i for the i-th entry node, -1 for null.
+  int CursorIndex() const {
+    int index = 0;
+    for (TMemoryNodeLink node = Head(); node != nullptr; node = node->Next, ++index)
+      if (node == Store.LocalVariables.MemorySearchNode) return index;
+    EXPECT_EQ(Store.LocalVariables.MemorySearchNode, nullptr) << "cursor outside the list";
+    return -1;
+  }
+
+  // The entries in list order, after checking the head node and both directions of every link.
+  std::vector<TLocaleStringData> Entries() const {
+    std::vector<TLocaleStringData> entries;
+    TMemoryNodeLink head = Head();
+    if (head == nullptr) {
+      ADD_FAILURE() << "no head node";
+      return entries;
+    }
+    EXPECT_EQ(head->Previous, nullptr);
+    EXPECT_EQ(head->Data, TLocaleStringData{});
+    TMemoryNodeLink node = head;
+    for (; node->Next != nullptr; node = node->Next) {
+      EXPECT_EQ(node->Next->Previous, node) << "broken back link after entry " << entries.size();
+      entries.push_back(node->Next->Data);
+    }
+    EXPECT_EQ(Store.MemoryLastNode, node) << "last node not tracked";
+    return entries;
+  }
+
+  // Every node and its entry, to show that a failed operation changed nothing.
+  std::vector<TMemoryNode> Nodes() const {
+    std::vector<TMemoryNode> nodes;
+    for (TMemoryNodeLink node = Head(); node != nullptr; node = node->Next) nodes.push_back(*node);
+    return nodes;
+  }
+
+ private:
+  TLocaleAxisSingle& Store;
+};
+
+namespace {
+
+bool NodesEqual(const std::vector<TMemoryNode>& left, const std::vector<TMemoryNode>& right) {
+  if (left.size() != right.size()) return false;
+  for (std::size_t index = 0; index < left.size(); ++index)
+    if (!(left[index].Data == right[index].Data) || left[index].Next != right[index].Next ||
+        left[index].Previous != right[index].Previous)
+      return false;
+  return true;
+}
+
+using TBytes = std::vector<std::uint8_t>;
+
+TBytes Int64Bytes(std::uint64_t value) {
+  TBytes bytes;
+  for (int index = 0; index < 8; ++index) bytes.push_back(static_cast<std::uint8_t>(value >> (8 * index)));
+  return bytes;
+}
+
+// A length-prefixed string: its byte length, then its UTF-16LE code units.
+TBytes StringBytes(const std::u16string& text) {
+  TBytes bytes = Int64Bytes(2 * text.size());
+  for (char16_t unit : text) {
+    bytes.push_back(static_cast<std::uint8_t>(unit & 0xFF));
+    bytes.push_back(static_cast<std::uint8_t>(unit >> 8));
+  }
+  return bytes;
+}
+
+TBytes Join(std::initializer_list<TBytes> parts) {
+  TBytes joined;
+  for (const TBytes& part : parts) joined.insert(joined.end(), part.begin(), part.end());
+  return joined;
+}
+
+// A well-formed record: its record size, the 64-bit identifier, the text point and the text.
+TBytes RecordBytes(std::uint64_t identifier, const std::u16string& textPoint, const std::u16string& text) {
+  return Join({Int64Bytes(24 + 2 * textPoint.size() + 2 * text.size()), Int64Bytes(identifier), StringBytes(textPoint),
+               StringBytes(text)});
+}
+
+// Raises TStreamError on its N-th read (counted from 1); counts its reads.
+class TFailingStream : public TMemoryStream {
+ public:
+  TFailingStream(TBytes bytes, int failingRead) : TMemoryStream(std::move(bytes)), FailingRead(failingRead) {}
+  std::int64_t Read(void* buffer, std::int64_t count) override {
+    if (++Reads == FailingRead) throw TStreamError("read failed");
+    return TMemoryStream::Read(buffer, count);
+  }
+  int Reads = 0;
+
+ private:
+  int FailingRead;
+};
+
+// Keys longer than the strings' inline buffer, so that copying them really allocates.
+const std::u16string LongTextPoint = u"Options - Advanced - Network proxy address label";
+const std::u16string LongText = u"\u4ee3\u7406\u4f3a\u670d\u5668\u4f4d\u5740\u8207\u9023\u63a5\u57e0";
+
+TEST(LocaleAxisSingleTest, NewStoreHoldsOnlyTheHeadNode) {
+  TLocaleAxisSingle store;
+  TLocaleAxisSingleInspector inspector(store);
+  EXPECT_TRUE(inspector.Entries().empty());
+  EXPECT_EQ(inspector.Head()->Next, nullptr);
+  EXPECT_EQ(inspector.CursorIndex(), -1);
+  EXPECT_FALSE(store.LoadedFromStream());
+  EXPECT_TRUE(store.LoadedFromResourceName().empty());
+  TLocaleStringData data{5, u"x", u"y"};
+  EXPECT_FALSE(store.LocaleDataGetTry(u"About - OK button", data));
+  EXPECT_EQ(data, TLocaleStringData{});
+  EXPECT_TRUE(store.LocaleStringGet(331).empty());
+}
+
+struct TInsertCase {
+  const char* reason;
+  std::vector<TLocaleStringData> added;
+  std::vector<TLocaleStringData> listed;
+};
+
+void PrintTo(const TInsertCase& row, std::ostream* out) { *out << row.reason; }
+
+class LocaleAxisSingleInsertTest : public testing::TestWithParam<TInsertCase> {};
+
+TEST_P(LocaleAxisSingleInsertTest, ListsInKeyOrderWithConsistentLinks) {
+  const TInsertCase& row = GetParam();
+  TLocaleAxisSingle store;
+  for (const TLocaleStringData& entry : row.added) EXPECT_TRUE(store.LocaleDataAddTry(entry)) << row.reason;
+  EXPECT_EQ(TLocaleAxisSingleInspector(store).Entries(), row.listed) << row.reason;
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, LocaleAxisSingleInsertTest, testing::Values(
+    TInsertCase{"mixed order is sorted by key",
+                {{1, u"b", u"1"}, {2, u"c", u"2"}, {3, u"a", u"3"}},
+                {{3, u"A", u"3"}, {1, u"B", u"1"}, {2, u"C", u"2"}}},
+    TInsertCase{"descending order is sorted by key",
+                {{1, u"c", u"1"}, {2, u"b", u"2"}, {3, u"a", u"3"}},
+                {{3, u"A", u"3"}, {2, u"B", u"2"}, {1, u"C", u"1"}}},
+    TInsertCase{"keys differing only in case: both kept, the later one after",
+                {{1, u"abc", u"1"}, {2, u"ABC", u"2"}},
+                {{1, u"ABC", u"1"}, {2, u"ABC", u"2"}}},
+    TInsertCase{"three equal keys X1, X2, X3 end up X3, X1, X2",
+                {{1, u"x", u"X1"}, {2, u"x", u"X2"}, {3, u"X", u"X3"}},
+                {{3, u"X", u"X3"}, {1, u"X", u"X1"}, {2, u"X", u"X2"}}},
+    TInsertCase{"a key equal to the last one behind a smaller one goes after the last",
+                {{1, u"a", u"1"}, {2, u"b", u"2"}, {3, u"b", u"3"}},
+                {{1, u"A", u"1"}, {2, u"B", u"2"}, {3, u"B", u"3"}}},
+    TInsertCase{"an equal key before the last node goes before the first equal one",
+                {{1, u"b", u"1"}, {2, u"c", u"2"}, {3, u"b", u"3"}},
+                {{3, u"B", u"3"}, {1, u"B", u"1"}, {2, u"C", u"2"}}},
+    TInsertCase{"an empty text point goes directly after the head node",
+                {{1, u"a", u"1"}, {2, u"b", u"2"}, {3, u"", u"3"}},
+                {{3, u"", u"3"}, {1, u"A", u"1"}, {2, u"B", u"2"}}},
+    TInsertCase{"a proper prefix sorts first",
+                {{1, u"about - ok", u"1"}, {2, u"about", u"2"}},
+                {{2, u"ABOUT", u"2"}, {1, u"ABOUT - OK", u"1"}}},
+    TInsertCase{"code units compare as unsigned 16-bit numbers",
+                {{1, u"\uE000", u"1"}, {2, u"z", u"2"}},
+                {{2, u"Z", u"2"}, {1, u"\uE000", u"1"}}},
+    TInsertCase{"identifier 0 and a duplicate identifier are accepted",
+                {{0, u"a", u"1"}, {7, u"b", u"2"}, {7, u"c", u"3"}},
+                {{0, u"A", u"1"}, {7, u"B", u"2"}, {7, u"C", u"3"}}}));
+
+TEST(LocaleAxisSingleTest, TextPointMatchesInAnyCaseAndComesBackUpperCased) {
+  TLocaleAxisSingle store;
+  store.LocaleDataAdd(331, u"About - OK button", u"\u78ba\u5b9a");
+  const TLocaleStringData expected{331, u"ABOUT - OK BUTTON", u"\u78ba\u5b9a"};
+  for (const char16_t* textPoint : {u"About - OK button", u"ABOUT - OK BUTTON", u"about - ok button", u"aBOUT - ok Button"})
+    EXPECT_EQ(store.LocaleDataGet(textPoint), expected);
+}
+
+TEST(LocaleAxisSingleTest, OutArgumentsAreEmptyAfterAMiss) {
+  TLocaleAxisSingle store;
+  store.LocaleDataAdd(1, u"a", u"text");
+  const std::vector<std::pair<const char*, std::function<bool(TLocaleStringData&)>>> dataLookups = {
+      {"text point", [&](TLocaleStringData& data) { return store.LocaleDataGetTry(u"b", data); }},
+      {"identifier", [&](TLocaleStringData& data) { return store.LocaleDataGetTry(2, data); }},
+      {"auto, by identifier", [&](TLocaleStringData& data) { return store.LocaleDataGetAuto(2, u"a", data); }},
+      {"auto, by text point", [&](TLocaleStringData& data) { return store.LocaleDataGetAuto(0, u"b", data); }},
+  };
+  for (const auto& [reason, lookup] : dataLookups) {
+    TLocaleStringData data{9, u"old", u"old"};
+    EXPECT_FALSE(lookup(data)) << reason;
+    EXPECT_EQ(data, TLocaleStringData{}) << reason;
+  }
+  std::u16string text = u"old";
+  EXPECT_FALSE(store.LocaleStringGetTry(u"b", text));
+  EXPECT_TRUE(text.empty());
+  text = u"old";
+  EXPECT_FALSE(store.LocaleStringGetTry(2, text));
+  EXPECT_TRUE(text.empty());
+}
+
+// The out-argument is cleared only after the key has been taken from it.
+TEST(LocaleAxisSingleTest, TextPointMayBeTheOutArgumentItself) {
+  TLocaleAxisSingle store;
+  store.LocaleDataAdd(4, u"Main - Exit", u"exit");
+  TLocaleStringData data{0, u"main - exit", u"old"};
+  EXPECT_TRUE(store.LocaleDataGetTry(data.TextPoint, data));
+  EXPECT_EQ(data, (TLocaleStringData{4, u"MAIN - EXIT", u"exit"}));
+  std::u16string text = u"main - exit";
+  EXPECT_TRUE(store.LocaleStringGetTry(text, text));
+  EXPECT_EQ(text, u"exit");
+}
+
+TEST(LocaleAxisSingleTest, IdentifierLookups) {
+  TLocaleAxisSingle store;
+  store.LocaleDataAdd(7, u"b", u"b7");
+  store.LocaleDataAdd(7, u"a", u"a7");
+  store.LocaleDataAdd(u"c", u"c0");
+  store.LocaleDataAdd(8, u"", u"empty");
+  EXPECT_EQ(store.LocaleStringGet(7), u"a7") << "the first in key order, not in order of adding";
+  EXPECT_TRUE(store.LocaleStringGet(0).empty()) << "0 matches nothing, though entries carry it";
+  EXPECT_EQ(store.LocaleStringGet(8), u"empty") << "an empty text point is found by identifier";
+  EXPECT_TRUE(store.LocaleStringGet(u"").empty()) << "but never by the empty text point";
+  TLocaleStringData data;
+  EXPECT_TRUE(store.LocaleDataGetAuto(0, u"C", data)) << "an entry added without identifier, by text point";
+  EXPECT_EQ(data, (TLocaleStringData{0, u"C", u"c0"}));
+  EXPECT_FALSE(store.LocaleDataGetAuto(9, u"c", data)) << "a missing identifier is the result; no text point fallback";
+  EXPECT_TRUE(store.LocaleDataGetAuto(8, u"c", data));
+  EXPECT_EQ(data.Text, u"empty") << "a non-zero identifier ignores the text point";
+  EXPECT_EQ(TLocaleAxisSingleInspector(store).CursorIndex(), 4) << "only the lookup of \"c\" moved the cursor";
+}
+
+// Entries A, C, E; the cursor's place: 0 head, 1 A, 2 C, 3 E, -1 null.
+struct TCursorCase {
+  const char* reason;
+  std::vector<std::u16string> before;
+  std::u16string lookedUp;
+  std::u16string found;  // the text of the entry found; empty for a miss
+  int cursorAfter;
+};
+
+void PrintTo(const TCursorCase& row, std::ostream* out) { *out << row.reason; }
+
+class LocaleAxisSingleCursorTest : public testing::TestWithParam<TCursorCase> {};
+
+TEST_P(LocaleAxisSingleCursorTest, StopsWhereTheWalkEnds) {
+  const TCursorCase& row = GetParam();
+  TLocaleAxisSingle store;
+  for (const char16_t* key : {u"a", u"c", u"e"}) store.LocaleDataAdd(key, key);
+  for (const std::u16string& key : row.before) (void)store.LocaleStringGet(key);
+  std::u16string text;
+  EXPECT_EQ(store.LocaleStringGetTry(row.lookedUp, text), !row.found.empty()) << row.reason;
+  EXPECT_EQ(text, row.found) << row.reason;
+  EXPECT_EQ(TLocaleAxisSingleInspector(store).CursorIndex(), row.cursorAfter) << row.reason;
+}
+
+INSTANTIATE_TEST_SUITE_P(Walks, LocaleAxisSingleCursorTest, testing::Values(
+    TCursorCase{"forward hit from the head", {}, u"C", u"c", 2},
+    TCursorCase{"hit on the cursor's own node", {u"c"}, u"c", u"c", 2},
+    TCursorCase{"forward miss stops on the first greater node", {}, u"b", u"", 2},
+    TCursorCase{"forward miss past the last node leaves the cursor null", {u"c"}, u"f", u"", -1},
+    TCursorCase{"after a null cursor the walk starts again at the head", {u"f"}, u"a", u"a", 1},
+    TCursorCase{"backward hit", {u"e"}, u"a", u"a", 1},
+    TCursorCase{"backward miss stops on the first smaller node", {u"e"}, u"d", u"", 2},
+    TCursorCase{"backward miss below every key stops on the head", {u"e"}, u"0", u"", 0},
+    TCursorCase{"an empty text point misses and leaves the cursor", {u"c"}, u"", u"", 2}));
+
+TEST(LocaleAxisSingleTest, SortedLookupsMoveTheCursorOneNodeEach) {
+  TLocaleAxisSingle store;
+  const std::vector<std::u16string> keys = {u"A", u"B", u"C", u"D", u"E"};
+  for (const std::u16string& key : keys) store.LocaleDataAdd(key, key);
+  TLocaleAxisSingleInspector inspector(store);
+  for (int index = 0; index < 5; ++index) {
+    EXPECT_EQ(store.LocaleStringGet(keys[index]), keys[index]);
+    EXPECT_EQ(inspector.CursorIndex(), index + 1) << "ascending";
+  }
+  for (int index = 4; index >= 0; --index) {
+    EXPECT_EQ(store.LocaleStringGet(keys[index]), keys[index]);
+    EXPECT_EQ(inspector.CursorIndex(), index + 1) << "descending";
+  }
+}
+
+TEST(LocaleAxisSingleTest, EqualKeysFoundByTheDirectionOfTheWalk) {
+  TLocaleAxisSingle store;
+  store.LocaleDataAdd(u"a", u"a");
+  store.LocaleDataAdd(u"dup", u"X1");
+  store.LocaleDataAdd(u"dup", u"X2");
+  store.LocaleDataAdd(u"z", u"z");
+  EXPECT_EQ(store.LocaleStringGet(u"dup"), u"X1") << "reached walking forward from the head";
+  EXPECT_EQ(store.LocaleStringGet(u"z"), u"z");
+  EXPECT_EQ(store.LocaleStringGet(u"dup"), u"X2") << "reached walking backward from a greater key";
+}
+
+// Each row loads into a store that held an entry before: every load starts from an empty store.
+struct TLoadCase {
+  std::string reason;
+  TBytes bytes;
+  bool loaded;
+  std::vector<TLocaleStringData> entries;
+};
+
+void PrintTo(const TLoadCase& row, std::ostream* out) { *out << row.reason; }
+
+class LocaleAxisSingleLoadTest : public testing::TestWithParam<TLoadCase> {};
+
+TEST_P(LocaleAxisSingleLoadTest, LoadsWhatTheBytesHold) {
+  const TLoadCase& row = GetParam();
+  TLocaleAxisSingle store;
+  store.LocaleDataAdd(99, u"Old entry", u"old");
+  TMemoryStream stream(row.bytes);
+  EXPECT_EQ(store.LoadFromStream(stream), row.loaded);
+  EXPECT_EQ(store.LoadedFromStream(), row.loaded);
+  EXPECT_TRUE(store.LoadedFromResourceName().empty());
+  EXPECT_EQ(TLocaleAxisSingleInspector(store).Entries(), row.entries);
+}
+
+const std::u16string ExampleText = u"\u78ba\u5b9a";
+// The record of identifier 331: record size 62, 70 bytes in all.
+const TBytes ExampleRecord =
+    Join({Int64Bytes(62), Int64Bytes(331), StringBytes(u"About - OK button"), StringBytes(ExampleText)});
+const TLocaleStringData ExampleEntry{331, u"ABOUT - OK BUTTON", ExampleText};
+
+std::vector<TLoadCase> LoadCases() {
+  std::vector<TLoadCase> cases = {
+      {"an empty stream", {}, true, {}},
+      {"the 70-byte example record", ExampleRecord, true, {ExampleEntry}},
+      {"a record size beyond the bytes left stops before that record",
+       Join({ExampleRecord, Int64Bytes(24 + 2 + 2 + 1), Int64Bytes(2), StringBytes(u"b"), StringBytes(u"t")}), false,
+       {ExampleEntry}},
+      {"a record size of 2^63 - 1 stops", Join({Int64Bytes(0x7FFFFFFFFFFFFFFF), Int64Bytes(1)}), false, {}},
+      {"a negative record size is no stop: the fields are read one by one",
+       Join({Int64Bytes(~std::uint64_t{0}), Int64Bytes(5), StringBytes(u"a"), StringBytes(u"t")}), true,
+       {{5, u"A", u"t"}}},
+      {"the identifier is the low 32 bits", RecordBytes(0x100000005, u"a", u"t"), true, {{5, u"A", u"t"}}},
+      {"an odd text point length gives an empty text point; the next 8 bytes are the text's length",
+       Join({Int64Bytes(24 + 4), Int64Bytes(9), Int64Bytes(3), StringBytes(u"Te")}), true, {{9, u"", u"Te"}}},
+      {"a refused text does not stop the load: the bytes after its length start the next record",
+       Join({Int64Bytes(24 + 2), Int64Bytes(1), StringBytes(u"a"), Int64Bytes(std::uint64_t{1} << 40),
+             RecordBytes(2, u"b", u"t")}),
+       true, {{1, u"A", u""}, {2, u"B", u"t"}}},
+      {"records in mixed order are sorted",
+       Join({RecordBytes(3, u"c", u"3"), RecordBytes(1, u"a", u"1"), RecordBytes(2, u"b", u"2")}), true,
+       {{1, u"A", u"1"}, {2, u"B", u"2"}, {3, u"C", u"3"}}},
+  };
+  for (std::uint8_t trailing = 1; trailing <= 7; ++trailing) {
+    TBytes bytes = ExampleRecord;
+    bytes.insert(bytes.end(), trailing, 0);
+    cases.push_back({std::to_string(trailing) + " bytes after the last record stop the load, keeping it", bytes, false,
+                     {ExampleEntry}});
+  }
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, LocaleAxisSingleLoadTest, testing::ValuesIn(LoadCases()));
+
+const TBytes ThreeRecords =
+    Join({RecordBytes(1, LongTextPoint, LongText), RecordBytes(2, u"b", u"t"), RecordBytes(3, u"c", LongText)});
+
+TEST(LocaleAxisSingleTest, EveryFailingReadEmptiesTheStore) {
+  TFailingStream counting(ThreeRecords, 0);
+  TLocaleAxisSingle store;
+  ASSERT_TRUE(store.LoadFromStream(counting));
+  for (int failingRead = 1; failingRead <= counting.Reads; ++failingRead) {
+    TLocaleAxisSingle failing;
+    failing.LocaleDataAdd(99, u"Old entry", u"old");
+    TFailingStream stream(ThreeRecords, failingRead);
+    EXPECT_FALSE(failing.LoadFromStream(stream)) << "read " << failingRead;
+    EXPECT_FALSE(failing.LoadedFromStream());
+    EXPECT_TRUE(TLocaleAxisSingleInspector(failing).Entries().empty()) << "read " << failingRead;
+    EXPECT_EQ(TLocaleAxisSingleInspector(failing).CursorIndex(), -1);
+  }
+}
+
+TEST(LocaleAxisSingleTest, EveryFailingAllocationOfAnAddLeavesTheListAsItWas) {
+  const TLocaleStringData added{5, LongTextPoint, LongText};
+  const std::vector<std::pair<const char*, std::function<bool(TLocaleAxisSingle&)>>> adds = {
+      {"record", [&](TLocaleAxisSingle& store) { return store.LocaleDataAddTry(added); }},
+      {"parts", [&](TLocaleAxisSingle& store) { return store.LocaleDataAddTry(5, LongTextPoint, LongText); }},
+  };
+  for (const auto& [reason, add] : adds) {
+    TLocaleAxisSingle store;
+    store.LocaleDataAdd(1, u"Options - A very long first text point", LongText);
+    store.LocaleDataAdd(2, u"Zoom - A very long last text point", LongText);
+    TLocaleAxisSingleInspector inspector(store);
+    int failing = 0;
+    for (;; ++failing) {
+      const std::vector<TMemoryNode> before = inspector.Nodes();
+      AllocationsBeforeFailure = failing;
+      const bool addedOk = add(store);
+      AllocationsBeforeFailure = -1;
+      if (addedOk) break;
+      EXPECT_TRUE(NodesEqual(inspector.Nodes(), before)) << reason << ", allocation " << failing;
+    }
+    EXPECT_GE(failing, 3) << reason << ": the node, the key and the text each need memory";
+    EXPECT_EQ(store.LocaleStringGet(5), LongText) << reason;
+    EXPECT_EQ(inspector.Entries().size(), 3u) << reason;
+  }
+}
+
+TEST(LocaleAxisSingleTest, EveryFailingAllocationOfALoadEmptiesTheStore) {
+  for (int failing = 0;; ++failing) {
+    TLocaleAxisSingle store;
+    store.LocaleDataAdd(99, u"Old entry", u"old");
+    TMemoryStream stream(ThreeRecords);
+    AllocationsBeforeFailure = failing;
+    const bool loaded = store.LoadFromStream(stream);
+    AllocationsBeforeFailure = -1;
+    if (loaded) {
+      EXPECT_GT(failing, 0);
+      EXPECT_EQ(TLocaleAxisSingleInspector(store).Entries().size(), 3u);
+      break;
+    }
+    EXPECT_FALSE(store.LoadedFromStream()) << "allocation " << failing;
+    EXPECT_TRUE(TLocaleAxisSingleInspector(store).Entries().empty()) << "allocation " << failing;
+  }
+}
+
+TEST(LocaleAxisSingleTest, LookupsAllocateOnlyTheKeyAndTheCopy) {
+  TLocaleAxisSingle store;
+  for (char16_t letter = u'A'; letter <= u'Z'; ++letter) store.LocaleDataAdd(LongTextPoint + letter, LongText);
+  auto allocationsOf = [&](const std::u16string& textPoint) {
+    TLocaleStringData data;
+    const long before = AllocationCount;
+    EXPECT_TRUE(store.LocaleDataGetTry(textPoint, data));
+    return AllocationCount - before;
+  };
+  const long walking = allocationsOf(LongTextPoint + u'Z');
+  const long onCursor = allocationsOf(LongTextPoint + u'Z');
+  EXPECT_EQ(walking, onCursor) << "a walk over 26 nodes costs no memory";
+  EXPECT_LE(walking, 3) << "the key, the copied text point and the copied text";
+
+  const std::u16string middle = LongTextPoint + u'M';
+  for (int failing = 0; failing < 3; ++failing) {
+    TLocaleStringData data{1, u"old", u"old"};
+    AllocationsBeforeFailure = failing;
+    const bool found = store.LocaleDataGetTry(middle, data);
+    AllocationsBeforeFailure = -1;
+    EXPECT_FALSE(found) << "allocation " << failing;
+    EXPECT_EQ(data, TLocaleStringData{}) << "allocation " << failing;
+  }
+}
+
+TEST(LocaleAxisSingleTest, LongListsAreFreedWithoutDeepRecursion) {
+  auto store = std::make_unique<TLocaleAxisSingle>();
+  for (std::uint32_t index = 0; index < 200000; ++index) store->LocaleDataAdd(index + 1, u"k", u"");
+  TMemoryStream empty(TBytes{});
+  EXPECT_TRUE(store->LoadFromStream(empty));
+  for (std::uint32_t index = 0; index < 200000; ++index) store->LocaleDataAdd(index + 1, u"k", u"");
+  store.reset();
+}
+
+TEST(LocaleAxisSingleTest, LoadsFromItsOwnResource) {
+  TLocaleAxisSingle store;
+  ASSERT_TRUE(store.LoadFromResource(u"LocaleAxisSingleFixture"));
+  EXPECT_TRUE(store.LoadedFromStream());
+  EXPECT_EQ(store.LoadedFromResourceName(), u"LocaleAxisSingleFixture");
+  EXPECT_EQ(TLocaleAxisSingleInspector(store).Entries(), (std::vector<TLocaleStringData>{
+                                                            {1, u"ABOUT - CANCEL BUTTON", u"\u53d6\u6d88"},
+                                                            {2, u"ABOUT - OK BUTTON", u"\u78ba\u5b9a"},
+                                                            {3, u"MAIN - EXIT MENU ITEM", u"\u7d50\u675f"},
+                                                        }));
+
+  TMemoryStream stream(ExampleRecord);
+  EXPECT_TRUE(store.LoadFromStream(stream));
+  EXPECT_TRUE(store.LoadedFromResourceName().empty()) << "a load from a stream forgets the resource name";
+
+  ASSERT_TRUE(store.LoadFromResource(u"LOCALEAXISSINGLEFIXTURE"));
+  EXPECT_FALSE(store.LoadFromResource(u"NoSuchResource"));
+  EXPECT_FALSE(store.LoadedFromStream());
+  EXPECT_TRUE(store.LoadedFromResourceName().empty());
+  EXPECT_TRUE(TLocaleAxisSingleInspector(store).Entries().empty()) << "a missing resource leaves the store empty";
+}
+
+}  // namespace
