@@ -1,0 +1,49 @@
+// TLocaleInfo: the language's identifier, its three names and the translator code.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "locale_info/LocaleInfoClassHeaders.h"
+#include "stream/Stream.h"
+
+class TLocaleInfo {
+ public:
+  TLocaleInfo();
+  virtual ~TLocaleInfo();
+  TLocaleInfo(const TLocaleInfo&) = delete;
+  TLocaleInfo& operator=(const TLocaleInfo&) = delete;
+
+  // Resets the object, then reads ID and TranslatedBy (4 bytes each) and the three length-prefixed
+  // names from the stream's current position. A number the data ends inside gets the bytes that
+  // arrived as its low-order bytes, zero above; a name that cannot be read comes out empty and the
+  // load goes on. False, with the object reset, only when the stream raises an error or memory
+  // runs out. Bytes after the third name are not read.
+  bool LoadFromStream(TStream& Stream);
+  // Resets the object and loads it from the raw data resource `ResName` (any letter case) of the
+  // module. False, with the object reset, when there is no such resource or its load fails; on
+  // success LoadedFromResName holds `ResName` as passed.
+  bool LoadFromRes(const std::u16string& ResName);
+
+  std::uint32_t ID() const { return LocalOptions.ID; }
+  const std::u16string& NameOnEnglish() const { return LocalOptions.NameOnEnglish; }
+  const std::u16string& NameOnLocal() const { return LocalOptions.NameOnLocal; }
+  const std::u16string& MicrosoftName() const { return LocalOptions.MicrosoftName; }
+  std::uint32_t TranslatedBy() const { return LocalOptions.TranslatedBy; }
+  bool LoadedFromStream() const { return LocalVariables.LoadedFromStream; }
+  const std::u16string& LoadedFromResName() const { return LocalVariables.LoadedFromResName; }
+
+  void IDSet(std::uint32_t Value) { LocalOptions.ID = Value; }
+  void NameOnEnglishSet(const std::u16string& Value) { LocalOptions.NameOnEnglish = Value; }
+  void NameOnLocalSet(const std::u16string& Value) { LocalOptions.NameOnLocal = Value; }
+  void MicrosoftNameSet(const std::u16string& Value) { LocalOptions.MicrosoftName = Value; }
+  void TranslatedBySet(std::uint32_t Value) { LocalOptions.TranslatedBy = Value; }
+
+ private:
+  void LocalOptionsClear();
+  void LocalVariablesClear();
+  void InfoClear();
+
+  LocaleInfoClassHeaders::TLocalOptions LocalOptions;
+  LocaleInfoClassHeaders::TLocalVariables LocalVariables;
+};

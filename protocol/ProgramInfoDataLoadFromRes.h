@@ -1,0 +1,19 @@
+// The program information reader: the PROGRAMINFO data into a TProgramInfoData record.
+#pragma once
+
+#include <string>
+
+#include "program_info/ProgramInfoClass.h"
+#include "stream/Stream.h"
+
+// Reads the program information data field by field from the stream's current position. Every
+// step runs whatever remains: ProgramInfoVersion takes the bytes that arrived (zero above, 0 when
+// none); a code takes its bytes up to the first zero byte (empty when none); a version field or a
+// Boolean keeps its other bytes, or its whole value when no byte arrived; a string that cannot be
+// read becomes empty. A stream error or exhausted memory ends the reading: the record keeps what
+// was stored up to then. Nothing escapes.
+void ProgramInfoDataRead(TStream& Stream, TProgramInfoData& Data);
+
+// Reads the raw data resource `ResName` (any letter case) of the module as above. When there is no
+// such resource the record stays as it was passed.
+void ProgramInfoDataLoadFromRes(const std::u16string& ResName, TProgramInfoData& Data);
