@@ -28,6 +28,8 @@ else
   expected=$(printf '%s\n' $expected | sort | tr '\n' ' ')
   exports=$(printf '%s\n' $exports | sort | tr '\n' ' ')
 fi
-[ "$exports" = "$expected " ] || fail "exports are '$exports', expected '$expected '"
+# Word splitting drops the spaces that tr left behind.
+exports=$(echo $exports) expected=$(echo $expected)
+[ "$exports" = "$expected" ] || fail "exports are '$exports', expected '$expected'"
 echo "exports: $exports"
 echo "1 passed, 0 failed"

@@ -26,6 +26,8 @@ struct TLifecycleCase {
   std::vector<std::pair<TCall, std::int32_t>> calls;  // each call with the result it must give
 };
 
+void PrintTo(const TLifecycleCase& row, std::ostream* out) { *out << row.reason; }
+
 class LifecycleTest : public LocaleDLLHostTest, public testing::WithParamInterface<TLifecycleCase> {
  protected:
   std::int32_t Call(TCall call) {
@@ -90,6 +92,8 @@ struct TFrameCase {
   std::uint32_t recordSize;
   std::int32_t expected;
 };
+
+void PrintTo(const TFrameCase& row, std::ostream* out) { *out << row.reason; }
 
 class FrameTest : public LocaleDLLHostTest, public testing::WithParamInterface<TFrameCase> {};
 
@@ -272,6 +276,8 @@ struct TStringCase {
   std::u16string textAfter;  // the buffer's code units after the call, within the capacity
 };
 
+void PrintTo(const TStringCase& row, std::ostream* out) { *out << row.reason; }
+
 class StringQueryTest : public LocaleDLLHostTest, public testing::WithParamInterface<TStringCase> {};
 
 TEST_P(StringQueryTest, DeliversThroughTheCallersBuffer) {
@@ -350,6 +356,63 @@ TEST_F(LocaleDLLHostTest, EveryIdentifierOfTheShippedDataIsServed) {
     found += Query(Functions.DataGet, 0, HostAddress(&record), sizeof record, errorCode);
   }
   EXPECT_EQ(found, 550);
+}
+
+// ---- A library whose data has short fields and lacks the locale and string data ----------------
+// Its program information: codes "SHORTCODE1", "PROGRAM7" and empty, version 3.4.5.6, an
+// engineering release dated "1/2/2015"; it has no LOCALEINFO and no LOCALEAXISSINGLE resource.
+
+class FixtureLibraryTest : public LocaleDLLHostTest {
+ protected:
+  FixtureLibraryTest() : LocaleDLLHostTest(LCLIB_FIXTURE_LIBRARY_PATH) {}
+  void SetUp() override {
+    LocaleDLLHostTest::SetUp();
+    ASSERT_EQ(Functions.Initialize(), 1);
+  }
+};
+
+TEST_F(FixtureLibraryTest, ShortCodesAndDateAreZeroFilledWithinTheirOwnBytes) {
+  TGuardedBytes record(128, Pattern);
+  for (std::size_t offset : {64u, 68u, 96u, 100u, 104u, 108u, 112u, 116u, 120u, 124u}) record.FieldSet(offset, 0);
+  std::uint32_t errorCode = 0xFFFFFFFF;
+  ASSERT_EQ(Query(Functions.DLLInfoGet, 0, record.Address(), 128, errorCode), 1);
+  const auto* bytes = reinterpret_cast<const char*>(record.Data());
+  EXPECT_EQ(std::string(bytes + 0, 12), std::string("SHORTCODE1\0\0", 12));
+  EXPECT_EQ(std::string(bytes + 16, 12), std::string("PROGRAM7\0\0\0\0", 12));
+  EXPECT_EQ(std::string(bytes + 32, 12), std::string(12, '\0'));
+  EXPECT_EQ(std::string(bytes + 80, 10), std::string("1/2/2015\0\0", 10));
+  EXPECT_EQ(record.Field(72), 0xFFFFFFFFu);
+  EXPECT_EQ(record.Field(48), 3u);
+  EXPECT_EQ(record.Field(60), 6u);
+  for (auto [begin, end] : {std::pair{12, 16}, {28, 32}, {44, 48}, {76, 80}, {90, 96}})
+    EXPECT_TRUE(record.Untouched(begin, end, Pattern)) << "bytes " << begin << " to " << end;
+}
+
+TEST_F(FixtureLibraryTest, MissingLocaleDataGivesAnEmptyDescriptionWithTranslator2) {
+  char16_t english[4] = {u'x', u'x', u'x', u'x'};
+  TLocaleInfoNamesRecord names{};
+  names.ID = 0xFFFFFFFF;
+  names.NameOnEnglishSize = 8;
+  names.NameOnEnglishBuffer = HostAddress(english);
+  names.NameOnLocalSize = 5;  // no buffer: the size stays
+  std::uint32_t errorCode = 0;
+  ASSERT_EQ(Query(Functions.InfoGet, 0, HostAddress(&names), sizeof names, errorCode), 1);
+  EXPECT_EQ(names.ID, 0u);
+  EXPECT_EQ(names.NameOnEnglishSize, 0u);
+  EXPECT_EQ(english[0], u'x');
+  EXPECT_EQ(names.NameOnLocalSize, 5u);
+  TLocaleInfoTranslatedByRecord translator{};
+  ASSERT_EQ(Query(Functions.InfoGet, 1, HostAddress(&translator), sizeof translator, errorCode), 1);
+  EXPECT_EQ(translator.TranslatedBy, 2u);
+}
+
+TEST_F(FixtureLibraryTest, MissingStringDataFailsEveryStringQuery) {
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    TLocaleDataRecord record{};
+    record.ID = 331;
+    std::uint32_t errorCode = 0;
+    EXPECT_EQ(Query(Functions.DataGet, 0, HostAddress(&record), sizeof record, errorCode), 0) << attempt;
+  }
 }
 
 }  // namespace
