@@ -160,9 +160,10 @@ LOCALE_DLL_EXPORT std::int32_t LOCALE_DLL_CALL LocaleDataGet(LOCALE_DLL_QUERY_AR
   if (record == nullptr) return 0;
   try {
     if (!LibraryLocaleAxisSingleLoaded) {
-      // A failed load is not tried again before the next initialisation.
-      LibraryLocaleAxisSingle->LoadFromResource(u"LocaleAxisSingle");
+      // Marked first: a load that fails, even for want of memory, is not tried again before the
+      // next initialisation.
       LibraryLocaleAxisSingleLoaded = true;
+      LibraryLocaleAxisSingle->LoadFromResource(u"LocaleAxisSingle");
     }
     TLocaleStringData found;
     const std::uint32_t id = HostFieldRead(record, offsetof(TLocaleDataRecord, ID));

@@ -59,6 +59,13 @@ class TGuardedBytes {
 // Loads the library before each test and unloads it after, so that every test starts in the
 // state a freshly loaded library has.
 class LocaleDLLHostTest : public testing::Test {
+ public:
+  // One query as a host makes it: every argument by address.
+  static std::int32_t Query(TLocaleDLLQueryFunction function, std::uint32_t mode, std::uint32_t recordAddress,
+                            std::uint32_t recordSize, std::uint32_t& errorCode) {
+    return function(&mode, &recordAddress, &recordSize, &errorCode);
+  }
+
  protected:
   static constexpr std::uint8_t Pattern = 0xAA;
 
@@ -79,12 +86,6 @@ class LocaleDLLHostTest : public testing::Test {
     if (Library == nullptr) return;
     if (Functions.UnInitialize != nullptr) Functions.UnInitialize();
     LibraryUnload(Library);
-  }
-
-  // One query as a host makes it: every argument by address.
-  static std::int32_t Query(TLocaleDLLQueryFunction function, std::uint32_t mode, std::uint32_t recordAddress,
-                            std::uint32_t recordSize, std::uint32_t& errorCode) {
-    return function(&mode, &recordAddress, &recordSize, &errorCode);
   }
 
   std::string Path;
