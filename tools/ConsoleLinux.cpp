@@ -1,0 +1,4 @@
+// Standard output on Linux already passes bytes through unchanged.
+#include "tools/Console.h"
+
+void ConsoleOutputPrepare() {}

@@ -1,0 +1,14 @@
+// Standard output on Windows: no line-end translation, and UTF-8 on a console.
+#include "tools/Console.h"
+
+#include <fcntl.h>
+#include <io.h>
+#include <stdio.h>
+#include <windows.h>
+
+void ConsoleOutputPrepare() {
+  // A dump must give the same bytes on both systems, so "\n" must not become "\r\n".
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
+  SetConsoleOutputCP(CP_UTF8);
+}

@@ -1,0 +1,24 @@
+// One finding about a source or a resource: where it is, what is wrong and what was expected.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+struct TDiagnostic {
+  std::string File;
+  std::size_t Line = 0;  // 0 when the finding concerns the whole file
+  std::string What;
+  std::string Expected;
+};
+
+using TDiagnostics = std::vector<TDiagnostic>;
+
+// "file:line: what; expected expected" (the line and the expectation are left out when absent).
+inline std::string DiagnosticText(const TDiagnostic& diagnostic) {
+  std::string text = diagnostic.File;
+  if (diagnostic.Line != 0) text += ":" + std::to_string(diagnostic.Line);
+  text += ": " + diagnostic.What;
+  if (!diagnostic.Expected.empty()) text += "; expected " + diagnostic.Expected;
+  return text;
+}

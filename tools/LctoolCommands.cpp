@@ -1,0 +1,144 @@
+#include "tools/LctoolCommands.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+
+#include <CLI/CLI.hpp>
+
+#include "stream/FileStream.h"
+#include "stream/StreamError.h"
+#include "tools/LocaleSource.h"
+#include "tools/OutputFiles.h"
+#include "tools/ProgramSource.h"
+#include "tools/ResourceDump.h"
+#include "tools/ResourceWriter.h"
+#include "tools/StringsSource.h"
+#include "tools/VersionRc.h"
+
+namespace {
+
+constexpr int ExitData = 1;
+constexpr int ExitUsage = 2;
+
+struct TSourcePaths {
+  std::string Program;
+  std::string Locale;
+  std::string Strings;
+};
+
+struct TSources {
+  TProgramInfoData Program;
+  LocaleInfoClassHeaders::TLocalOptions Locale;
+  std::vector<TLocaleStringData> Strings;
+};
+
+std::optional<std::string> FileTextRead(const std::string& path, TDiagnostics& diagnostics) {
+  std::ifstream input(path, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>());
+  if (!input.good() && !input.eof()) {
+    diagnostics.push_back({path, 0, "cannot be read", "a readable file"});
+    return std::nullopt;
+  }
+  return text;
+}
+
+// Reads and verifies all three sources; every fault of every file lands in `diagnostics`.
+TSources SourcesRead(const TSourcePaths& paths, TDiagnostics& diagnostics) {
+  TSources sources;
+  if (const auto text = FileTextRead(paths.Program, diagnostics)) {
+    if (ProgramSourceParse(*text, paths.Program, sources.Program, diagnostics) && !VersionPartsFit(sources.Program.ProgramVersion))
+      diagnostics.push_back({paths.Program, 0, "a version part is above 65535, which the Windows version information cannot hold",
+                             "version parts from 0 to 65535"});
+  }
+  if (const auto text = FileTextRead(paths.Locale, diagnostics)) LocaleSourceParse(*text, paths.Locale, sources.Locale, diagnostics);
+  if (const auto text = FileTextRead(paths.Strings, diagnostics)) sources.Strings = StringsSourceParse(*text, paths.Strings, diagnostics);
+  return sources;
+}
+
+void DiagnosticsPrint(const TDiagnostics& diagnostics, std::ostream& err) {
+  for (const TDiagnostic& diagnostic : diagnostics) err << DiagnosticText(diagnostic) << "\n";
+}
+
+std::vector<std::uint8_t> TextBytes(const std::string& text) { return {text.begin(), text.end()}; }
+
+int PackRun(const TSourcePaths& paths, const std::string& output, std::ostream& err) {
+  TDiagnostics diagnostics;
+  const TSources sources = SourcesRead(paths, diagnostics);
+  DiagnosticsPrint(diagnostics, err);
+  if (!diagnostics.empty()) return ExitData;
+  const std::vector<TOutputFile> files = {
+      {"LocaleAxisSingle.bin", StringsResourceWrite(sources.Strings).Bytes()},
+      {"LocaleInfo.bin", LocaleResourceWrite(sources.Locale).Bytes()},
+      {"ProgramInfo.bin", ProgramResourceWrite(sources.Program).Bytes()},
+      {"version.rc", TextBytes(VersionRcWrite(sources.Program, sources.Locale))},
+  };
+  std::string error;
+  if (!OutputFilesWrite(output, files, error)) {
+    err << error << "\n";
+    return ExitData;
+  }
+  return 0;
+}
+
+int CheckRun(const TSourcePaths& paths, std::ostream& err) {
+  TDiagnostics diagnostics;
+  SourcesRead(paths, diagnostics);
+  DiagnosticsPrint(diagnostics, err);
+  return diagnostics.empty() ? 0 : ExitData;
+}
+
+int DumpRun(const std::string& kind, const std::string& path, std::ostream& out, std::ostream& err) {
+  try {
+    TFileStream stream(path);
+    const TDumpResult result = kind == "strings" ? StringsResourceDump(stream, path)
+                               : kind == "locale" ? LocaleResourceDump(stream, path)
+                                                  : ProgramResourceDump(stream, path);
+    out << result.Text;
+    DiagnosticsPrint(result.Findings, err);
+    return result.Findings.empty() ? 0 : ExitData;
+  } catch (const TStreamError& error) {
+    err << path << ": cannot be read: " << error.what() << "\n";
+    return ExitData;
+  }
+}
+
+void SourceOptionsAdd(CLI::App& command, TSourcePaths& paths) {
+  command.add_option("--program", paths.Program, "program identity (program.toml)")->required()->check(CLI::ExistingFile);
+  command.add_option("--locale", paths.Locale, "locale description (<code>/locale.toml)")->required()->check(CLI::ExistingFile);
+  command.add_option("--strings", paths.Strings, "translated strings (<code>/strings.tsv)")->required()->check(CLI::ExistingFile);
+}
+
+}  // namespace
+
+int LctoolRun(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+  CLI::App app("Builds, checks and reads back the resources of a locale library.", "lctool");
+  app.require_subcommand(1);
+
+  TSourcePaths paths;
+  std::string output;
+  CLI::App* pack = app.add_subcommand("pack", "Verify the sources and write LocaleAxisSingle.bin, LocaleInfo.bin, ProgramInfo.bin and version.rc; nothing is written when a source has a fault.");
+  SourceOptionsAdd(*pack, paths);
+  pack->add_option("--output", output, "folder that receives the four files")->required();
+
+  CLI::App* check = app.add_subcommand("check", "Verify the sources as pack does, and write nothing.");
+  SourceOptionsAdd(*check, paths);
+
+  std::string kind;
+  std::string file;
+  CLI::App* dump = app.add_subcommand("dump", "Print one binary resource as its text source; report damage on standard error.");
+  dump->add_option("--kind", kind, "strings, locale or program")->required()->check(CLI::IsMember({"strings", "locale", "program"}));
+  dump->add_option("file", file, "the binary resource")->required()->check(CLI::ExistingFile);
+
+  std::vector<const char*> argv = {"lctool"};
+  for (const std::string& argument : arguments) argv.push_back(argument.c_str());
+  try {
+    app.parse(static_cast<int>(argv.size()), argv.data());
+  } catch (const CLI::ParseError& error) {
+    return app.exit(error, out, err) == 0 ? 0 : ExitUsage;
+  }
+  if (pack->parsed()) return PackRun(paths, output, err);
+  if (check->parsed()) return CheckRun(paths, err);
+  return DumpRun(kind, file, out, err);
+}

@@ -1,0 +1,11 @@
+// The lctool command line: pack, check and dump.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+// Runs one command line (the arguments after the program name). Results go to `out`, findings
+// and usage messages to `err`. Returns the exit status: 0 done, 1 faults in the data, 2 a wrong
+// command line.
+int LctoolRun(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);

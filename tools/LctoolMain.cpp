@@ -1,0 +1,13 @@
+// lctool: the command-line tool for translators and host developers.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "tools/Console.h"
+#include "tools/LctoolCommands.h"
+
+int main(int argc, char** argv) {
+  ConsoleOutputPrepare();
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  return LctoolRun(arguments, std::cout, std::cerr);
+}

@@ -1,0 +1,15 @@
+// UTF-8 to UTF-16 and back for the text sources, with the position of the first fault.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The UTF-16 form of `text`; no value when `text` is not valid UTF-8, and `badOffset` then holds
+// the byte offset of the first invalid sequence.
+std::optional<std::u16string> Utf8Decode(std::string_view text, std::size_t& badOffset);
+
+// The UTF-8 form of `text`. An unpaired surrogate cannot be written in UTF-8: it becomes U+FFFD
+// and `lossless` is set to false (it is never set to true).
+std::string Utf16Encode(const std::u16string& text, bool& lossless);
