@@ -382,4 +382,50 @@ INSTANTIATE_TEST_SUITE_P(Rows, LctoolCommandLineTest, testing::Values(
     TCommandLine{"help of check", {"check", "--help"}, 0, "--strings"},
     TCommandLine{"help of dump", {"dump", "--help"}, 0, "--kind"}));
 
+struct TQueryCase {
+  const char* reason;
+  std::vector<std::string> arguments;
+  int status;
+  std::vector<std::string> outParts;
+  std::string errPart;
+};
+
+class LctoolQueryTest : public LctoolTest, public testing::WithParamInterface<TQueryCase> {};
+
+// The libraries are loaded through the operating system's loader, from the test's working folder.
+TEST_P(LctoolQueryTest, SpeaksProtocolVersion2AsAHostDoes) {
+  const TQueryCase& row = GetParam();
+  std::vector<std::string> arguments = {"query"};
+  arguments.insert(arguments.end(), row.arguments.begin(), row.arguments.end());
+  const TRun run = Run(arguments);
+  EXPECT_EQ(run.Status, row.status) << run.Err;
+  for (const std::string& part : row.outParts) EXPECT_NE(run.Out.find(part), std::string::npos) << part << "\n" << run.Out;
+  if (row.errPart.empty()) {
+    EXPECT_EQ(run.Err, "");
+  } else {
+    EXPECT_NE(run.Err.find(row.errPart), std::string::npos) << run.Err;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, LctoolQueryTest, testing::Values(
+    TQueryCase{"identity, description and strings by identifier and by text point in mixed case",
+               {LCTOOL_LC0404_PATH, "--id", "331", "--id", "429", "--id", "661", "--text-point", "about - OK Button"}, 0,
+               {"Protocol version: 2\n", "  Version: 1.2.0.0\n", "  Status: beta\n", "  Engineering release: no\n", "  Date: 08/28/2015\n",
+                "  Manufacturer: Quorvane\n", "  Type: Language Library\n", "  ID: 1028 (0x0404)\n", "  English name: Traditional Chinese\n",
+                "  Local name: 傳統中文\n", "  Windows name: Chinese - Taiwan\n", "  Translator code: 2\n", "  331: 確定\n", "  429: \n",
+                "  661: (no such string)\n", "  \"about - OK Button\": 確定\n"},
+               ""},
+    TQueryCase{"the same as JSON", {LCTOOL_LC0404_PATH, "--json", "--id", "331", "--id", "661", "--text-point", "WIZARD - page 4 - String on top 2"}, 0,
+               {"\"protocolVersion\": 2,", "\"ProgramVersion\": {\"Main\": 1, \"Second\": 2, \"Third\": 0, \"Fourth\": 0}", "\"IngerearingRelease\": false",
+                "\"NameOnLocal\": \"傳統中文\"", "\"TranslatedBy\": 2", "{\"ID\": 331, \"found\": true, \"Text\": \"確定\"}", "{\"ID\": 661, \"found\": false}",
+                "{\"TextPoint\": \"WIZARD - page 4 - String on top 2\", \"found\": true, \"Text\": \"\"}"},
+               ""},
+    TQueryCase{"another protocol version", {LCTOOL_VERSION3_PATH}, 1, {}, "speaks protocol version 3; lctool speaks version 2 only"},
+    TQueryCase{"version 2 without the other exports", {LCTOOL_VERSION2_PATH}, 1, {},
+               "speaks protocol version 2 but does not export LocaleDLLInitialize, LocaleDLLUnInitialize, LocaleDLLInfoGet, LocaleInfoGet, LocaleDataGet"},
+    TQueryCase{"not a library", {LCLIB_SOURCE_DIR "/resources/program.toml"}, 1, {}, "cannot be loaded: "},
+    TQueryCase{"identifier 0 asks for nothing", {LCTOOL_LC0404_PATH, "--id", "0"}, 2, {}, "--id 0: expected a decimal number from 1 to 4294967295"},
+    TQueryCase{"an empty text point never matches", {LCTOOL_LC0404_PATH, "--text-point", ""}, 2, {}, "an empty one never matches"},
+    TQueryCase{"help of query", {"--help"}, 0, {"--text-point", "--json"}, ""}));
+
 }  // namespace

@@ -9,12 +9,15 @@
 
 #include "stream/FileStream.h"
 #include "stream/StreamError.h"
+#include "tools/LocaleLibraryQuery.h"
 #include "tools/LocaleSource.h"
 #include "tools/OutputFiles.h"
 #include "tools/ProgramSource.h"
+#include "tools/QueryReport.h"
 #include "tools/ResourceDump.h"
 #include "tools/ResourceWriter.h"
 #include "tools/StringsSource.h"
+#include "tools/Utf8Text.h"
 #include "tools/VersionRc.h"
 
 namespace {
@@ -104,6 +107,53 @@ int DumpRun(const std::string& kind, const std::string& path, std::ostream& out,
   }
 }
 
+struct TQueryOptions {
+  std::string Library;
+  std::vector<std::string> Identifiers;
+  std::vector<std::string> TextPoints;
+  bool Json = false;
+};
+
+// The strings asked for, identifiers first; false with a message when one cannot be asked.
+bool QueryRequestsBuild(const TQueryOptions& options, std::vector<TQueriedString>& requests, std::ostream& err) {
+  for (const std::string& text : options.Identifiers) {
+    std::uint64_t value = 0;
+    bool sound = !text.empty() && text.size() <= 10;
+    for (const char character : text) {
+      sound = sound && character >= '0' && character <= '9';
+      value = value * 10 + static_cast<std::uint64_t>(character - '0');
+    }
+    if (!sound || value == 0 || value > 0xFFFFFFFFu) {
+      err << "--id " << text << ": expected a decimal number from 1 to 4294967295\n";
+      return false;
+    }
+    requests.push_back({static_cast<std::uint32_t>(value), u"", false, u""});
+  }
+  for (const std::string& text : options.TextPoints) {
+    std::size_t badOffset = 0;
+    const auto textPoint = Utf8Decode(text, badOffset);
+    if (!textPoint || textPoint->empty()) {
+      err << "--text-point \"" << text << "\": expected a text point in UTF-8; an empty one never matches\n";
+      return false;
+    }
+    requests.push_back({0, *textPoint, false, u""});
+  }
+  return true;
+}
+
+int QueryRun(const TQueryOptions& options, std::ostream& out, std::ostream& err) {
+  std::vector<TQueriedString> requests;
+  if (!QueryRequestsBuild(options, requests, err)) return ExitUsage;
+  std::string error;
+  const auto report = LocaleLibraryQuery(options.Library, std::move(requests), error);
+  if (!report) {
+    err << options.Library << ": " << error << "\n";
+    return ExitData;
+  }
+  out << (options.Json ? QueryReportJson(options.Library, *report) : QueryReportText(options.Library, *report));
+  return 0;
+}
+
 void SourceOptionsAdd(CLI::App& command, TSourcePaths& paths) {
   command.add_option("--program", paths.Program, "program identity (program.toml)")->required()->check(CLI::ExistingFile);
   command.add_option("--locale", paths.Locale, "locale description (<code>/locale.toml)")->required()->check(CLI::ExistingFile);
@@ -115,6 +165,8 @@ void SourceOptionsAdd(CLI::App& command, TSourcePaths& paths) {
 int LctoolRun(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
   CLI::App app("Builds, checks and reads back the resources of a locale library.", "lctool");
   app.require_subcommand(1);
+  // Both builds parse alike: on Windows "/work/x.bin" is a path, not an option.
+  app.allow_windows_style_options(false);
 
   TSourcePaths paths;
   std::string output;
@@ -131,6 +183,17 @@ int LctoolRun(const std::vector<std::string>& arguments, std::ostream& out, std:
   dump->add_option("--kind", kind, "strings, locale or program")->required()->check(CLI::IsMember({"strings", "locale", "program"}));
   dump->add_option("file", file, "the binary resource")->required()->check(CLI::ExistingFile);
 
+  TQueryOptions queryOptions;
+  CLI::App* query = app.add_subcommand("query", "Load a built locale library as a host does and print what it answers: protocol version, program identity, locale description and the strings asked for.");
+  query->add_option("library", queryOptions.Library, "the locale library, such as lc0404.dll or lc0404.so")->required();
+  query->add_option("--id", queryOptions.Identifiers, "ask for a string by identifier (repeatable)")
+      ->expected(1)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  query->add_option("--text-point", queryOptions.TextPoints, "ask for a string by text point, any letter case (repeatable)")
+      ->expected(1)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  query->add_flag("--json", queryOptions.Json, "print JSON instead of text");
+
   std::vector<const char*> argv = {"lctool"};
   for (const std::string& argument : arguments) argv.push_back(argument.c_str());
   try {
@@ -140,5 +203,6 @@ int LctoolRun(const std::vector<std::string>& arguments, std::ostream& out, std:
   }
   if (pack->parsed()) return PackRun(paths, output, err);
   if (check->parsed()) return CheckRun(paths, err);
+  if (query->parsed()) return QueryRun(queryOptions, out, err);
   return DumpRun(kind, file, out, err);
 }

@@ -1,4 +1,4 @@
-// The lctool command line: pack, check and dump.
+// The lctool command line: pack, check, dump and query.
 #pragma once
 
 #include <ostream>
