@@ -1,25 +1,56 @@
 # Set-up, builds and tests of the project. `make test` and `make demo` work on a fresh machine:
 # both first install what is missing (scripts/install-deps).
-.PHONY: all deps build test demo clean
+.PHONY: all deps build products test demo fuzz-build fuzz bench clean
 
 all: build
 
 deps:
 	@scripts/install-deps
 
-# The Linux build comes first: the Windows build packs its resources with the Linux lctool.
-build: deps
+# The two products. The Linux build comes first: the Windows build packs its resources with the
+# Linux lctool.
+products: deps
 	cmake --preset linux32 >/dev/null
 	cmake --build --preset linux32
 	cmake --preset win32 >/dev/null
 	cmake --build --preset win32
+
+build: products
 	cmake --preset linux32-sanitize >/dev/null
 	cmake --build --preset linux32-sanitize
 
-test: build
+test: build fuzz-build
 	ctest --preset linux32
 	ctest --preset win32
 	ctest --preset linux32-sanitize
+	LCLIB_FUZZ_SECONDS=5 ctest --preset fuzz
+
+# libFuzzer targets (clang, i386, both sanitizers) over every reader of outside bytes and the
+# exports; `make test` runs each for 5 seconds, `make fuzz` for FUZZ_SECONDS.
+FUZZ_SECONDS ?= 60
+fuzz-build: deps
+	cmake --preset fuzz >/dev/null
+	cmake --build --preset fuzz
+
+fuzz: fuzz-build
+	LCLIB_FUZZ_SECONDS=$(FUZZ_SECONDS) ctest --preset fuzz
+
+# The benchmarks of the Linux build; the library's lookups next to GNU gettext's are written into
+# bench/README.md and bench/cost-vs-size.svg.
+BENCH_RESULTS := build/linux32/bench/LocaleLookupVsGettextBench.json
+bench: deps
+	cmake --preset linux32 >/dev/null
+	cmake --build --preset linux32 --target LocaleAxisSingleLoadBench LocaleLookupVsGettextBench LocaleLookupVsGettextBenchData
+	build/linux32/bin/LocaleAxisSingleLoadBench
+	build/linux32/bin/LocaleLookupVsGettextBench --benchmark_out=$(BENCH_RESULTS) --benchmark_out_format=json
+	python3 bench/BenchReport.py $(BENCH_RESULTS) bench/README.md bench/cost-vs-size.svg "make bench"
+
+# A host loads each library through the operating system's loader and shows what it serves:
+# the Windows lc0404.dll under Wine, then the Linux build's library.
+DEMO_QUERIES := --id 331 --id 429 --text-point "MAIN WINDOW - FILE MENU - SAVE AS" --text-point "about - ok button"
+demo: products
+	build/win32/wine-run build/win32/bin/lctool.exe query build/win32/bin/lc0404.dll $(DEMO_QUERIES)
+	build/linux32/bin/lctool query build/linux32/bin/lc0404.so $(DEMO_QUERIES)
 
 clean:
 	rm -rf build

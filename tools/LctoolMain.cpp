@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/Console.h"
+#include "platform/Console.h"
 #include "tools/LctoolCommands.h"
 
 int main(int argc, char** argv) {

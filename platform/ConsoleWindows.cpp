@@ -1,5 +1,5 @@
 // Standard output on Windows: no line-end translation, and UTF-8 on a console.
-#include "tools/Console.h"
+#include "platform/Console.h"
 
 #include <fcntl.h>
 #include <io.h>

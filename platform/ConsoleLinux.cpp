@@ -1,4 +1,4 @@
 // Standard output on Linux already passes bytes through unchanged.
-#include "tools/Console.h"
+#include "platform/Console.h"
 
 void ConsoleOutputPrepare() {}
