@@ -287,6 +287,19 @@ TEST_F(LctoolTest, FailedPackLeavesEarlierOutputAlone) {
   EXPECT_EQ(std::distance(fs::directory_iterator(Work / "out"), fs::directory_iterator()), 4);
 }
 
+TEST_F(LctoolTest, TheLibraryCodeMustNameTheLocaleOfItsFolder) {
+  const TSourceSet sources = Fixture();  // ID 0x0407
+  std::vector<std::string> check = {"check", "--code", "0404"};
+  for (const std::string& argument : SourceArguments(sources)) check.push_back(argument);
+  const TRun refused = Run(check);
+  EXPECT_EQ(refused.Status, 1);
+  EXPECT_EQ(refused.Err, sources.Locale.string() + ": the locale identifier differs from the library's code 0404; expected ID = 0x0404\n");
+  check[2] = "0407";
+  EXPECT_EQ(Run(check).Status, 0);
+  check[2] = "407";
+  EXPECT_EQ(Run(check).Status, 2);
+}
+
 struct TDamagedResource {
   const char* reason;
   const char* kind;

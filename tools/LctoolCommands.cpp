@@ -29,6 +29,7 @@ struct TSourcePaths {
   std::string Program;
   std::string Locale;
   std::string Strings;
+  std::string Code;  // the library's four hex digits, when the caller names them
 };
 
 struct TSources {
@@ -55,7 +56,13 @@ TSources SourcesRead(const TSourcePaths& paths, TDiagnostics& diagnostics) {
       diagnostics.push_back({paths.Program, 0, "a version part is above 65535, which the Windows version information cannot hold",
                              "version parts from 0 to 65535"});
   }
-  if (const auto text = FileTextRead(paths.Locale, diagnostics)) LocaleSourceParse(*text, paths.Locale, sources.Locale, diagnostics);
+  if (const auto text = FileTextRead(paths.Locale, diagnostics)) {
+    // A folder whose description names another locale would build a mislabelled library.
+    if (LocaleSourceParse(*text, paths.Locale, sources.Locale, diagnostics) && !paths.Code.empty() &&
+        sources.Locale.ID != std::stoul(paths.Code, nullptr, 16))
+      diagnostics.push_back({paths.Locale, 0, "the locale identifier differs from the library's code " + paths.Code,
+                             "ID = 0x" + paths.Code});
+  }
   if (const auto text = FileTextRead(paths.Strings, diagnostics)) sources.Strings = StringsSourceParse(*text, paths.Strings, diagnostics);
   return sources;
 }
@@ -158,6 +165,11 @@ void SourceOptionsAdd(CLI::App& command, TSourcePaths& paths) {
   command.add_option("--program", paths.Program, "program identity (program.toml)")->required()->check(CLI::ExistingFile);
   command.add_option("--locale", paths.Locale, "locale description (<code>/locale.toml)")->required()->check(CLI::ExistingFile);
   command.add_option("--strings", paths.Strings, "translated strings (<code>/strings.tsv)")->required()->check(CLI::ExistingFile);
+  command.add_option("--code", paths.Code, "the library's four hex digits (lc<code>); the locale identifier must equal them")
+      ->check(CLI::Validator([](const std::string& code) {
+        const bool sound = code.size() == 4 && code.find_first_not_of("0123456789ABCDEFabcdef") == std::string::npos;
+        return sound ? std::string() : std::string("expected four hexadecimal digits");
+      }, "XXXX"));
 }
 
 }  // namespace
