@@ -9,16 +9,7 @@
 
 #include "platform/GuardedMemory.h"
 #include "platform/LibraryLoad.h"
-#include "protocol/LocaleDLLExports.h"
-
-struct TLocaleDLLFunctions {
-  TLocaleDLLLifecycleFunction ProtocolVersionGet = nullptr;
-  TLocaleDLLLifecycleFunction Initialize = nullptr;
-  TLocaleDLLLifecycleFunction UnInitialize = nullptr;
-  TLocaleDLLQueryFunction DLLInfoGet = nullptr;
-  TLocaleDLLQueryFunction InfoGet = nullptr;
-  TLocaleDLLQueryFunction DataGet = nullptr;
-};
+#include "protocol/LocaleDLLFunctions.h"
 
 // The address of a host object as a record carries it.
 template <typename T>
@@ -74,12 +65,7 @@ class LocaleDLLHostTest : public testing::Test {
   void SetUp() override {
     Library = LibraryLoad(Path);
     ASSERT_NE(Library, nullptr) << Path << ": " << LibraryLoadErrorText();
-    Functions.ProtocolVersionGet = Find<TLocaleDLLLifecycleFunction>("LocaleDLLProtocolVersionGet");
-    Functions.Initialize = Find<TLocaleDLLLifecycleFunction>("LocaleDLLInitialize");
-    Functions.UnInitialize = Find<TLocaleDLLLifecycleFunction>("LocaleDLLUnInitialize");
-    Functions.DLLInfoGet = Find<TLocaleDLLQueryFunction>("LocaleDLLInfoGet");
-    Functions.InfoGet = Find<TLocaleDLLQueryFunction>("LocaleInfoGet");
-    Functions.DataGet = Find<TLocaleDLLQueryFunction>("LocaleDataGet");
+    ASSERT_EQ(LocaleDLLFunctionsFind(Library, Functions), "") << "missing exports";
   }
 
   void TearDown() override {
@@ -91,12 +77,4 @@ class LocaleDLLHostTest : public testing::Test {
   std::string Path;
   TLibraryHandle Library = nullptr;
   TLocaleDLLFunctions Functions;
-
- private:
-  template <typename TFunction>
-  TFunction Find(const char* name) {
-    void* symbol = LibrarySymbolFind(Library, name);
-    EXPECT_NE(symbol, nullptr) << "missing export " << name;
-    return reinterpret_cast<TFunction>(symbol);
-  }
 };

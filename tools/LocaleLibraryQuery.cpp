@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "platform/LibraryLoad.h"
-#include "protocol/LocaleDLLExports.h"
+#include "protocol/LocaleDLLFunctions.h"
 #include "protocol/LocaleDLLProtocolV2Headers.h"
 
 namespace {
@@ -55,7 +55,7 @@ class TLibrarySession {
  public:
   explicit TLibrarySession(TLibraryHandle library) : Library(library) {}
   ~TLibrarySession() {
-    if (UnInitialize != nullptr && Initialized) UnInitialize();
+    if (Functions.UnInitialize != nullptr && Initialized) Functions.UnInitialize();
     LibraryUnload(Library);
   }
   TLibrarySession(const TLibrarySession&) = delete;
@@ -75,40 +75,26 @@ class TLibrarySession {
 
   TLibraryHandle Library;
   bool Initialized = false;
-  TLocaleDLLLifecycleFunction ProtocolVersionGet = nullptr;
-  TLocaleDLLLifecycleFunction Initialize = nullptr;
-  TLocaleDLLLifecycleFunction UnInitialize = nullptr;
-  TLocaleDLLQueryFunction DLLInfoGet = nullptr;
-  TLocaleDLLQueryFunction InfoGet = nullptr;
-  TLocaleDLLQueryFunction DataGet = nullptr;
+  TLocaleDLLFunctions Functions;
 };
 
 bool TLibrarySession::Open(TLocaleLibraryReport& report, std::string& error) {
+  const std::string missing = LocaleDLLFunctionsFind(Library, Functions);
   // The version comes first: a library of another protocol may have other exports.
-  ProtocolVersionGet = reinterpret_cast<TLocaleDLLLifecycleFunction>(LibrarySymbolFind(Library, "LocaleDLLProtocolVersionGet"));
-  if (ProtocolVersionGet == nullptr) {
+  if (Functions.ProtocolVersionGet == nullptr) {
     error = "does not export LocaleDLLProtocolVersionGet; it is no locale library";
     return false;
   }
-  report.ProtocolVersion = ProtocolVersionGet();
+  report.ProtocolVersion = Functions.ProtocolVersionGet();
   if (report.ProtocolVersion != 2) {
     error = "speaks protocol version " + std::to_string(report.ProtocolVersion) + "; lctool speaks version 2 only";
     return false;
-  }
-  const std::pair<const char*, void**> exports[] = {
-      {"LocaleDLLInitialize", reinterpret_cast<void**>(&Initialize)}, {"LocaleDLLUnInitialize", reinterpret_cast<void**>(&UnInitialize)},
-      {"LocaleDLLInfoGet", reinterpret_cast<void**>(&DLLInfoGet)},    {"LocaleInfoGet", reinterpret_cast<void**>(&InfoGet)},
-      {"LocaleDataGet", reinterpret_cast<void**>(&DataGet)}};
-  std::string missing;
-  for (const auto& [name, slot] : exports) {
-    *slot = LibrarySymbolFind(Library, name);
-    if (*slot == nullptr) missing += (missing.empty() ? "" : ", ") + std::string(name);
   }
   if (!missing.empty()) {
     error = "speaks protocol version 2 but does not export " + missing;
     return false;
   }
-  Initialized = Initialize() == 1;
+  Initialized = Functions.Initialize() == 1;
   if (!Initialized) error = "LocaleDLLInitialize returned 0 (the library was initialised already)";
   return Initialized;
 }
@@ -122,13 +108,13 @@ bool TLibrarySession::ProgramRead(TQueriedProgram& program, std::string& error) 
                          {record.ProgramCodeNameSize, record.ProgramCodeNameBuffer},
                          {record.ProgramTypeSize, record.ProgramTypeBuffer}};
   for (TStringPair& pair : pairs) pair.SizeAsk();
-  if (Query(DLLInfoGet, 0, &record, sizeof record) != 1) {
+  if (Query(Functions.DLLInfoGet, 0, &record, sizeof record) != 1) {
     error = "LocaleDLLInfoGet refused a record of 128 bytes";
     return false;
   }
   for (TStringPair& pair : pairs) pair.BufferGive();
   std::u16string* texts[] = {&program.ProgramStatus, &program.ManufactorName, &program.ProgramName, &program.ProgramCodeName, &program.ProgramType};
-  bool fitted = Query(DLLInfoGet, 0, &record, sizeof record) == 1;
+  bool fitted = Query(Functions.DLLInfoGet, 0, &record, sizeof record) == 1;
   for (std::size_t index = 0; index < 5; ++index) fitted = pairs[index].TextTake(*texts[index]) && fitted;
   if (!fitted) {
     error = "LocaleDLLInfoGet needed more room than it asked for";
@@ -153,14 +139,14 @@ bool TLibrarySession::LocaleRead(TQueriedLocale& locale, std::string& error) {
                          {names.NameOnLocalSize, names.NameOnLocalBuffer},
                          {names.MicrosoftNameSize, names.MicrosoftNameBuffer}};
   for (TStringPair& pair : pairs) pair.SizeAsk();
-  bool answered = Query(InfoGet, 0, &names, sizeof names) == 1;
+  bool answered = Query(Functions.InfoGet, 0, &names, sizeof names) == 1;
   for (TStringPair& pair : pairs) pair.BufferGive();
-  answered = answered && Query(InfoGet, 0, &names, sizeof names) == 1;
+  answered = answered && Query(Functions.InfoGet, 0, &names, sizeof names) == 1;
   const bool fitted = pairs[0].TextTake(locale.NameOnEnglish) && pairs[1].TextTake(locale.NameOnLocal) && pairs[2].TextTake(locale.MicrosoftName);
   locale.ID = names.ID;
   TLocaleInfoTranslatedByRecord translatedBy;
   std::memset(&translatedBy, 0, sizeof translatedBy);
-  answered = answered && Query(InfoGet, 1, &translatedBy, sizeof translatedBy) == 1;
+  answered = answered && Query(Functions.InfoGet, 1, &translatedBy, sizeof translatedBy) == 1;
   locale.TranslatedBy = translatedBy.TranslatedBy;
   if (!answered || !fitted) error = "LocaleInfoGet refused a query or needed more room than it asked for";
   return answered && fitted;
@@ -180,10 +166,10 @@ bool TLibrarySession::StringRead(TQueriedString& request, std::string& error) {
   TStringPair text(record.TextSize, record.TextBuffer);
   text.SizeAsk();
   // 0 is the library's only answer for a string it does not have.
-  request.Found = Query(DataGet, 0, &record, sizeof record) == 1;
+  request.Found = Query(Functions.DataGet, 0, &record, sizeof record) == 1;
   if (!request.Found) return true;
   text.BufferGive();
-  if (Query(DataGet, 0, &record, sizeof record) != 1 || !text.TextTake(request.Text)) {
+  if (Query(Functions.DataGet, 0, &record, sizeof record) != 1 || !text.TextTake(request.Text)) {
     error = "LocaleDataGet answered the size of a text but not the text";
     return false;
   }
