@@ -1,0 +1,114 @@
+#!/usr/bin/env python3
+"""Turns LocaleLookupVsGettextBench's JSON results into the table of bench/README.md (between its
+markers) and the plot of cost against table size.
+
+BenchReport.py RESULTS.json README.md PLOT.svg COMMAND
+"""
+import json
+import os
+import subprocess
+import sys
+import tempfile
+
+BEGIN = "<!-- lookup-vs-gettext results: written by bench/BenchReport.py -->"
+END = "<!-- end of lookup-vs-gettext results -->"
+# Benchmark name, the table's description, the plot's label.
+OPERATIONS = [
+    ("Load", "load: initialise plus the first string query / bindtextdomain plus the first lookup", "load"),
+    ("ById", "lookup by identifier", "by identifier"),
+    ("TextPointWindowOrder", "lookup by text point, one window's strings after another", "by text point, window order"),
+    ("TextPointRandom", "lookup by text point, random order", "by text point, random order"),
+]
+TO_MICROSECONDS = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}
+
+
+def results_read(path):
+    with open(path, encoding="utf-8") as file:
+        data = json.load(file)
+    times = {}
+    for run in data["benchmarks"]:
+        if run.get("run_type") != "iteration" or run.get("error_occurred"):
+            continue
+        side, operation, entries = run["name"].split("/")[:3]
+        times[(side, operation, int(entries))] = run["real_time"] * TO_MICROSECONDS[run["time_unit"]]
+    return data["context"], times
+
+
+def figure(value):
+    if value is None:
+        return "—"
+    return f"{value:,.3g}" if value < 100 else f"{value:,.0f}"
+
+
+def table_write(context, times, command):
+    sizes = sorted({entries for (_, _, entries) in times})
+    lines = [BEGIN, "", f"Produced by `{command}` on {context['date']} ({context['num_cpus']} CPUs at "
+             f"{context['mhz_per_cpu']} MHz, i386 build). Times are per operation, in microseconds (wall clock).", ""]
+    lines += ["| Operation | Entries | Library (µs) | gettext (µs) | Library ÷ gettext |", "|---|---:|---:|---:|---:|"]
+    for operation, description, _ in OPERATIONS:
+        for entries in sizes:
+            library = times.get(("Library", operation, entries))
+            gettext = times.get(("Gettext", operation, entries))
+            ratio = f"{library / gettext:,.1f}×" if library and gettext else "no peer"
+            lines.append(f"| {description} | {entries:,} | {figure(library)} | {figure(gettext)} | {ratio} |")
+    lines += ["", f"Growth from {sizes[0]:,} to {sizes[-1]:,} entries ({sizes[-1] / sizes[0]:,.0f}× the entries):", "",
+              "| Operation | Library | gettext |", "|---|---:|---:|"]
+    for operation, description, _ in OPERATIONS:
+        cells = []
+        for side in ("Library", "Gettext"):
+            first, last = times.get((side, operation, sizes[0])), times.get((side, operation, sizes[-1]))
+            cells.append(f"{last / first:,.1f}×" if first and last else "—")
+        lines.append(f"| {description} | {cells[0]} | {cells[1]} |")
+    lines += ["", "![Cost per operation against table size](cost-vs-size.svg)", "", END]
+    return "\n".join(lines)
+
+
+def readme_update(path, section):
+    text = open(path, encoding="utf-8").read() if os.path.exists(path) else ""
+    if BEGIN in text and END in text:
+        text = text[: text.index(BEGIN)] + section + text[text.index(END) + len(END):]
+    else:
+        text = text.rstrip("\n") + ("\n\n" if text else "") + section + "\n"
+    with open(path, "w", encoding="utf-8") as file:
+        file.write(text)
+
+
+def plot_write(times, path):
+    series = []
+    with tempfile.TemporaryDirectory() as folder:
+        for operation, _, short in OPERATIONS:
+            for side, label in (("Library", "library"), ("Gettext", "gettext")):
+                points = sorted((entries, time) for (s, o, entries), time in times.items() if s == side and o == operation)
+                if not points:
+                    continue
+                data = os.path.join(folder, f"{side}-{operation}.dat")
+                with open(data, "w", encoding="utf-8") as file:
+                    file.writelines(f"{entries} {time}\n" for entries, time in points)
+                dash = 1 if side == "Library" else 2
+                series.append(f"'{data}' using 1:2 with linespoints dashtype {dash} title '{label}: {short}'")
+        script = "\n".join([
+            "set terminal svg size 900,560 dynamic font 'sans,11'",
+            f"set output '{path}'",
+            "set logscale xy",
+            "set xlabel 'entries in the table'",
+            "set ylabel 'microseconds per operation'",
+            "set key outside right top",
+            "set grid",
+            "plot " + ", \\\n  ".join(series),
+        ])
+        subprocess.run(["gnuplot"], input=script, text=True, check=True)
+
+
+def main():
+    if len(sys.argv) != 5:
+        sys.exit(__doc__)
+    results, readme, plot, command = sys.argv[1:]
+    context, times = results_read(results)
+    if not times:
+        sys.exit(f"{results}: no results")
+    readme_update(readme, table_write(context, times, command))
+    plot_write(times, plot)
+
+
+if __name__ == "__main__":
+    main()

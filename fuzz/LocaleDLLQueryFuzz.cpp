@@ -1,0 +1,227 @@
+// Fuzzes the six exports over the shipped data: the input is a sequence of calls, each query with
+// a mode, a record and buffers of the sizes the input chooses. Every record, buffer and argument
+// lives on the heap at exactly its stated size, so that a byte touched outside them is caught, and
+// each call is checked against what a host may rely on: nothing written on failure, only the
+// marked fields of a record written on success, and no buffer byte after the copied text.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "fuzz/FuzzInput.h"
+#include "protocol/LocaleDLLExports.h"
+#include "protocol/LocaleDLLProtocolV2Headers.h"
+
+namespace {
+
+constexpr std::uint8_t Pattern = 0xAA;
+
+void Require(bool condition, const char* what) {
+  if (condition) return;
+  std::fprintf(stderr, "violated: %s\n", what);
+  std::abort();
+}
+
+std::uint32_t Address(const void* pointer) {
+  return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(pointer));
+}
+
+struct TByteRange {
+  std::size_t Begin;
+  std::size_t End;
+};
+
+// A size field followed by the address of its buffer.
+struct TPairLayout {
+  std::size_t SizeOffset;
+  std::size_t BufferOffset;
+};
+
+enum class TQuery { DLLInfo, Info, Data };
+
+struct TQueryLayout {
+  std::uint32_t SizeMin;
+  std::vector<TByteRange> Written;
+  std::vector<TPairLayout> Pairs;
+};
+
+// What the query may write for a mode it accepts; null for a mode it refuses.
+const TQueryLayout* QueryLayoutFind(TQuery query, std::uint32_t mode) {
+  static const TQueryLayout dllInfo{LocaleDLLInfoRecordSizeMin,
+                                    {{0, 12}, {16, 28}, {32, 44}, {48, 68}, {72, 76}, {80, 90}, {96, 100},
+                                     {104, 108}, {112, 116}, {120, 124}},
+                                    {{64, 68}, {96, 100}, {104, 108}, {112, 116}, {120, 124}}};
+  static const TQueryLayout names{LocaleInfoNamesRecordSizeMin, {{0, 8}, {12, 16}, {20, 24}}, {{4, 8}, {12, 16}, {20, 24}}};
+  static const TQueryLayout translatedBy{LocaleInfoTranslatedByRecordSizeMin, {{0, 4}}, {}};
+  static const TQueryLayout data{LocaleDataRecordSizeMin, {{12, 16}}, {{12, 16}}};
+  switch (query) {
+    case TQuery::DLLInfo: return mode == 0 ? &dllInfo : nullptr;
+    case TQuery::Info: return mode == 0 ? &names : mode == 1 ? &translatedBy : nullptr;
+    case TQuery::Data: return mode == 0 ? &data : nullptr;
+  }
+  return nullptr;
+}
+
+// Heap bytes of exactly the given size, prefilled, with a copy to compare against afterwards.
+struct TWatchedBytes {
+  explicit TWatchedBytes(std::size_t size, const std::vector<std::uint8_t>& content = {})
+      : Size(size), Bytes(new std::uint8_t[size]), Before(size, Pattern) {
+    if (!content.empty()) std::memcpy(Before.data(), content.data(), content.size() < size ? content.size() : size);
+    if (size != 0) std::memcpy(Bytes.get(), Before.data(), size);
+  }
+  bool Unchanged(std::size_t begin, std::size_t end) const {
+    return begin >= end || std::memcmp(Bytes.get() + begin, Before.data() + begin, end - begin) == 0;
+  }
+  std::uint32_t Field(std::size_t offset) const {
+    std::uint32_t value;
+    std::memcpy(&value, Bytes.get() + offset, 4);
+    return value;
+  }
+  std::uint32_t FieldBefore(std::size_t offset) const {
+    std::uint32_t value;
+    std::memcpy(&value, Before.data() + offset, 4);
+    return value;
+  }
+  void FieldSet(std::size_t offset, std::uint32_t value) {
+    std::memcpy(Bytes.get() + offset, &value, 4);
+    std::memcpy(Before.data() + offset, &value, 4);
+  }
+
+  std::size_t Size;
+  std::unique_ptr<std::uint8_t[]> Bytes;
+  std::vector<std::uint8_t> Before;
+};
+
+struct TPairBuffer {
+  TPairLayout Layout;
+  std::uint32_t Capacity;
+  bool Null;
+  std::unique_ptr<TWatchedBytes> Buffer;
+};
+
+TLocaleDLLQueryFunction QueryFunction(TQuery query) {
+  switch (query) {
+    case TQuery::DLLInfo: return LocaleDLLInfoGet;
+    case TQuery::Info: return LocaleInfoGet;
+    case TQuery::Data: return LocaleDataGet;
+  }
+  return nullptr;
+}
+
+void QueryRun(TFuzzInput& input, TQuery query, bool initialized) {
+  const std::uint8_t modeChoice = input.Take<std::uint8_t>();
+  const std::uint32_t mode = modeChoice < 0xF0 ? modeChoice % 3 : input.Take<std::uint32_t>();
+  const std::uint8_t flags = input.Take<std::uint8_t>();
+  const std::uint32_t recordSize = input.Take<std::uint16_t>() % 320;
+
+  // Before initialisation a query must not even read its arguments.
+  if (!initialized && (flags & 1)) {
+    Require(QueryFunction(query)(nullptr, nullptr, nullptr, nullptr) == 0, "a query before initialisation returns 0");
+    return;
+  }
+
+  TWatchedBytes record(recordSize, input.Bytes(recordSize));
+  const auto fits = [&](std::size_t offset) { return offset + 4 <= recordSize; };
+
+  // The buffers of the size and buffer pairs that the record would carry in the first valid mode
+  // of each query; the other modes see the same bytes as plain record content.
+  const TQueryLayout* layout = QueryLayoutFind(query, mode);
+  const TQueryLayout* bufferLayout = layout != nullptr ? layout : QueryLayoutFind(query, 0);
+  std::vector<TPairBuffer> pairs;
+  for (const TPairLayout& pairLayout : bufferLayout->Pairs) {
+    if (!fits(pairLayout.BufferOffset)) continue;
+    TPairBuffer pair{pairLayout, input.Take<std::uint16_t>() % 1024u, (input.Take<std::uint8_t>() & 1) != 0, nullptr};
+    pair.Buffer = std::make_unique<TWatchedBytes>(pair.Capacity);
+    record.FieldSet(pairLayout.SizeOffset, pair.Capacity);
+    record.FieldSet(pairLayout.BufferOffset, pair.Null ? 0 : Address(pair.Buffer->Bytes.get()));
+    pairs.push_back(std::move(pair));
+  }
+
+  // The string query's own inputs: an identifier (mostly 0 or one the data may have) and a text
+  // point whose byte size, odd ones included, is that of its buffer, or null with any size.
+  std::unique_ptr<TWatchedBytes> textPoint;
+  if (query == TQuery::Data) {
+    const std::uint8_t idChoice = input.Take<std::uint8_t>();
+    if (fits(0)) record.FieldSet(0, idChoice < 0x80 ? 0 : input.Take<std::uint16_t>() % 700u);
+    const std::uint8_t textPointSize = input.Take<std::uint8_t>();
+    const bool textPointNull = (input.Take<std::uint8_t>() & 1) != 0;
+    textPoint = std::make_unique<TWatchedBytes>(textPointSize, input.Bytes(textPointSize));
+    if (fits(4)) record.FieldSet(4, textPointSize);
+    if (fits(8)) record.FieldSet(8, textPointNull ? 0 : Address(textPoint->Bytes.get()));
+  }
+
+  auto* modeCell = new std::uint32_t(mode);
+  auto* addressCell = new std::uint32_t((flags & 2) ? 0 : Address(record.Bytes.get()));
+  auto* sizeCell = new std::uint32_t(recordSize);
+  auto* errorCell = new std::uint32_t(0xFFFFFFFFu);
+  const std::int32_t result = QueryFunction(query)(modeCell, addressCell, sizeCell, errorCell);
+  const bool recordGiven = *addressCell != 0;
+  const std::uint32_t errorCode = *errorCell;
+  delete modeCell;
+  delete addressCell;
+  delete sizeCell;
+  delete errorCell;
+
+  Require(result == 0 || result == 1, "a query returns 1 or 0");
+  if (textPoint) Require(textPoint->Unchanged(0, textPoint->Size), "the text point is only read");
+  if (result == 0) {
+    Require(record.Unchanged(0, recordSize), "a failed query writes nothing into the record");
+    for (const TPairBuffer& pair : pairs) Require(pair.Buffer->Unchanged(0, pair.Capacity), "a failed query writes no buffer");
+    Require(errorCode == 0xFFFFFFFFu, "a failed query leaves the error code");
+    return;
+  }
+  Require(initialized && layout != nullptr && recordGiven && recordSize >= layout->SizeMin,
+          "only a call that passes the frame succeeds");
+  if (query != TQuery::Data) Require(errorCode == 0, "a successful information query sets the error code to 0");
+
+  std::size_t offset = 0;
+  for (const TByteRange& written : layout->Written) {
+    Require(record.Unchanged(offset, written.Begin), "bytes outside the written fields stay");
+    offset = written.End;
+  }
+  Require(record.Unchanged(offset, recordSize), "bytes after the written fields stay");
+
+  for (const TPairBuffer& pair : pairs) {
+    const std::uint32_t size = record.Field(pair.Layout.SizeOffset);
+    if (size > pair.Capacity) {
+      Require(pair.Buffer->Unchanged(0, pair.Capacity), "a text that does not fit leaves the buffer");
+    } else if (pair.Null) {
+      Require(size == pair.Capacity, "a null buffer keeps the capacity in the size field");
+    } else {
+      Require(size % 2 == 0, "a text has an even byte length");
+      Require(pair.Buffer->Unchanged(size, pair.Capacity), "bytes after the copied text stay");
+    }
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  TFuzzInput input(data, size);
+  // Each input starts from the state of a freshly loaded library.
+  (void)LocaleDLLUnInitialize();
+  bool initialized = false;
+  for (int call = 0; call < 64 && !input.Empty(); ++call) {
+    switch (input.Take<std::uint8_t>() % 6) {
+      case 0:
+        Require(LocaleDLLInitialize() == (initialized ? 0 : 1), "initialise gives 1, then 0 while initialised");
+        initialized = true;
+        break;
+      case 1:
+        Require(LocaleDLLUnInitialize() == (initialized ? 1 : 0), "uninitialise gives 1 only while initialised");
+        initialized = false;
+        break;
+      case 2:
+        Require(LocaleDLLProtocolVersionGet() == 2, "the protocol version is 2");
+        break;
+      case 3: QueryRun(input, TQuery::DLLInfo, initialized); break;
+      case 4: QueryRun(input, TQuery::Info, initialized); break;
+      default: QueryRun(input, TQuery::Data, initialized); break;
+    }
+  }
+  (void)LocaleDLLUnInitialize();
+  return 0;
+}
