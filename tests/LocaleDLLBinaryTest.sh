@@ -1,6 +1,7 @@
 #!/bin/sh
 # Reads a built locale library's tables as the loader sees them: exactly the six exports, undecorated
-# and in protocol order, and (for the DLL) imports of Windows' own system DLLs only.
+# and in protocol order, and (for the DLL) imports of Windows' own system DLLs only and version
+# information that names the file and its locale.
 # Usage: LocaleDLLBinaryTest.sh windows|linux LIBRARY
 set -eu
 platform=$1 library=$2
@@ -22,8 +23,15 @@ if [ "$platform" = windows ]; then
     esac
   done
   echo "imports: $imports"
+  # lc0404.dll: the file name and "Locale, code 1028", the locale identifier in decimal.
+  name=$(basename "$library")
+  code=$(printf '%d' "0x$(printf '%s' "$name" | sed -n 's/^lc\([0-9A-Fa-f]\{4\}\)\.dll$/\1/p')")
+  versionTexts=$(strings -el "$library")
+  printf '%s\n' "$versionTexts" | grep -qx "Locale, code $code" || fail "no version comment \"Locale, code $code\""
+  printf '%s\n' "$versionTexts" | grep -qx "$name" || fail "no version text naming $name"
+  echo "version information: $name, Locale, code $code"
 else
-  exports=$(nm -D --defined-only "$library" | awk '$2 == "T" || $2 == "D" || $2 == "B" || $2 == "R" {print $3}' | tr '\n' ' ')
+  exports=$(nm -D --defined-only "$library" | awk '{print $NF}' | tr '\n' ' ')
   # nm sorts by name; the protocol order is the DLL's concern, the set is checked here.
   expected=$(printf '%s\n' $expected | sort | tr '\n' ' ')
   exports=$(printf '%s\n' $exports | sort | tr '\n' ' ')
