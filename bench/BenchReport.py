@@ -76,7 +76,8 @@ def readme_update(path, section):
 def plot_write(times, path):
     series = []
     with tempfile.TemporaryDirectory() as folder:
-        for operation, _, short in OPERATIONS:
+        # One colour per operation; the library drawn solid, gettext dashed.
+        for colour, (operation, _, short) in enumerate(OPERATIONS, start=1):
             for side, label in (("Library", "library"), ("Gettext", "gettext")):
                 points = sorted((entries, time) for (s, o, entries), time in times.items() if s == side and o == operation)
                 if not points:
@@ -84,8 +85,9 @@ def plot_write(times, path):
                 data = os.path.join(folder, f"{side}-{operation}.dat")
                 with open(data, "w", encoding="utf-8") as file:
                     file.writelines(f"{entries} {time}\n" for entries, time in points)
-                dash = 1 if side == "Library" else 2
-                series.append(f"'{data}' using 1:2 with linespoints dashtype {dash} title '{label}: {short}'")
+                style = "dashtype 1 pointtype 7" if side == "Library" else "dashtype 2 pointtype 4"
+                series.append(f"'{data}' using 1:2 with linespoints linecolor {colour} linewidth 2 {style} "
+                              f"title '{label}: {short}'")
         script = "\n".join([
             "set terminal svg size 900,560 dynamic font 'sans,11'",
             f"set output '{path}'",
@@ -93,6 +95,7 @@ def plot_write(times, path):
             "set xlabel 'entries in the table'",
             "set ylabel 'microseconds per operation'",
             "set key outside right top",
+            "set xrange [300:200000]",
             "set grid",
             "plot " + ", \\\n  ".join(series),
         ])
