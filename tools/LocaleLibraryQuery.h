@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "locale_info/LocaleInfoClassHeaders.h"
+
 struct TQueriedProgram {
   std::string QuorvaneProductCode;
   std::string QuorvaneProgramCode;
@@ -21,13 +23,8 @@ struct TQueriedProgram {
   std::u16string ProgramType;
 };
 
-struct TQueriedLocale {
-  std::uint32_t ID = 0;
-  std::u16string NameOnEnglish;
-  std::u16string NameOnLocal;
-  std::u16string MicrosoftName;
-  std::uint32_t TranslatedBy = 0;
-};
+// The locale description, as the library's own record holds it.
+using TQueriedLocale = LocaleInfoClassHeaders::TLocalOptions;
 
 struct TQueriedString {
   std::uint32_t ID = 0;      // 0: asked by text point
