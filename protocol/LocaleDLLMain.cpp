@@ -44,6 +44,11 @@ void FixedTextWrite(std::uint8_t* record, std::size_t offset, std::size_t width,
   std::memset(record + offset + copied, 0, width - copied);
 }
 
+// Delivers `text` through the record's size and buffer pair at these offsets.
+void RecordStringDeliver(std::uint8_t* record, std::size_t sizeOffset, std::size_t bufferOffset, const std::u16string& text) {
+  CallerStringCopy(record + bufferOffset, record + sizeOffset, text);
+}
+
 std::u16string HostTextPointRead(const std::uint8_t* record) {
   const std::uint32_t units = HostFieldRead(record, offsetof(TLocaleDataRecord, TextPointSize)) / 2;
   const auto* buffer = static_cast<const std::uint8_t*>(
@@ -114,14 +119,16 @@ LOCALE_DLL_EXPORT std::int32_t LOCALE_DLL_CALL LocaleDLLInfoGet(LOCALE_DLL_QUERY
     HostFieldWrite(record, offsetof(TLocaleDLLInfoRecord, IngerearingRelease), data.IngerearingRelease ? 0xFFFFFFFFu : 0u);
     FixedTextWrite(record, offsetof(TLocaleDLLInfoRecord, ProgramDate), 10, date);
 
-    const auto pair = [record](std::size_t sizeOffset, std::size_t bufferOffset, const std::u16string& text) {
-      CallerStringCopy(record + bufferOffset, record + sizeOffset, text);
-    };
-    pair(offsetof(TLocaleDLLInfoRecord, ProgramStatusSize), offsetof(TLocaleDLLInfoRecord, ProgramStatusBuffer), data.ProgramStatus);
-    pair(offsetof(TLocaleDLLInfoRecord, ManufactorNameSize), offsetof(TLocaleDLLInfoRecord, ManufactorNameBuffer), data.ManufactorName);
-    pair(offsetof(TLocaleDLLInfoRecord, ProgramNameSize), offsetof(TLocaleDLLInfoRecord, ProgramNameBuffer), data.ProgramName);
-    pair(offsetof(TLocaleDLLInfoRecord, ProgramCodeNameSize), offsetof(TLocaleDLLInfoRecord, ProgramCodeNameBuffer), data.ProgramCodeName);
-    pair(offsetof(TLocaleDLLInfoRecord, ProgramTypeSize), offsetof(TLocaleDLLInfoRecord, ProgramTypeBuffer), data.ProgramType);
+    RecordStringDeliver(record, offsetof(TLocaleDLLInfoRecord, ProgramStatusSize),
+                        offsetof(TLocaleDLLInfoRecord, ProgramStatusBuffer), data.ProgramStatus);
+    RecordStringDeliver(record, offsetof(TLocaleDLLInfoRecord, ManufactorNameSize),
+                        offsetof(TLocaleDLLInfoRecord, ManufactorNameBuffer), data.ManufactorName);
+    RecordStringDeliver(record, offsetof(TLocaleDLLInfoRecord, ProgramNameSize),
+                        offsetof(TLocaleDLLInfoRecord, ProgramNameBuffer), data.ProgramName);
+    RecordStringDeliver(record, offsetof(TLocaleDLLInfoRecord, ProgramCodeNameSize),
+                        offsetof(TLocaleDLLInfoRecord, ProgramCodeNameBuffer), data.ProgramCodeName);
+    RecordStringDeliver(record, offsetof(TLocaleDLLInfoRecord, ProgramTypeSize),
+                        offsetof(TLocaleDLLInfoRecord, ProgramTypeBuffer), data.ProgramType);
   } catch (...) {
     return 0;
   }
@@ -138,12 +145,12 @@ LOCALE_DLL_EXPORT std::int32_t LOCALE_DLL_CALL LocaleInfoGet(LOCALE_DLL_QUERY_AR
     if (record == nullptr) return 0;
     const TLocaleInfo& info = *LibraryLocaleInfo;
     HostFieldWrite(record, offsetof(TLocaleInfoNamesRecord, ID), info.ID());
-    CallerStringCopy(record + offsetof(TLocaleInfoNamesRecord, NameOnEnglishBuffer),
-                     record + offsetof(TLocaleInfoNamesRecord, NameOnEnglishSize), info.NameOnEnglish());
-    CallerStringCopy(record + offsetof(TLocaleInfoNamesRecord, NameOnLocalBuffer),
-                     record + offsetof(TLocaleInfoNamesRecord, NameOnLocalSize), info.NameOnLocal());
-    CallerStringCopy(record + offsetof(TLocaleInfoNamesRecord, MicrosoftNameBuffer),
-                     record + offsetof(TLocaleInfoNamesRecord, MicrosoftNameSize), info.MicrosoftName());
+    RecordStringDeliver(record, offsetof(TLocaleInfoNamesRecord, NameOnEnglishSize),
+                        offsetof(TLocaleInfoNamesRecord, NameOnEnglishBuffer), info.NameOnEnglish());
+    RecordStringDeliver(record, offsetof(TLocaleInfoNamesRecord, NameOnLocalSize),
+                        offsetof(TLocaleInfoNamesRecord, NameOnLocalBuffer), info.NameOnLocal());
+    RecordStringDeliver(record, offsetof(TLocaleInfoNamesRecord, MicrosoftNameSize),
+                        offsetof(TLocaleInfoNamesRecord, MicrosoftNameBuffer), info.MicrosoftName());
   } else {
     std::uint8_t* record = QueryRecordCheck(RecordAddress, RecordSize, LocaleInfoTranslatedByRecordSizeMin);
     if (record == nullptr) return 0;
@@ -168,8 +175,7 @@ LOCALE_DLL_EXPORT std::int32_t LOCALE_DLL_CALL LocaleDataGet(LOCALE_DLL_QUERY_AR
     TLocaleStringData found;
     const std::uint32_t id = HostFieldRead(record, offsetof(TLocaleDataRecord, ID));
     if (!LibraryLocaleAxisSingle->LocaleDataGetAuto(id, HostTextPointRead(record), found)) return 0;
-    CallerStringCopy(record + offsetof(TLocaleDataRecord, TextBuffer), record + offsetof(TLocaleDataRecord, TextSize),
-                     found.Text);
+    RecordStringDeliver(record, offsetof(TLocaleDataRecord, TextSize), offsetof(TLocaleDataRecord, TextBuffer), found.Text);
   } catch (...) {
     return 0;
   }
