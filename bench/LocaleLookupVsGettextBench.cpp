@@ -21,8 +21,8 @@
 
 #include "bench/BenchTable.h"
 #include "bench/LocaleLookupVsGettextBenchTables.h"
+#include "host/LocaleDLLFunctions.h"
 #include "platform/LibraryLoad.h"
-#include "protocol/LocaleDLLExports.h"
 #include "protocol/LocaleDLLProtocolV2Headers.h"
 
 namespace {
@@ -32,21 +32,16 @@ namespace {
   std::exit(1);
 }
 
-std::uint32_t HostAddress(const void* pointer) {
-  return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(pointer));
-}
-
 // A host of one locale library: loads it through the loader and asks for strings as a host does.
 class TLocaleHost {
  public:
   explicit TLocaleHost(const std::string& path) : Library(LibraryLoad(path)) {
     if (Library == nullptr) Fail(path + ": " + LibraryLoadErrorText());
-    Initialize = Find<TLocaleDLLLifecycleFunction>("LocaleDLLInitialize");
-    UnInitialize = Find<TLocaleDLLLifecycleFunction>("LocaleDLLUnInitialize");
-    DataGet = Find<TLocaleDLLQueryFunction>("LocaleDataGet");
+    const std::string missing = LocaleDLLFunctionsFind(Library, Functions);
+    if (!missing.empty()) Fail("missing exports " + missing);
   }
   ~TLocaleHost() {
-    UnInitialize();
+    Functions.UnInitialize();
     LibraryUnload(Library);
   }
   TLocaleHost(const TLocaleHost&) = delete;
@@ -57,32 +52,22 @@ class TLocaleHost {
     TLocaleDataRecord record{};
     record.ID = id;
     record.TextPointSize = static_cast<std::uint32_t>(textPoint.size() * 2);
-    record.TextPointBuffer = HostAddress(textPoint.data());
+    record.TextPointBuffer = HostAddressOf(textPoint.data());
     record.TextSize = sizeof Buffer;
-    record.TextBuffer = HostAddress(Buffer);
-    const std::uint32_t mode = 0;
-    const std::uint32_t address = HostAddress(&record);
-    const std::uint32_t size = sizeof record;
+    record.TextBuffer = HostAddressOf(Buffer);
     std::uint32_t errorCode = 0;
-    const bool found = DataGet(&mode, &address, &size, &errorCode) == 1;
+    const bool found = LocaleDLLQueryCall(Functions.DataGet, 0, HostAddressOf(&record), sizeof record, errorCode) == 1;
     TextSize = record.TextSize;
     return found;
   }
   std::u16string Text() const { return std::u16string(Buffer, TextSize / 2); }
 
-  TLocaleDLLLifecycleFunction Initialize = nullptr;
-  TLocaleDLLLifecycleFunction UnInitialize = nullptr;
+  std::int32_t Initialize() { return Functions.Initialize(); }
+  std::int32_t UnInitialize() { return Functions.UnInitialize(); }
 
  private:
-  template <typename TFunction>
-  TFunction Find(const char* name) {
-    void* symbol = LibrarySymbolFind(Library, name);
-    if (symbol == nullptr) Fail(std::string("missing export ") + name);
-    return reinterpret_cast<TFunction>(symbol);
-  }
-
   TLibraryHandle Library;
-  TLocaleDLLQueryFunction DataGet = nullptr;
+  TLocaleDLLFunctions Functions;
   char16_t Buffer[512] = {};
   std::uint32_t TextSize = 0;
 };

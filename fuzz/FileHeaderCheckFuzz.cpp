@@ -6,7 +6,7 @@
 
 #include "fuzz/FuzzInput.h"
 #include "program_info/ProgramInfoClass.h"
-#include "protocol/ProgramInfoDataLoadFromRes.h"
+#include "program_info/ProgramInfoDataFormat.h"
 #include "stream/MemoryStream.h"
 
 namespace {

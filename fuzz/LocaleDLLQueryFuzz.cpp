@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "fuzz/FuzzInput.h"
+#include "host/LocaleDLLFunctions.h"
 #include "protocol/LocaleDLLExports.h"
 #include "protocol/LocaleDLLProtocolV2Headers.h"
 
@@ -23,10 +24,6 @@ void Require(bool condition, const char* what) {
   if (condition) return;
   std::fprintf(stderr, "violated: %s\n", what);
   std::abort();
-}
-
-std::uint32_t Address(const void* pointer) {
-  return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(pointer));
 }
 
 struct TByteRange {
@@ -136,7 +133,7 @@ void QueryRun(TFuzzInput& input, TQuery query, bool initialized) {
     TPairBuffer pair{pairLayout, input.Take<std::uint16_t>() % 1024u, (input.Take<std::uint8_t>() & 1) != 0, nullptr};
     pair.Buffer = std::make_unique<TWatchedBytes>(pair.Capacity);
     record.FieldSet(pairLayout.SizeOffset, pair.Capacity);
-    record.FieldSet(pairLayout.BufferOffset, pair.Null ? 0 : Address(pair.Buffer->Bytes.get()));
+    record.FieldSet(pairLayout.BufferOffset, pair.Null ? 0 : HostAddressOf(pair.Buffer->Bytes.get()));
     pairs.push_back(std::move(pair));
   }
 
@@ -150,11 +147,11 @@ void QueryRun(TFuzzInput& input, TQuery query, bool initialized) {
     const bool textPointNull = (input.Take<std::uint8_t>() & 1) != 0;
     textPoint = std::make_unique<TWatchedBytes>(textPointSize, input.Bytes(textPointSize));
     if (fits(4)) record.FieldSet(4, textPointSize);
-    if (fits(8)) record.FieldSet(8, textPointNull ? 0 : Address(textPoint->Bytes.get()));
+    if (fits(8)) record.FieldSet(8, textPointNull ? 0 : HostAddressOf(textPoint->Bytes.get()));
   }
 
   auto* modeCell = new std::uint32_t(mode);
-  auto* addressCell = new std::uint32_t((flags & 2) ? 0 : Address(record.Bytes.get()));
+  auto* addressCell = new std::uint32_t((flags & 2) ? 0 : HostAddressOf(record.Bytes.get()));
   auto* sizeCell = new std::uint32_t(recordSize);
   auto* errorCell = new std::uint32_t(0xFFFFFFFFu);
   const std::int32_t result = QueryFunction(query)(modeCell, addressCell, sizeCell, errorCell);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "program_info/ProgramInfoClass.h"
-#include "protocol/ProgramInfoDataLoadFromRes.h"
+#include "program_info/ProgramInfoDataFormat.h"
 #include "stream/MemoryStream.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

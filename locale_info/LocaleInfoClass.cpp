@@ -1,12 +1,10 @@
 // Loading the locale description from a stream or from the module's resource.
 #include "locale_info/LocaleInfoClass.h"
 
-#include <new>
+#include <utility>
 
+#include "stream/ErrorsCatch.h"
 #include "stream/ResourceStream.h"
-#include "stream/StreamError.h"
-#include "stream/StreamStringRead.h"
-#include "stream/StreamValueRead.h"
 
 TLocaleInfo::TLocaleInfo() {
   LocalOptionsClear();
@@ -26,17 +24,14 @@ void TLocaleInfo::InfoClear() {
 
 bool TLocaleInfo::LoadFromStream(TStream& Stream) {
   InfoClear();
-  try {
-    // Read straight into the cleared fields: a short read leaves zero in the missing high bytes.
-    StreamValueRead(Stream, LocalOptions.ID);
-    StreamValueRead(Stream, LocalOptions.TranslatedBy);
-    LocalOptions.NameOnEnglish = StreamStringRead(Stream);
-    LocalOptions.NameOnLocal = StreamStringRead(Stream);
-    LocalOptions.MicrosoftName = StreamStringRead(Stream);
-  } catch (const TStreamError&) {
-    InfoClear();
-    return false;
-  } catch (const std::bad_alloc&) {
+  const bool read = ErrorsCatch([&] {
+    TLocaleInfoData data;
+    LocaleInfoDataRead(Stream, data);
+    LocalOptions = {data.ID, std::move(data.NameOnEnglish), std::move(data.NameOnLocal), std::move(data.MicrosoftName),
+                    data.TranslatedBy};
+    return true;
+  });
+  if (!read) {
     InfoClear();
     return false;
   }
@@ -46,16 +41,17 @@ bool TLocaleInfo::LoadFromStream(TStream& Stream) {
 
 bool TLocaleInfo::LoadFromRes(const std::u16string& ResName) {
   InfoClear();
-  try {
+  const bool loaded = ErrorsCatch([&] {
     TResourceStream stream(ResName);
     if (!LoadFromStream(stream)) return false;
     LocalVariables.LoadedFromResName = ResName;
-  } catch (const TStreamError&) {
-    InfoClear();
-    return false;
-  } catch (const std::bad_alloc&) {
-    InfoClear();
-    return false;
-  }
-  return true;
+    return true;
+  });
+  if (!loaded) InfoClear();
+  return loaded;
+}
+
+TLocaleInfoData TLocaleInfo::Data() const {
+  return {LocalOptions.ID, LocalOptions.NameOnEnglish, LocalOptions.NameOnLocal, LocalOptions.MicrosoftName,
+          LocalOptions.TranslatedBy};
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "locale_info/LocaleInfoClassHeaders.h"
+#include "locale_info/LocaleInfoDataFormat.h"
 #include "stream/Stream.h"
 
 class TLocaleInfo {
@@ -32,6 +33,8 @@ class TLocaleInfo {
   std::uint32_t TranslatedBy() const { return LocalOptions.TranslatedBy; }
   bool LoadedFromStream() const { return LocalVariables.LoadedFromStream; }
   const std::u16string& LoadedFromResName() const { return LocalVariables.LoadedFromResName; }
+  // A copy of the five values.
+  TLocaleInfoData Data() const;
 
   void IDSet(std::uint32_t Value) { LocalOptions.ID = Value; }
   void NameOnEnglishSet(const std::u16string& Value) { LocalOptions.NameOnEnglish = Value; }

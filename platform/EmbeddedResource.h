@@ -10,7 +10,8 @@ struct TEmbeddedResource {
   std::size_t Size;
 };
 
-// Defined by the source that the build generates for each binary. Hidden, so that a host's own
-// symbols can never take the place of a library's table.
-extern const TEmbeddedResource EmbeddedResources[] __attribute__((visibility("hidden")));
-extern const std::size_t EmbeddedResourceCount __attribute__((visibility("hidden")));
+// Called once, during static initialisation, by the table that the build generates for a binary
+// with embedded resources; a binary without any generates no table and has no resources. The
+// registry is the binary's own (a library keeps its symbols local), so a host's table can never
+// take the place of a library's.
+void EmbeddedResourcesRegister(const TEmbeddedResource* resources, std::size_t count);

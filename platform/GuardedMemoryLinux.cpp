@@ -1,5 +1,5 @@
 // Guarded memory on Linux: mmap and mprotect.
-#include "GuardedMemory.h"
+#include "platform/GuardedMemory.h"
 
 #include <sys/mman.h>
 #include <unistd.h>

@@ -1,5 +1,5 @@
 // Guarded memory on Windows: VirtualAlloc and VirtualProtect.
-#include "GuardedMemory.h"
+#include "platform/GuardedMemory.h"
 
 #include <windows.h>
 

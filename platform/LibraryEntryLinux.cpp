@@ -1,8 +1,8 @@
 // The shared object's entry on Linux: runs once when the loader maps it into a process.
-#include "protocol/LocaleDLLEntry.h"
+#include "platform/LibraryEntry.h"
 
 namespace {
 
-__attribute__((constructor)) void LibraryAttach() { LocaleDLLProcessAttach(); }
+__attribute__((constructor)) void LibraryAttach() { LibraryProcessAttach(); }
 
 }  // namespace

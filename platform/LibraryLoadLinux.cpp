@@ -1,5 +1,5 @@
 // Host-side library loading on Linux: dlopen.
-#include "LibraryLoad.h"
+#include "platform/LibraryLoad.h"
 
 #include <dlfcn.h>
 

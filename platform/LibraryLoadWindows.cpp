@@ -1,5 +1,5 @@
 // Host-side library loading on Windows: LoadLibraryW.
-#include "LibraryLoad.h"
+#include "platform/LibraryLoad.h"
 
 #include <windows.h>
 

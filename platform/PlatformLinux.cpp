@@ -1,9 +1,13 @@
 // The platform seam on i386 Linux: resources come from the table the build embeds.
-#include "Platform.h"
+#include "platform/Platform.h"
 
-#include "EmbeddedResource.h"
+#include "platform/EmbeddedResource.h"
 
 namespace {
+
+// Zero-initialised before any constructor runs, so registration order never matters.
+const TEmbeddedResource* Registered = nullptr;
+std::size_t RegisteredCount = 0;
 
 // ASCII and the Latin-1 letters; every other code unit maps to itself. Fixed, so that it never
 // follows the process's locale settings.
@@ -25,9 +29,14 @@ bool NamesEqualIgnoringCase(const char16_t* stored, const std::u16string& wanted
 
 }  // namespace
 
+void EmbeddedResourcesRegister(const TEmbeddedResource* resources, std::size_t count) {
+  Registered = resources;
+  RegisteredCount = count;
+}
+
 std::optional<std::span<const std::uint8_t>> ResourceBytesFind(const std::u16string& name) {
-  for (std::size_t index = 0; index < EmbeddedResourceCount; ++index) {
-    const TEmbeddedResource& resource = EmbeddedResources[index];
+  for (std::size_t index = 0; index < RegisteredCount; ++index) {
+    const TEmbeddedResource& resource = Registered[index];
     if (NamesEqualIgnoringCase(resource.Name, name))
       return std::span<const std::uint8_t>(resource.Bytes, resource.Size);
   }

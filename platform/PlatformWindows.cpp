@@ -1,5 +1,5 @@
 // The platform seam on Windows: resources of our own module, user32's upper-casing, the ANSI code page.
-#include "Platform.h"
+#include "platform/Platform.h"
 
 #include <windows.h>
 

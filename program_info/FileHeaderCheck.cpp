@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "stream/StreamError.h"
+#include "stream/ErrorsCatch.h"
 #include "stream/StreamValueRead.h"
 
 namespace {
@@ -97,7 +97,9 @@ bool TProgramInfo::FileHeaderCheck(TStream& FileStream, const TFileHeaderCheckOp
     ResultCode = codes.PatternReadError;
     return false;
   }
-  try {
+  // Every result is written right before its return, so an error raised by a caller's stream,
+  // whatever its type, leaves UnknownError.
+  return ErrorsCatch([&] {
     FileStream.Seek(CheckOptions.HeaderBeginsFrom);
     char pattern[8] = {};
     if (FileStream.Read(pattern, sizeof(pattern)) < static_cast<std::int64_t>(sizeof(pattern))) {
@@ -174,10 +176,7 @@ bool TProgramInfo::FileHeaderCheck(TStream& FileStream, const TFileHeaderCheckOp
         return false;
       }
     }
-  } catch (const TStreamError&) {
-    ResultCode = codes.UnknownError;
-    return false;
-  }
-  ResultCode = codes.OK;
-  return true;
+    ResultCode = codes.OK;
+    return true;
+  });
 }

@@ -1,8 +1,8 @@
-#include "CallerStringCopy.h"
+#include "protocol/CallerStringCopy.h"
 
 #include <cstring>
 
-#include "HostRecordAccess.h"
+#include "protocol/HostRecordAccess.h"
 
 void CallerStringCopy(const std::uint8_t* BufferField, std::uint8_t* SizeField, const std::u16string& Text) {
   const std::uint32_t needed = static_cast<std::uint32_t>(Text.size() * 2);

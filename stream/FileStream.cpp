@@ -1,8 +1,8 @@
-#include "FileStream.h"
+#include "stream/FileStream.h"
 
 #include <algorithm>
 
-#include "StreamError.h"
+#include "stream/StreamError.h"
 
 TFileStream::TFileStream(const std::filesystem::path& path) : File(path, std::ios::binary) {
   if (!File) throw TStreamError("cannot open file");

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "Stream.h"
+#include "stream/Stream.h"
 
 class TFileStream : public TStream {
  public:

@@ -1,9 +1,9 @@
-#include "MemoryStream.h"
+#include "stream/MemoryStream.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "StreamError.h"
+#include "stream/StreamError.h"
 
 TMemoryStream::TMemoryStream(std::vector<std::uint8_t> bytes) : Owned(std::move(bytes)), Bytes(Owned) {}
 

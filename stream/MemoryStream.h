@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "Stream.h"
+#include "stream/Stream.h"
 
 class TMemoryStream : public TStream {
  public:

@@ -1,7 +1,7 @@
-#include "ResourceStream.h"
+#include "stream/ResourceStream.h"
 
 #include "platform/Platform.h"
-#include "StreamError.h"
+#include "stream/StreamError.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "MemoryStream.h"
+#include "stream/MemoryStream.h"
 
 class TResourceStream : public TMemoryStream {
  public:

@@ -1,24 +1,45 @@
-#include "StreamStringRead.h"
+#include "stream/StreamStringRead.h"
 
 #include <cstdint>
 #include <limits>
 #include <vector>
 
-#include "StreamValueRead.h"
+#include "stream/StreamValueRead.h"
 
-std::u16string StreamStringRead(TStream& stream) {
-  if (stream.Remaining() < 8) return {};
-  std::uint8_t lengthBytes[8] = {};
-  if (stream.Read(lengthBytes, 8) < 8) return {};
-  const std::int64_t length = LittleEndianDecode<std::int64_t>(lengthBytes);
+namespace {
+
+TStreamStringRefusal LengthRefusal(std::int64_t length, std::int64_t remaining) {
+  if (length < 0) return TStreamStringRefusal::LengthNegative;
+  if (length % 2 != 0) return TStreamStringRefusal::LengthOdd;
   // Compared with what remains before anything is allocated: a 64-bit length never wraps here.
-  if (length < 0 || length % 2 != 0 || length > stream.Remaining()) return {};
+  if (length > remaining) return TStreamStringRefusal::LengthBeyondData;
   // A file can hold more than a 32-bit process can address.
-  if (static_cast<std::uint64_t>(length) > std::numeric_limits<std::size_t>::max() / 2) return {};
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length));
-  const std::int64_t delivered = stream.Read(bytes.data(), length);
+  if (static_cast<std::uint64_t>(length) > std::numeric_limits<std::size_t>::max() / 2)
+    return TStreamStringRefusal::LengthBeyondMemory;
+  return TStreamStringRefusal::None;
+}
+
+}  // namespace
+
+std::u16string StreamStringRead(TStream& stream, TStreamStringField& field) {
+  field = {stream.Position(), stream.Remaining(), 0, TStreamStringRefusal::None};
+  std::uint8_t lengthBytes[8] = {};
+  if (field.Remaining < 8 || stream.Read(lengthBytes, 8) < 8) {
+    field.Refusal = TStreamStringRefusal::LengthCut;
+    return {};
+  }
+  field.Length = LittleEndianDecode<std::int64_t>(lengthBytes);
+  field.Refusal = LengthRefusal(field.Length, stream.Remaining());
+  if (field.Refusal != TStreamStringRefusal::None) return {};
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(field.Length));
+  const std::int64_t delivered = stream.Read(bytes.data(), field.Length);
   std::u16string text(static_cast<std::size_t>(delivered / 2), u'\0');
   for (std::size_t index = 0; index < text.size(); ++index)
     text[index] = static_cast<char16_t>(bytes[2 * index] | (bytes[2 * index + 1] << 8));
   return text;
+}
+
+std::u16string StreamStringRead(TStream& stream) {
+  TStreamStringField ignored;
+  return StreamStringRead(stream, ignored);
 }

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "Stream.h"
+#include "stream/Stream.h"
 
 // Reads sizeof(T) bytes and puts the bytes that arrived into `value` as its low-order bytes; the
 // other bytes of `value` keep what they held. Returns the number of bytes that arrived.

@@ -2,12 +2,11 @@
 #include "string_store/LocaleAxisSingleClass.h"
 
 #include <memory>
-#include <new>
 
 #include "platform/Platform.h"
+#include "stream/ErrorsCatch.h"
 #include "stream/ResourceStream.h"
-#include "stream/StreamStringRead.h"
-#include "stream/StreamValueRead.h"
+#include "string_store/LocaleStringDataFormat.h"
 
 TLocaleAxisSingle::TLocaleAxisSingle() {
   LocalOptions = {};
@@ -44,15 +43,16 @@ bool TLocaleAxisSingle::LocaleDataInsert(const TLocaleStringData& NewLanguageDat
 }
 
 TMemoryNodeLink TLocaleAxisSingle::MemoryNodeCreate(std::uint32_t ID, const std::u16string& TextPoint, const std::u16string& Text) {
-  try {
+  TMemoryNodeLink node = nullptr;
+  (void)ErrorsCatch([&] {
     auto created = std::make_unique<TMemoryNode>();
     created->Data.ID = ID;
     created->Data.TextPoint = TextPointNormalize(TextPoint);
     created->Data.Text = Text;
-    return created.release();
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
+    node = created.release();
+    return true;
+  });
+  return node;
 }
 
 void TLocaleAxisSingle::MemoryNodeInsert(TMemoryNodeLink node) {
@@ -104,43 +104,33 @@ void TLocaleAxisSingle::MemoryClear() {
 
 bool TLocaleAxisSingle::LoadFromStream(TStream& Stream) {
   MemoryClear();
-  try {
-    while (Stream.Position() < Stream.Size()) {
-      if (Stream.Remaining() < 8) return false;
-      std::uint64_t recordSize = 0;
-      if (StreamValueRead(Stream, recordSize) < 8) return false;
-      // The record size only guards against a record cut short; the fields are read one by one.
-      if (Stream.Remaining() < static_cast<std::int64_t>(recordSize)) return false;
-      std::uint64_t identifier = 0;
-      StreamValueRead(Stream, identifier);
-      const std::u16string textPoint = StreamStringRead(Stream);
-      const std::u16string text = StreamStringRead(Stream);
-      // An add fails only for want of memory, which ends the load like any error: a load that
-      // lost an entry must not report success.
-      if (!LocaleDataAddTry(static_cast<std::uint32_t>(identifier), textPoint, text)) {
-        MemoryClear();
-        return false;
-      }
-    }
-    LocalVariables.LoadedFromStream = true;
+  TLocaleStringRecordsEnd end = TLocaleStringRecordsEnd::Stopped;
+  const bool walked = ErrorsCatch([&] {
+    end = LocaleStringRecordsWalk(Stream, [&](const TLocaleStringRecord& record) {
+      return LocaleDataAddTry(record.Entry.ID, record.Entry.TextPoint, record.Entry.Text);
+    }).End;
     return true;
-  } catch (...) {
+  });
+  // A raised error empties the store, and so does an add that failed for want of memory: a load
+  // that lost an entry must not report success. A record cut short keeps the records before it.
+  if (!walked || end == TLocaleStringRecordsEnd::Stopped) {
     MemoryClear();
     return false;
   }
+  if (end != TLocaleStringRecordsEnd::Complete) return false;
+  LocalVariables.LoadedFromStream = true;
+  return true;
 }
 
 bool TLocaleAxisSingle::LoadFromResource(const std::u16string& ResName) {
   MemoryClear();
-  try {
+  const bool loaded = ErrorsCatch([&] {
     TResourceStream stream(ResName);
-    if (!LoadFromStream(stream)) return false;
-    LocalVariables.LoadedFromResourceName = ResName;
-    return true;
-  } catch (...) {
-    MemoryClear();
-    return false;
-  }
+    return LoadFromStream(stream);
+  });
+  if (!loaded) return false;
+  LocalVariables.LoadedFromResourceName = ResName;
+  return true;
 }
 
 bool TLocaleAxisSingle::LocaleDataAddTry(const TLocaleStringData& NewLanguageData) {
@@ -200,7 +190,7 @@ TMemoryNodeLink TLocaleAxisSingle::MemoryNodeSearch(std::uint32_t ID) const {
 }
 
 bool TLocaleAxisSingle::LocaleDataGetTry(const std::u16string& TextPoint, TLocaleStringData& Data) {
-  try {
+  const bool found = ErrorsCatch([&] {
     // The key is taken before `Data` is cleared, in case `TextPoint` is `Data.TextPoint` itself.
     const std::u16string key = TextPointNormalize(TextPoint);
     LocaleDataClear(Data);
@@ -208,10 +198,9 @@ bool TLocaleAxisSingle::LocaleDataGetTry(const std::u16string& TextPoint, TLocal
     if (node == nullptr) return false;
     Data = node->Data;
     return true;
-  } catch (const std::bad_alloc&) {
-    LocaleDataClear(Data);
-    return false;
-  }
+  });
+  if (!found) LocaleDataClear(Data);
+  return found;
 }
 
 TLocaleStringData TLocaleAxisSingle::LocaleDataGet(const std::u16string& TextPoint) {
@@ -224,13 +213,12 @@ bool TLocaleAxisSingle::LocaleDataGetTry(std::uint32_t ID, TLocaleStringData& Da
   LocaleDataClear(Data);
   TMemoryNodeLink node = MemoryNodeSearch(ID);
   if (node == nullptr) return false;
-  try {
+  const bool copied = ErrorsCatch([&] {
     Data = node->Data;
     return true;
-  } catch (const std::bad_alloc&) {
-    LocaleDataClear(Data);
-    return false;
-  }
+  });
+  if (!copied) LocaleDataClear(Data);
+  return copied;
 }
 
 TLocaleStringData TLocaleAxisSingle::LocaleDataGet(std::uint32_t ID) {
@@ -244,17 +232,16 @@ bool TLocaleAxisSingle::LocaleDataGetAuto(std::uint32_t ID, const std::u16string
 }
 
 bool TLocaleAxisSingle::LocaleStringGetTry(const std::u16string& TextPoint, std::u16string& Text) {
-  try {
+  const bool found = ErrorsCatch([&] {
     const std::u16string key = TextPointNormalize(TextPoint);
     Text.clear();
     TMemoryNodeLink node = MemoryNodeSearch(key);
     if (node == nullptr) return false;
     Text = node->Data.Text;
     return true;
-  } catch (const std::bad_alloc&) {
-    Text.clear();
-    return false;
-  }
+  });
+  if (!found) Text.clear();
+  return found;
 }
 
 std::u16string TLocaleAxisSingle::LocaleStringGet(const std::u16string& TextPoint) {
@@ -267,13 +254,12 @@ bool TLocaleAxisSingle::LocaleStringGetTry(std::uint32_t ID, std::u16string& Tex
   Text.clear();
   TMemoryNodeLink node = MemoryNodeSearch(ID);
   if (node == nullptr) return false;
-  try {
+  const bool copied = ErrorsCatch([&] {
     Text = node->Data.Text;
     return true;
-  } catch (const std::bad_alloc&) {
-    Text.clear();
-    return false;
-  }
+  });
+  if (!copied) Text.clear();
+  return copied;
 }
 
 std::u16string TLocaleAxisSingle::LocaleStringGet(std::uint32_t ID) {

@@ -55,6 +55,10 @@ class TLocaleAxisSingle {
   [[nodiscard]] bool LocaleStringGetTry(std::uint32_t ID, std::u16string& Text);
   std::u16string LocaleStringGet(std::uint32_t ID);
 
+  // The text point key: the text point upper-cased code unit for code unit, the form in which the
+  // store orders, keeps and matches text points. The packer sorts its records by it.
+  static std::u16string TextPointNormalize(const std::u16string& TextPoint);
+
   // True after the last load read its stream to the end.
   bool LoadedFromStream() const;
   // The name given to the last successful LoadFromResource; empty after any other load or reset.
@@ -63,7 +67,6 @@ class TLocaleAxisSingle {
  private:
   friend class TLocaleAxisSingleInspector;
 
-  static std::u16string TextPointNormalize(const std::u16string& TextPoint);
   void MemoryTopNodeCreate();
   static void LocaleDataClear(TLocaleStringData& Data);
   [[nodiscard]] bool LocaleDataInsert(const TLocaleStringData& NewLanguageData);

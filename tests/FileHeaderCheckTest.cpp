@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "program_info/ProgramInfoClass.h"
-#include "protocol/ProgramInfoDataLoadFromRes.h"
+#include "program_info/ProgramInfoDataFormat.h"
 #include "stream/FileStream.h"
 #include "stream/MemoryStream.h"
-#include "tests/ByteWriter.h"
-#include "tests/FailingStream.h"
-#include "tests/ProgramInfoFixture.h"
+#include "tests/support/ByteWriter.h"
+#include "tests/support/FailingStreams.h"
+#include "tests/support/ProgramInfoFixture.h"
 
 namespace {
 
@@ -61,11 +61,6 @@ std::vector<std::uint8_t> ShippedHeaderBytes(THeaderEdit edit = nullptr) {
   TFileHeaderData header = ShippedHeader();
   if (edit) edit(header);
   return HeaderBytes(header);
-}
-
-std::vector<std::uint8_t> Joined(std::vector<std::uint8_t> first, const std::vector<std::uint8_t>& second) {
-  first.insert(first.end(), second.begin(), second.end());
-  return first;
 }
 
 std::vector<std::uint8_t> Cut(std::vector<std::uint8_t> bytes, std::size_t size) {
@@ -252,12 +247,12 @@ INSTANTIATE_TEST_SUITE_P(Files, FileHeaderCheckTest, testing::Values(
               [](TFileHeaderCheckOptions& o) { o.PatternIgnore = true; },
               &TFileHeaderCheckReturnCode::HeaderVersionUnknown, 12},
     TFileCase{"30 bytes with a right pattern and version: too small, tested after them",
-              Joined(PatternAndVersion, std::vector<std::uint8_t>(18, 0)), nullptr,
+              TByteWriter().BytesWrite(PatternAndVersion).BytesWrite(std::vector<std::uint8_t>(18, 0)).Bytes(), nullptr,
               &TFileHeaderCheckReturnCode::StreamTooSmall, 0},
-    TFileCase{"a header at 100 of a 164-byte file", Joined(std::vector<std::uint8_t>(100, 0xEE), ShippedHeaderBytes()),
+    TFileCase{"a header at 100 of a 164-byte file", TByteWriter().BytesWrite(std::vector<std::uint8_t>(100, 0xEE)).BytesWrite(ShippedHeaderBytes()).Bytes(),
               [](TFileHeaderCheckOptions& o) { o.HeaderBeginsFrom = 100; }, &TFileHeaderCheckReturnCode::OK, 164},
     TFileCase{"a header at 100 of a 163-byte file",
-              Cut(Joined(std::vector<std::uint8_t>(100, 0xEE), ShippedHeaderBytes()), 163),
+              Cut(TByteWriter().BytesWrite(std::vector<std::uint8_t>(100, 0xEE)).BytesWrite(ShippedHeaderBytes()).Bytes(), 163),
               [](TFileHeaderCheckOptions& o) { o.HeaderBeginsFrom = 100; },
               &TFileHeaderCheckReturnCode::StreamTooSmall, 100},
     TFileCase{"the file shrinks to 12 bytes while it is checked", ShippedHeaderBytes(), nullptr,
@@ -313,7 +308,7 @@ class FileHeaderCheckFailingStreamTest : public testing::TestWithParam<std::int6
 // The stream fails from the given offset on: inside the pattern, the header version, or the rest.
 TEST_P(FileHeaderCheckFailingStreamTest, StreamErrorIsUnknownError) {
   TProgramInfo info;
-  TFailingStream stream(HeaderBytes(info.FileHeader()), GetParam());
+  TStreamFailingAtOffset stream(HeaderBytes(info.FileHeader()), GetParam());
   std::uint32_t resultCode = 0xFFFFFFFF;
   EXPECT_FALSE(info.FileHeaderCheck(stream, info.FileHeaderCheckOptionsDefault(), resultCode));
   EXPECT_EQ(resultCode, info.FileHeaderCheckReturnCode().UnknownError) << "fails from offset " << GetParam();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/ByteWriter.h"
 #include "tools/LctoolCommands.h"
 
 namespace {
@@ -27,17 +28,9 @@ TBytes operator+(TBytes first, const TBytes& second) {
   return first;
 }
 
-TBytes LittleEndian(std::uint64_t value, int width) {
-  TBytes bytes;
-  for (int index = 0; index < width; ++index) bytes.push_back(static_cast<std::uint8_t>(value >> (8 * index)));
-  return bytes;
-}
+TBytes LittleEndian(std::uint64_t value, int width) { return TByteWriter().ValueWrite(value, width).Bytes(); }
 
-TBytes LengthPrefixed(const std::u16string& text) {
-  TBytes bytes = LittleEndian(2 * text.size(), 8);
-  for (const char16_t unit : text) bytes = bytes + LittleEndian(unit, 2);
-  return bytes;
-}
+TBytes LengthPrefixed(const std::u16string& text) { return TByteWriter().StringWrite(text).Bytes(); }
 
 TBytes StringRecord(std::uint64_t identifier, const std::u16string& textPoint, const std::u16string& text) {
   return LittleEndian(24 + 2 * (textPoint.size() + text.size()), 8) + LittleEndian(identifier, 8) + LengthPrefixed(textPoint) +

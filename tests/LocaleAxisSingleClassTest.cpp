@@ -13,28 +13,9 @@
 #include <vector>
 
 #include "stream/MemoryStream.h"
-#include "stream/StreamError.h"
-
-// Test-only replacement of the global allocator: fails the N-th allocation from the moment it is
-// armed, once, so that every allocation point of an operation can be made to fail in turn.
-namespace {
-int AllocationsBeforeFailure = -1;
-long AllocationCount = 0;
-}  // namespace
-
-void* operator new(std::size_t size) {
-  if (AllocationsBeforeFailure == 0) {
-    AllocationsBeforeFailure = -1;
-    throw std::bad_alloc();
-  }
-  if (AllocationsBeforeFailure > 0) --AllocationsBeforeFailure;
-  ++AllocationCount;
-  if (void* memory = std::malloc(size != 0 ? size : 1)) return memory;
-  throw std::bad_alloc();
-}
-// Kept out of line, so that the compiler never pairs an inlined free() with a new-expression.
-[[gnu::noinline]] void operator delete(void* memory) noexcept { std::free(memory); }
-[[gnu::noinline]] void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+#include "tests/support/AllocationFailure.h"
+#include "tests/support/ByteWriter.h"
+#include "tests/support/FailingStreams.h"
 
 bool operator==(const TLocaleStringData& left, const TLocaleStringData& right) {
   return left.ID == right.ID && left.TextPoint == right.TextPoint && left.Text == right.Text;
@@ -104,47 +85,15 @@ bool NodesEqual(const std::vector<TMemoryNode>& left, const std::vector<TMemoryN
 
 using TBytes = std::vector<std::uint8_t>;
 
-TBytes Int64Bytes(std::uint64_t value) {
-  TBytes bytes;
-  for (int index = 0; index < 8; ++index) bytes.push_back(static_cast<std::uint8_t>(value >> (8 * index)));
-  return bytes;
-}
-
-// A length-prefixed string: its byte length, then its UTF-16LE code units.
-TBytes StringBytes(const std::u16string& text) {
-  TBytes bytes = Int64Bytes(2 * text.size());
-  for (char16_t unit : text) {
-    bytes.push_back(static_cast<std::uint8_t>(unit & 0xFF));
-    bytes.push_back(static_cast<std::uint8_t>(unit >> 8));
-  }
-  return bytes;
-}
-
-TBytes Join(std::initializer_list<TBytes> parts) {
-  TBytes joined;
-  for (const TBytes& part : parts) joined.insert(joined.end(), part.begin(), part.end());
-  return joined;
-}
-
 // A well-formed record: its record size, the 64-bit identifier, the text point and the text.
 TBytes RecordBytes(std::uint64_t identifier, const std::u16string& textPoint, const std::u16string& text) {
-  return Join({Int64Bytes(24 + 2 * textPoint.size() + 2 * text.size()), Int64Bytes(identifier), StringBytes(textPoint),
-               StringBytes(text)});
+  return TByteWriter()
+      .Int64Write(static_cast<std::int64_t>(24 + 2 * textPoint.size() + 2 * text.size()))
+      .Int64Write(static_cast<std::int64_t>(identifier))
+      .StringWrite(textPoint)
+      .StringWrite(text)
+      .Bytes();
 }
-
-// Raises TStreamError on its N-th read (counted from 1); counts its reads.
-class TFailingStream : public TMemoryStream {
- public:
-  TFailingStream(TBytes bytes, int failingRead) : TMemoryStream(std::move(bytes)), FailingRead(failingRead) {}
-  std::int64_t Read(void* buffer, std::int64_t count) override {
-    if (++Reads == FailingRead) throw TStreamError("read failed");
-    return TMemoryStream::Read(buffer, count);
-  }
-  int Reads = 0;
-
- private:
-  int FailingRead;
-};
 
 // Keys longer than the strings' inline buffer, so that copying them really allocates.
 const std::u16string LongTextPoint = u"Options - Advanced - Network proxy address label";
@@ -361,7 +310,7 @@ TEST_P(LocaleAxisSingleLoadTest, LoadsWhatTheBytesHold) {
 const std::u16string ExampleText = u"\u78ba\u5b9a";
 // The record of identifier 331: record size 62, 70 bytes in all.
 const TBytes ExampleRecord =
-    Join({Int64Bytes(62), Int64Bytes(331), StringBytes(u"About - OK button"), StringBytes(ExampleText)});
+    TByteWriter().Int64Write(62).Int64Write(331).StringWrite(u"About - OK button").StringWrite(ExampleText).Bytes();
 const TLocaleStringData ExampleEntry{331, u"ABOUT - OK BUTTON", ExampleText};
 
 std::vector<TLoadCase> LoadCases() {
@@ -369,21 +318,32 @@ std::vector<TLoadCase> LoadCases() {
       {"an empty stream", {}, true, {}},
       {"the 70-byte example record", ExampleRecord, true, {ExampleEntry}},
       {"a record size beyond the bytes left stops before that record",
-       Join({ExampleRecord, Int64Bytes(24 + 2 + 2 + 1), Int64Bytes(2), StringBytes(u"b"), StringBytes(u"t")}), false,
+       TByteWriter().BytesWrite(ExampleRecord).Int64Write(24 + 2 + 2 + 1).Int64Write(2).StringWrite(u"b").StringWrite(u"t").Bytes(),
+       false,
        {ExampleEntry}},
-      {"a record size of 2^63 - 1 stops", Join({Int64Bytes(0x7FFFFFFFFFFFFFFF), Int64Bytes(1)}), false, {}},
+      {"a record size of 2^63 - 1 stops", TByteWriter().Int64Write(0x7FFFFFFFFFFFFFFF).Int64Write(1).Bytes(), false, {}},
       {"a negative record size is no stop: the fields are read one by one",
-       Join({Int64Bytes(~std::uint64_t{0}), Int64Bytes(5), StringBytes(u"a"), StringBytes(u"t")}), true,
+       TByteWriter().Int64Write(-1).Int64Write(5).StringWrite(u"a").StringWrite(u"t").Bytes(), true,
        {{5, u"A", u"t"}}},
       {"the identifier is the low 32 bits", RecordBytes(0x100000005, u"a", u"t"), true, {{5, u"A", u"t"}}},
       {"an odd text point length gives an empty text point; the next 8 bytes are the text's length",
-       Join({Int64Bytes(24 + 4), Int64Bytes(9), Int64Bytes(3), StringBytes(u"Te")}), true, {{9, u"", u"Te"}}},
+       TByteWriter().Int64Write(24 + 4).Int64Write(9).Int64Write(3).StringWrite(u"Te").Bytes(), true, {{9, u"", u"Te"}}},
       {"a refused text does not stop the load: the bytes after its length start the next record",
-       Join({Int64Bytes(24 + 2), Int64Bytes(1), StringBytes(u"a"), Int64Bytes(std::uint64_t{1} << 40),
-             RecordBytes(2, u"b", u"t")}),
+       TByteWriter()
+           .Int64Write(24 + 2)
+           .Int64Write(1)
+           .StringWrite(u"a")
+           .Int64Write(std::int64_t{1} << 40)
+           .BytesWrite(RecordBytes(2, u"b", u"t"))
+           .Bytes(),
        true, {{1, u"A", u""}, {2, u"B", u"t"}}},
       {"records in mixed order are sorted",
-       Join({RecordBytes(3, u"c", u"3"), RecordBytes(1, u"a", u"1"), RecordBytes(2, u"b", u"2")}), true,
+       TByteWriter()
+           .BytesWrite(RecordBytes(3, u"c", u"3"))
+           .BytesWrite(RecordBytes(1, u"a", u"1"))
+           .BytesWrite(RecordBytes(2, u"b", u"2"))
+           .Bytes(),
+       true,
        {{1, u"A", u"1"}, {2, u"B", u"2"}, {3, u"C", u"3"}}},
   };
   for (std::uint8_t trailing = 1; trailing <= 7; ++trailing) {
@@ -397,17 +357,20 @@ std::vector<TLoadCase> LoadCases() {
 
 INSTANTIATE_TEST_SUITE_P(Records, LocaleAxisSingleLoadTest, testing::ValuesIn(LoadCases()));
 
-const TBytes ThreeRecords =
-    Join({RecordBytes(1, LongTextPoint, LongText), RecordBytes(2, u"b", u"t"), RecordBytes(3, u"c", LongText)});
+const TBytes ThreeRecords = TByteWriter()
+                                .BytesWrite(RecordBytes(1, LongTextPoint, LongText))
+                                .BytesWrite(RecordBytes(2, u"b", u"t"))
+                                .BytesWrite(RecordBytes(3, u"c", LongText))
+                                .Bytes();
 
 TEST(LocaleAxisSingleTest, EveryFailingReadEmptiesTheStore) {
-  TFailingStream counting(ThreeRecords, 0);
+  TStreamFailingAtRead counting(ThreeRecords, 0);
   TLocaleAxisSingle store;
   ASSERT_TRUE(store.LoadFromStream(counting));
   for (int failingRead = 1; failingRead <= counting.Reads; ++failingRead) {
     TLocaleAxisSingle failing;
     failing.LocaleDataAdd(99, u"Old entry", u"old");
-    TFailingStream stream(ThreeRecords, failingRead);
+    TStreamFailingAtRead stream(ThreeRecords, failingRead);
     EXPECT_FALSE(failing.LoadFromStream(stream)) << "read " << failingRead;
     EXPECT_FALSE(failing.LoadedFromStream());
     EXPECT_TRUE(TLocaleAxisSingleInspector(failing).Entries().empty()) << "read " << failingRead;
@@ -429,9 +392,9 @@ TEST(LocaleAxisSingleTest, EveryFailingAllocationOfAnAddLeavesTheListAsItWas) {
     int failing = 0;
     for (;; ++failing) {
       const std::vector<TMemoryNode> before = inspector.Nodes();
-      AllocationsBeforeFailure = failing;
+      AllocationFailureArm(failing, TAllocationFailure::Once);
       const bool addedOk = add(store);
-      AllocationsBeforeFailure = -1;
+      AllocationFailureDisarm();
       if (addedOk) break;
       EXPECT_TRUE(NodesEqual(inspector.Nodes(), before)) << reason << ", allocation " << failing;
     }
@@ -446,9 +409,9 @@ TEST(LocaleAxisSingleTest, EveryFailingAllocationOfALoadEmptiesTheStore) {
     TLocaleAxisSingle store;
     store.LocaleDataAdd(99, u"Old entry", u"old");
     TMemoryStream stream(ThreeRecords);
-    AllocationsBeforeFailure = failing;
+    AllocationFailureArm(failing, TAllocationFailure::Once);
     const bool loaded = store.LoadFromStream(stream);
-    AllocationsBeforeFailure = -1;
+    AllocationFailureDisarm();
     if (loaded) {
       EXPECT_GT(failing, 0);
       EXPECT_EQ(TLocaleAxisSingleInspector(store).Entries().size(), 3u);
@@ -464,9 +427,9 @@ TEST(LocaleAxisSingleTest, LookupsAllocateOnlyTheKeyAndTheCopy) {
   for (char16_t letter = u'A'; letter <= u'Z'; ++letter) store.LocaleDataAdd(LongTextPoint + letter, LongText);
   auto allocationsOf = [&](const std::u16string& textPoint) {
     TLocaleStringData data;
-    const long before = AllocationCount;
+    const long before = AllocationCount();
     EXPECT_TRUE(store.LocaleDataGetTry(textPoint, data));
-    return AllocationCount - before;
+    return AllocationCount() - before;
   };
   const long walking = allocationsOf(LongTextPoint + u'Z');
   const long onCursor = allocationsOf(LongTextPoint + u'Z');
@@ -476,9 +439,9 @@ TEST(LocaleAxisSingleTest, LookupsAllocateOnlyTheKeyAndTheCopy) {
   const std::u16string middle = LongTextPoint + u'M';
   for (int failing = 0; failing < 3; ++failing) {
     TLocaleStringData data{1, u"old", u"old"};
-    AllocationsBeforeFailure = failing;
+    AllocationFailureArm(failing, TAllocationFailure::Once);
     const bool found = store.LocaleDataGetTry(middle, data);
-    AllocationsBeforeFailure = -1;
+    AllocationFailureDisarm();
     EXPECT_FALSE(found) << "allocation " << failing;
     EXPECT_EQ(data, TLocaleStringData{}) << "allocation " << failing;
   }

@@ -3,37 +3,16 @@
 // test host can make it fail; the DLL carries its own run-time library.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
-
-#include "LocaleDLLHost.h"
 #include "protocol/LocaleDLLProtocolV2Headers.h"
-
-namespace {
-
-// Allocations left before the next one fails; negative means never fail.
-int AllocationsBeforeFailure = -1;
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-  if (AllocationsBeforeFailure == 0) throw std::bad_alloc();
-  if (AllocationsBeforeFailure > 0) --AllocationsBeforeFailure;
-  if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
-  throw std::bad_alloc();
-}
-
-// The replaced operator new takes its memory from malloc, so free is its matching release.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
+#include "tests/support/AllocationFailure.h"
+#include "tests/support/LocaleDLLHost.h"
 
 namespace {
 
 std::int32_t WithAllocationsFailingAfter(int allowed, TLocaleDLLLifecycleFunction function) {
-  AllocationsBeforeFailure = allowed;
+  AllocationFailureArm(allowed, TAllocationFailure::FromThenOn);
   const std::int32_t result = function();
-  AllocationsBeforeFailure = -1;
+  AllocationFailureDisarm();
   return result;
 }
 
@@ -45,7 +24,7 @@ TEST_F(LocaleDLLHostTest, InitialiseThatRunsOutOfMemoryLeavesTheLibraryNotInitia
     TLocaleDataRecord record{};
     record.ID = 331;
     std::uint32_t errorCode = 0;
-    EXPECT_EQ(Query(Functions.DataGet, 0, HostAddress(&record), sizeof record, errorCode), 0) << allowed;
+    EXPECT_EQ(Query(Functions.DataGet, 0, HostAddressOf(&record), sizeof record, errorCode), 0) << allowed;
   }
   EXPECT_GT(allowed, 0) << "initialisation allocated nothing";
   EXPECT_EQ(Functions.UnInitialize(), 1);
@@ -55,14 +34,14 @@ std::int32_t StringQuery331(TLocaleDLLQueryFunction function) {
   TLocaleDataRecord record{};
   record.ID = 331;
   std::uint32_t errorCode = 0;
-  return LocaleDLLHostTest::Query(function, 0, HostAddress(&record), sizeof record, errorCode);
+  return LocaleDLLHostTest::Query(function, 0, HostAddressOf(&record), sizeof record, errorCode);
 }
 
 TEST_F(LocaleDLLHostTest, AStringDataLoadThatRunsOutOfMemoryIsNotTriedAgainUntilTheNextInitialisation) {
   ASSERT_EQ(Functions.Initialize(), 1);
-  AllocationsBeforeFailure = 0;
+  AllocationFailureArm(0, TAllocationFailure::FromThenOn);
   EXPECT_EQ(StringQuery331(Functions.DataGet), 0);
-  AllocationsBeforeFailure = -1;
+  AllocationFailureDisarm();
   EXPECT_EQ(StringQuery331(Functions.DataGet), 0);
   ASSERT_EQ(Functions.UnInitialize(), 1);
   ASSERT_EQ(Functions.Initialize(), 1);
@@ -78,11 +57,11 @@ TEST_F(LocaleDLLHostTest, AStringLookupThatRunsOutOfMemoryReturns0AndWritesNothi
     TLocaleDataRecord record{};
     record.ID = 331;
     record.TextSize = sizeof text;
-    record.TextBuffer = HostAddress(text);
+    record.TextBuffer = HostAddressOf(text);
     std::uint32_t errorCode = 0;
-    AllocationsBeforeFailure = allowed;
-    const std::int32_t result = Query(Functions.DataGet, 0, HostAddress(&record), sizeof record, errorCode);
-    AllocationsBeforeFailure = -1;
+    AllocationFailureArm(allowed, TAllocationFailure::FromThenOn);
+    const std::int32_t result = Query(Functions.DataGet, 0, HostAddressOf(&record), sizeof record, errorCode);
+    AllocationFailureDisarm();
     if (result == 1) {
       EXPECT_EQ(text[0], u'\u78BA');
       break;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "LocaleDLLHost.h"
+#include "tests/support/LocaleDLLHost.h"
 #include "protocol/LocaleDLLProtocolV2Headers.h"
 
 namespace {
@@ -39,7 +39,7 @@ class LifecycleTest : public LocaleDLLHostTest, public testing::WithParamInterfa
         TLocaleDataRecord record{};
         record.ID = 331;
         std::uint32_t errorCode = 0;
-        return Query(Functions.DataGet, 0, HostAddress(&record), sizeof record, errorCode) == 1 && record.TextSize == 4;
+        return Query(Functions.DataGet, 0, HostAddressOf(&record), sizeof record, errorCode) == 1 && record.TextSize == 4;
       }
     }
     return -1;
@@ -71,7 +71,7 @@ TEST_F(LocaleDLLHostTest, ManyInitialiseCyclesKeepWorking) {
     TLocaleDataRecord record{};
     record.ID = 331;
     std::uint32_t errorCode = 0;
-    ASSERT_EQ(Query(Functions.DataGet, 0, HostAddress(&record), sizeof record, errorCode), 1) << cycle;
+    ASSERT_EQ(Query(Functions.DataGet, 0, HostAddressOf(&record), sizeof record, errorCode), 1) << cycle;
     ASSERT_EQ(record.TextSize, 4u) << cycle;
     ASSERT_EQ(Functions.UnInitialize(), 1) << cycle;
   }
@@ -178,7 +178,7 @@ TEST_F(ProgramInfoQueryTest, FixedFieldsAndSizesWithoutBuffers) {
 TEST_F(ProgramInfoQueryTest, AHostReadsEveryTextInTwoCalls) {
   TLocaleDLLInfoRecord record{};
   std::uint32_t errorCode = 0;
-  ASSERT_EQ(Query(Functions.DLLInfoGet, 0, HostAddress(&record), sizeof record, errorCode), 1);
+  ASSERT_EQ(Query(Functions.DLLInfoGet, 0, HostAddressOf(&record), sizeof record, errorCode), 1);
   struct TText {
     std::uint32_t TLocaleDLLInfoRecord::*size;
     std::uint32_t TLocaleDLLInfoRecord::*buffer;
@@ -195,7 +195,7 @@ TEST_F(ProgramInfoQueryTest, AHostReadsEveryTextInTwoCalls) {
     buffers.push_back(std::make_unique<TGuardedBytes>(record.*text.size, Pattern));
     record.*text.buffer = buffers.back()->Address();
   }
-  ASSERT_EQ(Query(Functions.DLLInfoGet, 0, HostAddress(&record), sizeof record, errorCode), 1);
+  ASSERT_EQ(Query(Functions.DLLInfoGet, 0, HostAddressOf(&record), sizeof record, errorCode), 1);
   for (std::size_t index = 0; index < std::size(texts); ++index) {
     EXPECT_EQ(record.*texts[index].size, texts[index].expected.size() * 2);
     EXPECT_EQ(BytesToText(buffers[index]->Data(), record.*texts[index].size), texts[index].expected);
@@ -208,11 +208,11 @@ TEST_F(ProgramInfoQueryTest, ATextThatDoesNotFitLeavesTheOthers) {
   std::memset(status, Pattern, sizeof status);
   char16_t type[16] = {};
   record.ProgramStatusSize = sizeof status;
-  record.ProgramStatusBuffer = HostAddress(status);
+  record.ProgramStatusBuffer = HostAddressOf(status);
   record.ProgramTypeSize = sizeof type;
-  record.ProgramTypeBuffer = HostAddress(type);
+  record.ProgramTypeBuffer = HostAddressOf(type);
   std::uint32_t errorCode = 0xFFFFFFFF;
-  ASSERT_EQ(Query(Functions.DLLInfoGet, 0, HostAddress(&record), sizeof record, errorCode), 1);
+  ASSERT_EQ(Query(Functions.DLLInfoGet, 0, HostAddressOf(&record), sizeof record, errorCode), 1);
   EXPECT_EQ(record.ProgramStatusSize, 8u);
   for (std::uint8_t byte : status) EXPECT_EQ(byte, Pattern);
   EXPECT_EQ(record.ProgramTypeSize, 32u);
@@ -330,9 +330,9 @@ TEST_F(LocaleDLLHostTest, NullTextPointBufferIsAnEmptyTextPoint) {
   TLocaleDataRecord record{};
   record.TextPointSize = 34;  // a size, but no buffer: the host's memory must not be read
   std::uint32_t errorCode = 0;
-  EXPECT_EQ(Query(Functions.DataGet, 0, HostAddress(&record), sizeof record, errorCode), 0);
+  EXPECT_EQ(Query(Functions.DataGet, 0, HostAddressOf(&record), sizeof record, errorCode), 0);
   record.ID = 331;
-  EXPECT_EQ(Query(Functions.DataGet, 0, HostAddress(&record), sizeof record, errorCode), 1);
+  EXPECT_EQ(Query(Functions.DataGet, 0, HostAddressOf(&record), sizeof record, errorCode), 1);
   EXPECT_EQ(record.TextSize, 4u);
 }
 
@@ -341,8 +341,8 @@ TEST_F(LocaleDLLHostTest, ARefusedFirstQueryDoesNotSpoilTheLoad) {
   TLocaleDataRecord record{};
   record.ID = 331;
   std::uint32_t errorCode = 0;
-  EXPECT_EQ(Query(Functions.DataGet, 0, HostAddress(&record), 31, errorCode), 0);
-  EXPECT_EQ(Query(Functions.DataGet, 0, HostAddress(&record), 32, errorCode), 1);
+  EXPECT_EQ(Query(Functions.DataGet, 0, HostAddressOf(&record), 31, errorCode), 0);
+  EXPECT_EQ(Query(Functions.DataGet, 0, HostAddressOf(&record), 32, errorCode), 1);
   EXPECT_EQ(record.TextSize, 4u);
 }
 
@@ -353,7 +353,7 @@ TEST_F(LocaleDLLHostTest, EveryIdentifierOfTheShippedDataIsServed) {
     TLocaleDataRecord record{};
     record.ID = id;
     std::uint32_t errorCode = 0;
-    found += Query(Functions.DataGet, 0, HostAddress(&record), sizeof record, errorCode);
+    found += Query(Functions.DataGet, 0, HostAddressOf(&record), sizeof record, errorCode);
   }
   EXPECT_EQ(found, 550);
 }
@@ -393,16 +393,16 @@ TEST_F(FixtureLibraryTest, MissingLocaleDataGivesAnEmptyDescriptionWithTranslato
   TLocaleInfoNamesRecord names{};
   names.ID = 0xFFFFFFFF;
   names.NameOnEnglishSize = 8;
-  names.NameOnEnglishBuffer = HostAddress(english);
+  names.NameOnEnglishBuffer = HostAddressOf(english);
   names.NameOnLocalSize = 5;  // no buffer: the size stays
   std::uint32_t errorCode = 0;
-  ASSERT_EQ(Query(Functions.InfoGet, 0, HostAddress(&names), sizeof names, errorCode), 1);
+  ASSERT_EQ(Query(Functions.InfoGet, 0, HostAddressOf(&names), sizeof names, errorCode), 1);
   EXPECT_EQ(names.ID, 0u);
   EXPECT_EQ(names.NameOnEnglishSize, 0u);
   EXPECT_EQ(english[0], u'x');
   EXPECT_EQ(names.NameOnLocalSize, 5u);
   TLocaleInfoTranslatedByRecord translator{};
-  ASSERT_EQ(Query(Functions.InfoGet, 1, HostAddress(&translator), sizeof translator, errorCode), 1);
+  ASSERT_EQ(Query(Functions.InfoGet, 1, HostAddressOf(&translator), sizeof translator, errorCode), 1);
   EXPECT_EQ(translator.TranslatedBy, 2u);
 }
 
@@ -411,7 +411,7 @@ TEST_F(FixtureLibraryTest, MissingStringDataFailsEveryStringQuery) {
     TLocaleDataRecord record{};
     record.ID = 331;
     std::uint32_t errorCode = 0;
-    EXPECT_EQ(Query(Functions.DataGet, 0, HostAddress(&record), sizeof record, errorCode), 0) << attempt;
+    EXPECT_EQ(Query(Functions.DataGet, 0, HostAddressOf(&record), sizeof record, errorCode), 0) << attempt;
   }
 }
 

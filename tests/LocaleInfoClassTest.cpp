@@ -7,8 +7,8 @@
 
 #include "locale_info/LocaleInfoClass.h"
 #include "stream/MemoryStream.h"
-#include "tests/ByteWriter.h"
-#include "tests/FailingStream.h"
+#include "tests/support/ByteWriter.h"
+#include "tests/support/FailingStreams.h"
 
 namespace {
 
@@ -93,11 +93,6 @@ TEST_P(LocaleInfoStreamTest, LoadsWhateverTheDataHolds) {
   EXPECT_EQ(stream.Position(), row.positionAfter) << row.reason;
 }
 
-std::vector<std::uint8_t> Joined(std::vector<std::uint8_t> first, const std::vector<std::uint8_t>& second) {
-  first.insert(first.end(), second.begin(), second.end());
-  return first;
-}
-
 INSTANTIATE_TEST_SUITE_P(Cases, LocaleInfoStreamTest, testing::Values(
     TStreamCase{"empty data: zeros and empty names", {}, 0, {}, 0},
     TStreamCase{"data ends inside ID: the bytes that arrived, zero above", {0x01, 0x02, 0x03}, 0,
@@ -114,9 +109,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, LocaleInfoStreamTest, testing::Values(
                     .CharsWrite("abcd").Bytes(),
                 0, {1, u"English", u"", u"", 2}, 8 + 22 + 8},
     TStreamCase{"bytes after the third name are not read",
-                Joined(ShippedLocaleData(), {0xEE, 0xEE, 0xEE}), 0, ShippedValues, 110},
+                TByteWriter().BytesWrite(ShippedLocaleData()).BytesWrite({0xEE, 0xEE, 0xEE}).Bytes(), 0, ShippedValues, 110},
     TStreamCase{"read from where the stream stands, not from its start",
-                Joined({0xAA, 0xBB, 0xCC, 0xDD, 0xEE}, ShippedLocaleData()), 5, ShippedValues, 115}));
+                TByteWriter().BytesWrite({0xAA, 0xBB, 0xCC, 0xDD, 0xEE}).BytesWrite(ShippedLocaleData()).Bytes(), 5, ShippedValues, 115}));
 
 class LocaleInfoFailingStreamTest : public testing::TestWithParam<std::int64_t> {};
 
@@ -124,7 +119,7 @@ class LocaleInfoFailingStreamTest : public testing::TestWithParam<std::int64_t> 
 TEST_P(LocaleInfoFailingStreamTest, FailedLoadLeavesTheInitialState) {
   TLocaleInfo info;
   EarlierLoad(info);
-  TFailingStream stream(ShippedLocaleData(), GetParam());
+  TStreamFailingAtOffset stream(ShippedLocaleData(), GetParam());
   EXPECT_FALSE(info.LoadFromStream(stream));
   InitialStateExpect(info, "fails from offset " + std::to_string(GetParam()));
 }

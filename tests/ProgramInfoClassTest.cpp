@@ -5,8 +5,8 @@
 #include <string>
 
 #include "program_info/ProgramInfoClass.h"
-#include "protocol/ProgramInfoDataLoadFromRes.h"
-#include "tests/ProgramInfoFixture.h"
+#include "program_info/ProgramInfoDataFormat.h"
+#include "tests/support/ProgramInfoFixture.h"
 
 namespace {
 

@@ -9,11 +9,12 @@
 #include "locale_info/LocaleInfoClass.h"
 #include "platform/Platform.h"
 #include "program_info/ProgramInfoClass.h"
-#include "protocol/ProgramInfoDataLoadFromRes.h"
+#include "program_info/ProgramInfoDataFormat.h"
 #include "stream/ResourceStream.h"
 #include "stream/StreamStringRead.h"
 #include "stream/StreamValueRead.h"
 #include "string_store/LocaleAxisSingleClass.h"
+#include "tests/support/ByteWriter.h"
 
 namespace {
 
@@ -102,23 +103,14 @@ TEST(ShippedResourcesTest, StringRecordsAreInKeyOrderAndWellFormed) {
   EXPECT_EQ(stream.Position(), 63654);
 }
 
-std::vector<std::uint8_t> LengthPrefixed(const std::u16string& text) {
-  std::vector<std::uint8_t> bytes;
-  const std::uint64_t length = 2 * static_cast<std::uint64_t>(text.size());
-  for (int index = 0; index < 8; ++index) bytes.push_back(static_cast<std::uint8_t>(length >> (8 * index)));
-  for (const char16_t unit : text) {
-    bytes.push_back(static_cast<std::uint8_t>(unit & 0xFF));
-    bytes.push_back(static_cast<std::uint8_t>(unit >> 8));
-  }
-  return bytes;
-}
-
 TEST(ShippedResourcesTest, LocaleDescriptionByteForByte) {
-  std::vector<std::uint8_t> expected = {0x04, 0x04, 0, 0, 0, 0, 0, 0};
-  for (const std::u16string& name : {std::u16string(u"Traditional Chinese"), std::u16string(u"\u50B3\u7D71\u4E2D\u6587"), std::u16string(u"Chinese - Taiwan")}) {
-    const auto bytes = LengthPrefixed(name);
-    expected.insert(expected.end(), bytes.begin(), bytes.end());
-  }
+  const std::vector<std::uint8_t> expected = TByteWriter()
+                                                 .UInt32Write(0x0404)
+                                                 .UInt32Write(0)
+                                                 .StringWrite(u"Traditional Chinese")
+                                                 .StringWrite(u"\u50B3\u7D71\u4E2D\u6587")
+                                                 .StringWrite(u"Chinese - Taiwan")
+                                                 .Bytes();
   const auto stored = ResourceBytesFind(u"LocaleInfo");
   ASSERT_TRUE(stored.has_value());
   EXPECT_EQ(std::vector<std::uint8_t>(stored->begin(), stored->end()), expected);

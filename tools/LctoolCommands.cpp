@@ -7,6 +7,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "locale_info/LocaleInfoDataFormat.h"
+#include "program_info/ProgramInfoDataFormat.h"
 #include "stream/FileStream.h"
 #include "stream/StreamError.h"
 #include "tools/LocaleLibraryQuery.h"
@@ -15,10 +17,10 @@
 #include "tools/ProgramSource.h"
 #include "tools/QueryReport.h"
 #include "tools/ResourceDump.h"
-#include "tools/ResourceWriter.h"
 #include "tools/StringsSource.h"
 #include "tools/Utf8Text.h"
 #include "tools/VersionRc.h"
+#include "string_store/LocaleStringDataFormat.h"
 
 namespace {
 
@@ -34,7 +36,7 @@ struct TSourcePaths {
 
 struct TSources {
   TProgramInfoData Program;
-  LocaleInfoClassHeaders::TLocalOptions Locale;
+  TLocaleInfoData Locale;
   std::vector<TLocaleStringData> Strings;
 };
 
@@ -79,9 +81,9 @@ int PackRun(const TSourcePaths& paths, const std::string& output, std::ostream& 
   DiagnosticsPrint(diagnostics, err);
   if (!diagnostics.empty()) return ExitData;
   const std::vector<TOutputFile> files = {
-      {"LocaleAxisSingle.bin", StringsResourceWrite(sources.Strings).Bytes()},
-      {"LocaleInfo.bin", LocaleResourceWrite(sources.Locale).Bytes()},
-      {"ProgramInfo.bin", ProgramResourceWrite(sources.Program).Bytes()},
+      {"LocaleAxisSingle.bin", LocaleStringDataWrite(sources.Strings).Bytes()},
+      {"LocaleInfo.bin", LocaleInfoDataWrite(sources.Locale).Bytes()},
+      {"ProgramInfo.bin", ProgramInfoDataWrite(sources.Program).Bytes()},
       {"version.rc", TextBytes(VersionRcWrite(sources.Program, sources.Locale))},
   };
   std::string error;

@@ -3,16 +3,11 @@
 #include <cstring>
 #include <filesystem>
 
+#include "host/LocaleDLLFunctions.h"
 #include "platform/LibraryLoad.h"
-#include "protocol/LocaleDLLFunctions.h"
 #include "protocol/LocaleDLLProtocolV2Headers.h"
 
 namespace {
-
-template <typename T>
-TLocaleDLLAddress AddressOf(T* pointer) {
-  return static_cast<TLocaleDLLAddress>(reinterpret_cast<std::uintptr_t>(pointer));
-}
 
 // One string field of a record: its size and buffer pair, and the buffer the host owns for it.
 class TStringPair {
@@ -31,7 +26,7 @@ class TStringPair {
   void BufferGive() {
     const bool sensible = Size <= TextSizeMax;
     Bytes.assign(sensible ? Size + 2 : 2, 0);
-    Buffer = Size == 0 || !sensible ? 0 : AddressOf(Bytes.data());
+    Buffer = Size == 0 || !sensible ? 0 : HostAddressOf(Bytes.data());
   }
   // False when the text did not fit after all.
   bool TextTake(std::u16string& text) const {
@@ -68,9 +63,8 @@ class TLibrarySession {
 
  private:
   static std::int32_t Query(TLocaleDLLQueryFunction function, std::uint32_t mode, void* record, std::uint32_t size) {
-    std::uint32_t recordAddress = AddressOf(record);
     std::uint32_t errorCode = 0;
-    return function(&mode, &recordAddress, &size, &errorCode);
+    return LocaleDLLQueryCall(function, mode, HostAddressOf(record), size, errorCode);
   }
 
   TLibraryHandle Library;
@@ -162,7 +156,7 @@ bool TLibrarySession::StringRead(TQueriedString& request, std::string& error) {
   }
   record.ID = request.ID;
   record.TextPointSize = static_cast<std::uint32_t>(textPoint.size());
-  record.TextPointBuffer = textPoint.empty() ? 0 : AddressOf(textPoint.data());
+  record.TextPointBuffer = textPoint.empty() ? 0 : HostAddressOf(textPoint.data());
   TStringPair text(record.TextSize, record.TextBuffer);
   text.SizeAsk();
   // 0 is the library's only answer for a string it does not have.

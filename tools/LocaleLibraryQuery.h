@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "locale_info/LocaleInfoClassHeaders.h"
+#include "locale_info/LocaleInfoDataFormat.h"
 
 struct TQueriedProgram {
   std::string QuorvaneProductCode;
@@ -23,8 +23,8 @@ struct TQueriedProgram {
   std::u16string ProgramType;
 };
 
-// The locale description, as the library's own record holds it.
-using TQueriedLocale = LocaleInfoClassHeaders::TLocalOptions;
+// The locale description, in the library's own value record.
+using TQueriedLocale = TLocaleInfoData;
 
 struct TQueriedString {
   std::uint32_t ID = 0;      // 0: asked by text point

@@ -5,7 +5,7 @@
 #include "tools/TomlSource.h"
 #include "tools/TomlText.h"
 
-bool LocaleSourceParse(std::string_view text, const std::string& fileName, LocaleInfoClassHeaders::TLocalOptions& options,
+bool LocaleSourceParse(std::string_view text, const std::string& fileName, TLocaleInfoData& options,
                        TDiagnostics& diagnostics) {
   const std::size_t before = diagnostics.size();
   const auto document = TomlDocumentParse(text, fileName, diagnostics);
@@ -20,7 +20,7 @@ bool LocaleSourceParse(std::string_view text, const std::string& fileName, Local
   return diagnostics.size() == before;
 }
 
-std::string LocaleSourceWrite(const LocaleInfoClassHeaders::TLocalOptions& options, bool& lossless) {
+std::string LocaleSourceWrite(const TLocaleInfoData& options, bool& lossless) {
   char identifier[16];
   std::snprintf(identifier, sizeof identifier, "0x%04X", static_cast<unsigned>(options.ID));
   return std::string("# Locale description: Windows locale identifier, translator code and the language's names.\n") +

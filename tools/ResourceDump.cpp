@@ -3,13 +3,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "locale_info/LocaleInfoClass.h"
-#include "protocol/ProgramInfoDataLoadFromRes.h"
+#include "locale_info/LocaleInfoDataFormat.h"
+#include "program_info/ProgramInfoDataFormat.h"
+#include "stream/MemoryStream.h"
 #include "stream/StreamStringRead.h"
-#include "stream/StreamValueRead.h"
+#include "string_store/LocaleStringDataFormat.h"
 #include "tools/LocaleSource.h"
 #include "tools/ProgramSource.h"
-#include "tools/ResourceWriter.h"
 #include "tools/StringsSource.h"
 
 namespace {
@@ -20,34 +20,30 @@ void FindingAdd(TDumpResult& result, const std::string& fileName, std::int64_t o
   result.Findings.push_back({fileName, 0, "offset " + std::to_string(offset) + ": " + what, ""});
 }
 
-// Why the reader refuses the length-prefixed string whose length field starts at `offset`.
-std::string StringRefusalDescribe(std::int64_t length, std::int64_t remainingAfterLength) {
-  if (length < 0) return "length " + std::to_string(length) + " is negative";
-  if (length % 2 != 0) return "length " + std::to_string(length) + " is odd";
-  return "length " + std::to_string(length) + " exceeds the " + std::to_string(remainingAfterLength) + " bytes left";
-}
-
-// One string with the library's reader, reporting a refusal that the reader keeps to itself.
-std::u16string StringFieldRead(TStream& stream, const char* field, TDumpResult& result, const std::string& fileName, bool& sound) {
-  const std::int64_t start = stream.Position();
-  const std::int64_t remaining = stream.Remaining();
-  if (remaining < 8) {
-    sound = false;
-    FindingAdd(result, fileName, start, "only " + std::to_string(remaining) + " bytes left for the length of the " + field + "; read as empty");
-    return StreamStringRead(stream);
+// Why the reader took a length-prefixed string as empty; empty when it read it as stored. `name`
+// names the field, `lengthOf` the same field after "the length of".
+std::string StringRefusalDescribe(const std::string& name, const std::string& lengthOf, const TStreamStringField& field) {
+  const std::string length = "length " + std::to_string(field.Length);
+  std::string reason;
+  switch (field.Refusal) {
+    case TStreamStringRefusal::None:
+      return {};
+    case TStreamStringRefusal::LengthCut:
+      return "only " + std::to_string(field.Remaining) + " bytes left for the length of " + lengthOf + "; read as empty";
+    case TStreamStringRefusal::LengthNegative:
+      reason = length + " is negative";
+      break;
+    case TStreamStringRefusal::LengthOdd:
+      reason = length + " is odd";
+      break;
+    case TStreamStringRefusal::LengthBeyondData:
+      reason = length + " exceeds the " + std::to_string(field.Remaining - 8) + " bytes left";
+      break;
+    case TStreamStringRefusal::LengthBeyondMemory:
+      reason = length + " exceeds what a 32-bit process can address";
+      break;
   }
-  // The length is looked at first: the reader gives the same empty string for a refused length
-  // as for the length 0.
-  std::uint64_t lengthField = 0;
-  StreamValueRead(stream, lengthField);
-  stream.Seek(start);
-  const std::int64_t length = static_cast<std::int64_t>(lengthField);
-  if (length < 0 || length % 2 != 0 || length > remaining - 8) {
-    sound = false;
-    FindingAdd(result, fileName, start, std::string(field) + " " + StringRefusalDescribe(length, remaining - 8) +
-                                            "; read as empty, and reading goes on after the length");
-  }
-  return StreamStringRead(stream);
+  return name + " " + reason + "; read as empty, and reading goes on after the length";
 }
 
 std::vector<std::uint8_t> StreamBytesRead(TStream& stream) {
@@ -77,19 +73,17 @@ void ResourceCompare(const TResourceBytes& packed, const std::vector<std::uint8_
   if (offset >= stored.size()) {
     what = "the data ends inside " + where + "; what is missing reads as zero or empty";
   } else if (field->Kind == TResourceFieldKind::String) {
-    const std::int64_t left = static_cast<std::int64_t>(stored.size() - field->Offset);
-    if (left < 8)
-      what = "only " + std::to_string(left) + " bytes left for the length of " + where + "; read as empty";
-    else
-      what = field->Name + " " + StringRefusalDescribe(LittleEndianDecode<std::int64_t>(&stored[field->Offset]), left - 8) +
-             "; read as empty, and reading goes on after the length";
+    // The bytes are read again as the reader read them, to say why it refused them.
+    TMemoryStream rest(std::vector<std::uint8_t>(stored.begin() + static_cast<std::ptrdiff_t>(field->Offset), stored.end()));
+    TStreamStringField string;
+    (void)StreamStringRead(rest, string);
+    what = StringRefusalDescribe(field->Name, where, string);
   } else if (field->Kind == TResourceFieldKind::Code) {
     what = "bytes after the first zero byte of " + where + " are not zero; the code ends at that zero byte";
   } else if (field->Kind == TResourceFieldKind::Boolean) {
     what = "the Boolean byte " + std::to_string(stored[offset]) + " of " + field->Name + " reads as true; the packer writes 1";
-  } else {
-    what = "the bytes of " + where + " differ from what the packer writes for the value read";
   }
+  if (what.empty()) what = "the bytes of " + where + " differ from what the packer writes for the value read";
   FindingAdd(result, fileName, static_cast<std::int64_t>(offset), what);
 }
 
@@ -98,54 +92,47 @@ void ResourceCompare(const TResourceBytes& packed, const std::vector<std::uint8_
 TDumpResult StringsResourceDump(TStream& stream, const std::string& fileName) {
   TDumpResult result;
   result.Text = "# identifier<TAB>text point<TAB>text\n";
-  while (stream.Position() < stream.Size()) {
-    const std::int64_t start = stream.Position();
-    if (stream.Remaining() < 8) {
-      FindingAdd(result, fileName, start, std::to_string(stream.Remaining()) + " bytes left where a record should start; reading stops");
-      break;
-    }
-    std::uint64_t sizeField = 0;
-    StreamValueRead(stream, sizeField);
-    const std::int64_t recordSize = static_cast<std::int64_t>(sizeField);
-    if (stream.Remaining() < recordSize) {
-      FindingAdd(result, fileName, start,
-                 "record size " + std::to_string(recordSize) + " exceeds the " + std::to_string(stream.Remaining()) + " bytes left; reading stops");
-      break;
-    }
-    std::uint64_t identifier = 0;
-    StreamValueRead(stream, identifier);
-    if (identifier >> 32 != 0)
-      FindingAdd(result, fileName, start + 8,
-                 "identifier " + std::to_string(identifier) + " has high bits set; only its low 32 bits are used");
+  const TLocaleStringRecordsWalkEnd end = LocaleStringRecordsWalk(stream, [&](const TLocaleStringRecord& record) {
+    if (record.Identifier >> 32 != 0)
+      FindingAdd(result, fileName, record.Offset + 8,
+                 "identifier " + std::to_string(record.Identifier) + " has high bits set; only its low 32 bits are used");
     bool sound = true;
-    TLocaleStringData entry;
-    entry.ID = static_cast<std::uint32_t>(identifier);
-    entry.TextPoint = StringFieldRead(stream, "text point", result, fileName, sound);
-    entry.Text = StringFieldRead(stream, "text", result, fileName, sound);
+    for (const auto& [name, field] : {std::pair{"text point", &record.TextPointField}, std::pair{"text", &record.TextField}}) {
+      const std::string refusal = StringRefusalDescribe(name, std::string("the ") + name, *field);
+      if (refusal.empty()) continue;
+      sound = false;
+      FindingAdd(result, fileName, field->Offset, refusal);
+    }
+    const TLocaleStringData& entry = record.Entry;
     const std::int64_t fieldsSize = 24 + 2 * static_cast<std::int64_t>(entry.TextPoint.size() + entry.Text.size());
-    if (sound && recordSize != fieldsSize)
-      FindingAdd(result, fileName, start,
-                 "record size " + std::to_string(recordSize) + " differs from the " + std::to_string(fieldsSize) + " bytes of its fields; the loader ignores it");
+    if (sound && record.RecordSize != fieldsSize)
+      FindingAdd(result, fileName, record.Offset,
+                 "record size " + std::to_string(record.RecordSize) + " differs from the " + std::to_string(fieldsSize) +
+                     " bytes of its fields; the loader ignores it");
     bool lossless = true;
     result.Text += StringsSourceLine(entry, lossless) + "\n";
-    if (!lossless) FindingAdd(result, fileName, start, std::string("the record ") + UnpairedSurrogate);
-  }
+    if (!lossless) FindingAdd(result, fileName, record.Offset, std::string("the record ") + UnpairedSurrogate);
+    return true;
+  });
+  if (end.End == TLocaleStringRecordsEnd::SizeCut)
+    FindingAdd(result, fileName, end.Offset,
+               std::to_string(end.Remaining) + " bytes left where a record should start; reading stops");
+  else if (end.End == TLocaleStringRecordsEnd::RecordCut)
+    FindingAdd(result, fileName, end.Offset,
+               "record size " + std::to_string(end.RecordSize) + " exceeds the " + std::to_string(end.Remaining) +
+                   " bytes left; reading stops");
   return result;
 }
 
 TDumpResult LocaleResourceDump(TStream& stream, const std::string& fileName) {
   TDumpResult result;
   const std::vector<std::uint8_t> stored = StreamBytesRead(stream);
-  TLocaleInfo info;
-  if (!info.LoadFromStream(stream)) {
-    result.Findings.push_back({fileName, 0, "the locale description could not be read", ""});
-    return result;
-  }
-  const LocaleInfoClassHeaders::TLocalOptions options{info.ID(), info.NameOnEnglish(), info.NameOnLocal(), info.MicrosoftName(), info.TranslatedBy()};
+  TLocaleInfoData data;
+  LocaleInfoDataRead(stream, data);
   bool lossless = true;
-  result.Text = LocaleSourceWrite(options, lossless);
+  result.Text = LocaleSourceWrite(data, lossless);
   if (!lossless) result.Findings.push_back({fileName, 0, std::string("a name ") + UnpairedSurrogate, ""});
-  ResourceCompare(LocaleResourceWrite(options), stored, result, fileName);
+  ResourceCompare(LocaleInfoDataWrite(data), stored, result, fileName);
   return result;
 }
 
@@ -157,6 +144,6 @@ TDumpResult ProgramResourceDump(TStream& stream, const std::string& fileName) {
   bool lossless = true;
   result.Text = ProgramSourceWrite(data, lossless);
   if (!lossless) result.Findings.push_back({fileName, 0, std::string("a text ") + UnpairedSurrogate, ""});
-  ResourceCompare(ProgramResourceWrite(data), stored, result, fileName);
+  ResourceCompare(ProgramInfoDataWrite(data), stored, result, fileName);
   return result;
 }

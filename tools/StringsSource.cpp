@@ -7,7 +7,7 @@
 
 #include <utf8cpp/utf8.h>
 
-#include "platform/Platform.h"
+#include "string_store/LocaleAxisSingleClass.h"
 #include "tools/TextEscape.h"
 #include "tools/Utf8Text.h"
 
@@ -85,7 +85,7 @@ void TStringsLineReader::LineRead(std::string_view line, std::size_t lineNumber,
              "each identifier once");
   }
   if (textPoint) {
-    const auto [first, added] = KeyLines.emplace(TextPointKey(*textPoint), lineNumber);
+    const auto [first, added] = KeyLines.emplace(TLocaleAxisSingle::TextPointNormalize(*textPoint), lineNumber);
     if (!added)
       Report(lineNumber, "text point \"" + std::string(columns[1]) + "\" is used again, letter case ignored (first on line " +
                              std::to_string(first->second) + ")",
@@ -171,10 +171,4 @@ std::vector<TLocaleStringData> StringsSourceParse(std::string_view text, const s
 std::string StringsSourceLine(const TLocaleStringData& entry, bool& lossless) {
   return std::to_string(entry.ID) + "\t" + TextEscape(Utf16Encode(entry.TextPoint, lossless)) + "\t" +
          TextEscape(Utf16Encode(entry.Text, lossless));
-}
-
-std::u16string TextPointKey(const std::u16string& textPoint) {
-  std::u16string key = textPoint;
-  CodeUnitsUpperCase(key.data(), key.size());
-  return key;
 }

@@ -17,7 +17,3 @@ std::vector<TLocaleStringData> StringsSourceParse(std::string_view text, const s
 // The source line of one entry, without its line end; the text point and the text are escaped.
 // `lossless` is set to false when a string holds an unpaired surrogate, which UTF-8 cannot carry.
 std::string StringsSourceLine(const TLocaleStringData& entry, bool& lossless);
-
-// A text point upper-cased code unit for code unit: the form in which entries are ordered and
-// compared.
-std::u16string TextPointKey(const std::u16string& textPoint);

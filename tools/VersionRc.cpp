@@ -28,7 +28,7 @@ bool VersionPartsFit(const TProgramVersionData& version) {
   return version.Main <= 0xFFFF && version.Second <= 0xFFFF && version.Third <= 0xFFFF && version.Fourth <= 0xFFFF;
 }
 
-std::string VersionRcWrite(const TProgramInfoData& program, const LocaleInfoClassHeaders::TLocalOptions& locale) {
+std::string VersionRcWrite(const TProgramInfoData& program, const TLocaleInfoData& locale) {
   const TProgramVersionData& version = program.ProgramVersion;
   const std::string parts = std::to_string(version.Main) + "," + std::to_string(version.Second) + "," + std::to_string(version.Third) +
                             "," + std::to_string(version.Fourth);

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "locale_info/LocaleInfoClassHeaders.h"
+#include "locale_info/LocaleInfoDataFormat.h"
 #include "program_info/ProgramInfoClass.h"
 
 // Windows keeps each version part in 16 bits; larger parts cannot be written.
@@ -14,4 +14,4 @@ bool VersionPartsFit(const TProgramVersionData& version);
 // program's names and the language's English name, the comment "Locale, code N" with the
 // identifier in decimal, and the translation (the locale identifier, code page 1200). UTF-8, with
 // a code page statement when a text is not ASCII.
-std::string VersionRcWrite(const TProgramInfoData& program, const LocaleInfoClassHeaders::TLocalOptions& locale);
+std::string VersionRcWrite(const TProgramInfoData& program, const TLocaleInfoData& locale);

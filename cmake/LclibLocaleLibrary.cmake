@@ -1,11 +1,9 @@
 # lclib_locale_library_build(TARGET RESOURCES NAME file ... [RC_INCLUDE file])
 # A locale library with the given raw data resources; tests build libraries with data of their own.
 function(lclib_locale_library_build target)
-  add_library(${target} SHARED
-    ${PROJECT_SOURCE_DIR}/protocol/LocaleDLLMain.cpp
-    ${PROJECT_SOURCE_DIR}/platform/LibraryEntry${LCLIB_PLATFORM}.cpp)
+  add_library(${target} SHARED)
   set_target_properties(${target} PROPERTIES PREFIX "")
-  target_link_libraries(${target} PRIVATE lccore)
+  target_link_libraries(${target} PRIVATE lclib_locale_dll lclib_platform_entry)
   if(WIN32)
     # Undecorated stdcall names, in the protocol's export order.
     target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/protocol/LocaleDLL.def)

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "program_info/ProgramInfoClass.h"
-#include "tests/ByteWriter.h"
+#include "tests/support/ByteWriter.h"
 
 inline TProgramInfoData ProgramInfoShipped() {
   TProgramInfoData data;

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "protocol/ProgramInfoDataLoadFromRes.h"
+#include "program_info/ProgramInfoDataFormat.h"
 #include "stream/MemoryStream.h"
-#include "tests/FailingStream.h"
-#include "tests/ProgramInfoFixture.h"
+#include "tests/support/FailingStreams.h"
+#include "tests/support/ProgramInfoFixture.h"
 
 namespace {
 
@@ -181,7 +181,7 @@ class ProgramInfoDataFailingStreamTest : public testing::TestWithParam<std::int6
 // The stream fails from the given offset on: the record keeps what was stored before the failure,
 // and the fields after it keep their earlier values instead of being emptied.
 TEST_P(ProgramInfoDataFailingStreamTest, KeepsWhatWasRead) {
-  TFailingStream stream(ProgramInfoBytes(ProgramInfoShipped()), GetParam());
+  TStreamFailingAtOffset stream(ProgramInfoBytes(ProgramInfoShipped()), GetParam());
   TProgramInfoData data = EarlierRecord();
   ProgramInfoDataRead(stream, data);
   EXPECT_EQ(data, FieldsBeforeCopied(EarlierRecord(), GetParam())) << "fails from offset " << GetParam();

@@ -1,4 +1,4 @@
-// The bytes of one binary resource as the packer builds them, with the place of every field.
+// The bytes of one binary resource as a format's writer builds them, with the place of every field.
 #pragma once
 
 #include <cstddef>

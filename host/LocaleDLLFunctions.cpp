@@ -1,4 +1,4 @@
-#include "protocol/LocaleDLLFunctions.h"
+#include "host/LocaleDLLFunctions.h"
 
 namespace {
 

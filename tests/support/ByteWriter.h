@@ -13,8 +13,13 @@ class TByteWriter {
     Data.push_back(value);
     return *this;
   }
-  TByteWriter& UInt32Write(std::uint32_t value) { return LittleEndianWrite(value, 4); }
-  TByteWriter& Int64Write(std::int64_t value) { return LittleEndianWrite(static_cast<std::uint64_t>(value), 8); }
+  // The low `width` bytes of `value`, lowest first.
+  TByteWriter& ValueWrite(std::uint64_t value, int width) {
+    for (int index = 0; index < width; ++index) ByteWrite(static_cast<std::uint8_t>(value >> (8 * index)));
+    return *this;
+  }
+  TByteWriter& UInt32Write(std::uint32_t value) { return ValueWrite(value, 4); }
+  TByteWriter& Int64Write(std::int64_t value) { return ValueWrite(static_cast<std::uint64_t>(value), 8); }
   // The characters as they stand, one byte each, no terminator.
   TByteWriter& CharsWrite(std::string_view chars) {
     for (char unit : chars) ByteWrite(static_cast<std::uint8_t>(unit));
@@ -29,7 +34,7 @@ class TByteWriter {
   // The byte length as a signed 64-bit number, then the UTF-16LE code units.
   TByteWriter& StringWrite(std::u16string_view text) {
     Int64Write(static_cast<std::int64_t>(2 * text.size()));
-    for (char16_t unit : text) LittleEndianWrite(unit, 2);
+    for (char16_t unit : text) ValueWrite(unit, 2);
     return *this;
   }
   TByteWriter& BytesWrite(const std::vector<std::uint8_t>& bytes) {
@@ -39,10 +44,5 @@ class TByteWriter {
   const std::vector<std::uint8_t>& Bytes() const { return Data; }
 
  private:
-  TByteWriter& LittleEndianWrite(std::uint64_t value, int width) {
-    for (int index = 0; index < width; ++index) ByteWrite(static_cast<std::uint8_t>(value >> (8 * index)));
-    return *this;
-  }
-
   std::vector<std::uint8_t> Data;
 };

@@ -1,4 +1,4 @@
-#include "tools/ResourceBytes.h"
+#include "stream/ResourceBytes.h"
 
 void TResourceBytes::FieldStart(const std::string& name, TResourceFieldKind kind) {
   FieldList.push_back({Data.size(), 0, name, kind});

@@ -7,15 +7,9 @@
 #include <cstring>
 #include <string>
 
+#include "host/LocaleDLLFunctions.h"
 #include "platform/GuardedMemory.h"
 #include "platform/LibraryLoad.h"
-#include "protocol/LocaleDLLFunctions.h"
-
-// The address of a host object as a record carries it.
-template <typename T>
-std::uint32_t HostAddress(T* pointer) {
-  return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(pointer));
-}
 
 // Bytes placed right before an inaccessible page, prefilled with a pattern.
 class TGuardedBytes {
@@ -28,7 +22,7 @@ class TGuardedBytes {
   TGuardedBytes& operator=(const TGuardedBytes&) = delete;
 
   std::uint8_t* Data() const { return Bytes; }
-  std::uint32_t Address() const { return HostAddress(Bytes); }
+  std::uint32_t Address() const { return HostAddressOf(Bytes); }
   std::uint32_t Field(std::size_t offset) const {
     std::uint32_t value;
     std::memcpy(&value, Bytes + offset, 4);
@@ -51,10 +45,9 @@ class TGuardedBytes {
 // state a freshly loaded library has.
 class LocaleDLLHostTest : public testing::Test {
  public:
-  // One query as a host makes it: every argument by address.
   static std::int32_t Query(TLocaleDLLQueryFunction function, std::uint32_t mode, std::uint32_t recordAddress,
                             std::uint32_t recordSize, std::uint32_t& errorCode) {
-    return function(&mode, &recordAddress, &recordSize, &errorCode);
+    return LocaleDLLQueryCall(function, mode, recordAddress, recordSize, errorCode);
   }
 
  protected:

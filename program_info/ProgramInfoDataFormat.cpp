@@ -1,11 +1,11 @@
-// Reading the program information data, whatever it holds, without letting an error out.
-#include "protocol/ProgramInfoDataLoadFromRes.h"
+// The program information data: read whatever it holds without letting an error out, and written
+// as the packer builds it.
+#include "program_info/ProgramInfoDataFormat.h"
 
 #include <algorithm>
-#include <new>
 
+#include "stream/ErrorsCatch.h"
 #include "stream/ResourceStream.h"
-#include "stream/StreamError.h"
 #include "stream/StreamStringRead.h"
 #include "stream/StreamValueRead.h"
 
@@ -26,7 +26,8 @@ void BooleanRead(TStream& stream, bool& flag) {
 }  // namespace
 
 void ProgramInfoDataRead(TStream& Stream, TProgramInfoData& Data) {
-  try {
+  // An error ends the reading; the record keeps what was stored up to then.
+  (void)ErrorsCatch([&] {
     std::uint32_t layoutVersion = 0;
     StreamValueRead(Stream, layoutVersion);
     Data.ProgramInfoVersion = layoutVersion;
@@ -52,17 +53,42 @@ void ProgramInfoDataRead(TStream& Stream, TProgramInfoData& Data) {
     BooleanRead(Stream, Data.UseCodeName);
     Data.ProgramType = StreamStringRead(Stream);
     BooleanRead(Stream, Data.UseProgramType);
-  } catch (const TStreamError&) {
-  } catch (const std::bad_alloc&) {
-  }
+    return true;
+  });
 }
 
 void ProgramInfoDataLoadFromRes(const std::u16string& ResName, TProgramInfoData& Data) {
-  try {
+  // No such resource: the record stays as it was passed.
+  (void)ErrorsCatch([&] {
     TResourceStream stream(ResName);
     ProgramInfoDataRead(stream, Data);
-  } catch (const TStreamError&) {
-    // No such resource: the record stays as it was passed.
-  } catch (const std::bad_alloc&) {
-  }
+    return true;
+  });
+}
+
+TResourceBytes ProgramInfoDataWrite(const TProgramInfoData& Data) {
+  TResourceBytes bytes;
+  bytes.ValueAppend("ProgramInfoVersion", Data.ProgramInfoVersion, 4);
+  bytes.CodeAppend("QuorvaneProductCode", Data.QuorvaneProductCode, 12);
+  bytes.CodeAppend("QuorvaneProgramCode", Data.QuorvaneProgramCode, 12);
+  bytes.CodeAppend("QuorvaneBinaryCode", Data.QuorvaneBinaryCode, 12);
+  const TProgramVersionData& version = Data.ProgramVersion;
+  bytes.ValueAppend("Main", version.Main, 4);
+  bytes.ValueAppend("MainLengtn", version.MainLengtn, 1);
+  bytes.ValueAppend("Second", version.Second, 4);
+  bytes.ValueAppend("SecondLength", version.SecondLength, 1);
+  bytes.ValueAppend("Third", version.Third, 4);
+  bytes.ValueAppend("Thirdlength", version.Thirdlength, 1);
+  bytes.ValueAppend("Fourth", version.Fourth, 4);
+  bytes.ValueAppend("Fourthlength", version.Fourthlength, 1);
+  bytes.StringAppend("ProgramStatus", Data.ProgramStatus);
+  bytes.BooleanAppend("IngerearingRelease", Data.IngerearingRelease);
+  bytes.StringAppend("ProgramDate", Data.ProgramDate);
+  bytes.StringAppend("ManufactorName", Data.ManufactorName);
+  bytes.StringAppend("ProgramName", Data.ProgramName);
+  bytes.StringAppend("ProgramCodeName", Data.ProgramCodeName);
+  bytes.BooleanAppend("UseCodeName", Data.UseCodeName);
+  bytes.StringAppend("ProgramType", Data.ProgramType);
+  bytes.BooleanAppend("UseProgramType", Data.UseProgramType);
+  return bytes;
 }

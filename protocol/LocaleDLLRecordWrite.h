@@ -1,0 +1,27 @@
+// What each query reads from and writes into the host's record: only the fields that the record
+// marks, each by its offset, never a byte beside them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "locale_info/LocaleInfoClass.h"
+#include "program_info/ProgramInfoClass.h"
+
+// LocaleDLLInfoGet: the three codes and the date (8-bit, cut to their field or followed by zero
+// bytes, no terminator), the four version parts, the release flag (0 or all bits set), and the
+// five texts through their size and buffer pairs. `date` is the date in the ANSI code page.
+void LocaleDLLInfoRecordWrite(std::uint8_t* record, const TProgramInfoData& data, const std::string& date);
+
+// LocaleInfoGet, mode 0: the identifier and the three names through their pairs.
+void LocaleInfoNamesRecordWrite(std::uint8_t* record, const TLocaleInfo& info);
+// LocaleInfoGet, mode 1: the translator code.
+void LocaleInfoTranslatedByRecordWrite(std::uint8_t* record, std::uint32_t translatedBy);
+
+// LocaleDataGet: the identifier asked for (0: ask by text point).
+std::uint32_t LocaleDataRecordIDRead(const std::uint8_t* record);
+// The text point in the host's buffer: its size field halved (an odd last byte is dropped); empty
+// when the size is below 2 or the buffer address is null.
+std::u16string LocaleDataRecordTextPointRead(const std::uint8_t* record);
+// The found text through the text's size and buffer pair.
+void LocaleDataRecordTextWrite(std::uint8_t* record, const std::u16string& text);
