@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -315,5 +316,30 @@ TEST_P(FileHeaderCheckFailingStreamTest, StreamErrorIsUnknownError) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Offsets, FileHeaderCheckFailingStreamTest, testing::Values(0, 9, 40, 63));
+
+// A caller's own stream that fails with an error type of its own, on a seek or on a read.
+class TForeignFailingStream : public TMemoryStream {
+ public:
+  TForeignFailingStream(std::vector<std::uint8_t> bytes, bool seekFails)
+      : TMemoryStream(std::move(bytes)), SeekFails(seekFails) {}
+  void Seek(std::int64_t position) override {
+    if (SeekFails) throw std::logic_error("the caller's seek failed");
+    TMemoryStream::Seek(position);
+  }
+  std::int64_t Read(void*, std::int64_t) override { throw 42; }
+
+ private:
+  bool SeekFails;
+};
+
+TEST(FileHeaderCheckStreamTest, AnyErrorOfACallersStreamIsUnknownError) {
+  TProgramInfo info;
+  for (const bool seekFails : {true, false}) {
+    TForeignFailingStream stream(HeaderBytes(info.FileHeader()), seekFails);
+    std::uint32_t resultCode = 0xFFFFFFFF;
+    EXPECT_FALSE(info.FileHeaderCheck(stream, info.FileHeaderCheckOptionsDefault(), resultCode));
+    EXPECT_EQ(resultCode, info.FileHeaderCheckReturnCode().UnknownError) << (seekFails ? "seek" : "read");
+  }
+}
 
 }  // namespace
