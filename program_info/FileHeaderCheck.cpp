@@ -47,14 +47,7 @@ void TProgramInfo::FileHeaderCheckReturnCodeSet() {
 
 TFileHeaderCheckReturnCode TProgramInfo::FileHeaderCheckReturnCode() const { return FileHeaderCheckReturnCodeLocal; }
 
-TFileHeaderCheckOptions TProgramInfo::FileHeaderCheckOptionsDefault() const {
-  TFileHeaderCheckOptions options;
-  options.ProgramVersionMainIgnore = true;
-  options.ProgramVersionSecondIgnore = true;
-  options.ProgramVersionThirdIgnore = true;
-  options.ProgramVersionFourthIgnore = true;
-  return options;
-}
+TFileHeaderCheckOptions TProgramInfo::FileHeaderCheckOptionsDefault() const { return TFileHeaderCheckOptions{}; }
 
 void TProgramInfo::CodeToArray(const std::string& Code, char (&Field)[12]) {
   std::memset(Field, 0, sizeof(Field));

@@ -109,17 +109,18 @@ static_assert(offsetof(TFileHeaderData, ProgramVersionFourth) == 60);
 static_assert(DataFilePattern.size() == sizeof(TFileHeaderData::Pattern));
 
 // Where the header lies in the stream and which comparisons FileHeaderCheck leaves out. The header
-// version is always compared.
+// version is always compared. A record declared without values holds the usual options, those of
+// FileHeaderCheckOptionsDefault: the program version is not looked at.
 struct TFileHeaderCheckOptions {
   std::int64_t HeaderBeginsFrom = 0;
   bool PatternIgnore = false;
   bool QuorvaneProductCodeIgnore = false;
   bool QuorvaneProgramCodeIgnore = false;
   bool QuorvaneBinaryCodeIgnore = false;
-  bool ProgramVersionMainIgnore = false;
-  bool ProgramVersionSecondIgnore = false;
-  bool ProgramVersionThirdIgnore = false;
-  bool ProgramVersionFourthIgnore = false;
+  bool ProgramVersionMainIgnore = true;
+  bool ProgramVersionSecondIgnore = true;
+  bool ProgramVersionThirdIgnore = true;
+  bool ProgramVersionFourthIgnore = true;
 };
 
 // The outcomes of FileHeaderCheck; every TProgramInfo fills its copy with 0 to 14 in field order.

@@ -112,12 +112,14 @@ TEST(FileHeaderTest, ReturnCodesAndDefaultOptions) {
       &TFileHeaderCheckReturnCode::ProgramVersionFourthIncorrect};
   for (std::uint32_t index = 0; index < std::size(inOrder); ++index) EXPECT_EQ(codes.*inOrder[index], index);
 
-  const TFileHeaderCheckOptions options = info.FileHeaderCheckOptionsDefault();
-  EXPECT_EQ(options.HeaderBeginsFrom, 0);
-  EXPECT_FALSE(options.PatternIgnore || options.QuorvaneProductCodeIgnore || options.QuorvaneProgramCodeIgnore ||
-               options.QuorvaneBinaryCodeIgnore);
-  EXPECT_TRUE(options.ProgramVersionMainIgnore && options.ProgramVersionSecondIgnore &&
-              options.ProgramVersionThirdIgnore && options.ProgramVersionFourthIgnore);
+  // A caller who declares the record gets the same usual options as the property gives.
+  for (const TFileHeaderCheckOptions& options : {info.FileHeaderCheckOptionsDefault(), TFileHeaderCheckOptions{}}) {
+    EXPECT_EQ(options.HeaderBeginsFrom, 0);
+    EXPECT_FALSE(options.PatternIgnore || options.QuorvaneProductCodeIgnore || options.QuorvaneProgramCodeIgnore ||
+                 options.QuorvaneBinaryCodeIgnore);
+    EXPECT_TRUE(options.ProgramVersionMainIgnore && options.ProgramVersionSecondIgnore &&
+                options.ProgramVersionThirdIgnore && options.ProgramVersionFourthIgnore);
+  }
 }
 
 using TDataEdit = void (*)(TProgramInfoData&);
