@@ -1,6 +1,8 @@
-// The platform seam on i386 Linux: resources come from the table the build embeds.
+// The platform seam on i386 Linux: resources come from the table the build embeds; text maps as
+// the Windows build maps it, from tables of our own.
 #include "platform/Platform.h"
 
+#include "platform/CodeUnitsPortable.h"
 #include "platform/EmbeddedResource.h"
 
 namespace {
@@ -9,19 +11,10 @@ namespace {
 const TEmbeddedResource* Registered = nullptr;
 std::size_t RegisteredCount = 0;
 
-// ASCII and the Latin-1 letters; every other code unit maps to itself. Fixed, so that it never
-// follows the process's locale settings.
-char16_t CodeUnitUpper(char16_t unit) {
-  if (unit >= u'a' && unit <= u'z') return static_cast<char16_t>(unit - 0x20);
-  if (unit >= 0x00E0 && unit <= 0x00FE && unit != 0x00F7) return static_cast<char16_t>(unit - 0x20);
-  if (unit == 0x00FF) return 0x0178;
-  return unit;
-}
-
 bool NamesEqualIgnoringCase(const char16_t* stored, const std::u16string& wanted) {
   std::size_t index = 0;
   for (; stored[index] != 0; ++index) {
-    if (index == wanted.size() || CodeUnitUpper(stored[index]) != CodeUnitUpper(wanted[index]))
+    if (index == wanted.size() || CodeUnitUpperCase(stored[index]) != CodeUnitUpperCase(wanted[index]))
       return false;
   }
   return index == wanted.size();
@@ -43,13 +36,6 @@ std::optional<std::span<const std::uint8_t>> ResourceBytesFind(const std::u16str
   return std::nullopt;
 }
 
-void CodeUnitsUpperCase(char16_t* units, std::size_t count) {
-  for (std::size_t index = 0; index < count; ++index) units[index] = CodeUnitUpper(units[index]);
-}
+void CodeUnitsUpperCase(char16_t* units, std::size_t count) { CodeUnitsUpperCasePortable(units, count); }
 
-std::string AnsiTextConvert(const std::u16string& text) {
-  std::string converted;
-  converted.reserve(text.size());
-  for (char16_t unit : text) converted.push_back(unit < 0x80 ? static_cast<char>(unit) : '?');
-  return converted;
-}
+std::string AnsiTextConvert(const std::u16string& text) { return AnsiTextConvertPortable(text); }
