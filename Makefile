@@ -1,6 +1,6 @@
 # Set-up, builds and tests of the project. `make test` and `make demo` work on a fresh machine:
 # both first install what is missing (scripts/install-deps).
-.PHONY: all deps build products test demo fuzz-build fuzz bench clean
+.PHONY: all deps build products test check format demo fuzz-build fuzz bench clean
 
 all: build
 
@@ -24,6 +24,17 @@ test: build fuzz-build
 	ctest --preset win32
 	ctest --preset linux32-sanitize
 	LCLIB_FUZZ_SECONDS=5 ctest --preset fuzz
+
+# The developer's loop: the i386 Linux build and its tests only, in seconds rather than minutes.
+# `make test` remains the gate before a commit: it adds Wine, the sanitizers and the fuzzers.
+check: deps
+	cmake --preset linux32 >/dev/null
+	cmake --build --preset linux32
+	ctest --preset linux32
+
+# Applies .clang-format to every C++ source of the tree.
+format: deps
+	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 # libFuzzer targets (clang, i386, both sanitizers) over every reader of outside bytes and the
 # exports; `make test` runs each for 5 seconds, `make fuzz` for FUZZ_SECONDS.
