@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <exception>
-#include <iterator>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 
@@ -43,12 +43,23 @@ std::string PoQuoted(const std::string& text) {
   std::string quoted = "\"";
   for (char character : text) {
     switch (character) {
-      case '"': quoted += "\\\""; break;
-      case '\\': quoted += "\\\\"; break;
-      case '\n': quoted += "\\n"; break;
-      case '\r': quoted += "\\r"; break;
-      case '\t': quoted += "\\t"; break;
-      default: quoted += character;
+      case '"':
+        quoted += "\\\"";
+        break;
+      case '\\':
+        quoted += "\\\\";
+        break;
+      case '\n':
+        quoted += "\\n";
+        break;
+      case '\r':
+        quoted += "\\r";
+        break;
+      case '\t':
+        quoted += "\\t";
+        break;
+      default:
+        quoted += character;
     }
   }
   return quoted + "\"";
@@ -58,8 +69,8 @@ void PoWrite(const std::string& tsvPath, const std::string& path) {
   std::ofstream out(path, std::ios::binary);
   out << "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n";
   for (const TBenchEntry& entry : BenchTableRead(tsvPath)) {
-    out << "\nmsgctxt " << PoQuoted(entry.TextPoint) << "\nmsgid \"" << entry.ID << "\"\nmsgstr " << PoQuoted(entry.Text)
-        << '\n';
+    out << "\nmsgctxt " << PoQuoted(entry.TextPoint) << "\nmsgid \"" << entry.ID << "\"\nmsgstr "
+        << PoQuoted(entry.Text) << '\n';
   }
   if (!out) throw std::runtime_error(path + ": cannot be written");
 }

@@ -25,7 +25,8 @@ std::vector<std::u16string> TextPointsAscending(std::size_t count) {
 }
 
 void Int64Append(std::vector<std::uint8_t>& bytes, std::int64_t value) {
-  for (int index = 0; index < 8; ++index) bytes.push_back(static_cast<std::uint8_t>(static_cast<std::uint64_t>(value) >> (8 * index)));
+  for (int index = 0; index < 8; ++index)
+    bytes.push_back(static_cast<std::uint8_t>(static_cast<std::uint64_t>(value) >> (8 * index)));
 }
 
 void StringAppend(std::vector<std::uint8_t>& bytes, const std::u16string& text) {

@@ -193,20 +193,27 @@ void GettextLoadRun(benchmark::State& state, TBenchSetup& setup) {
 
 void BenchmarksRegister(TBenchSetup& setup) {
   const std::string size = setup.Files.Name;
-  const auto named = [&](const char* side, const char* operation) { return std::string(side) + "/" + operation + "/" + size; };
+  const auto named = [&](const char* side, const char* operation) {
+    return std::string(side) + "/" + operation + "/" + size;
+  };
   const auto unit = [](benchmark::internal::Benchmark* benchmark) { benchmark->Unit(benchmark::kMicrosecond); };
   TBenchSetup* table = &setup;
 
-  unit(benchmark::RegisterBenchmark(named("Library", "Load").c_str(), [table](benchmark::State& state) { LibraryLoadRun(state, *table); }));
+  unit(benchmark::RegisterBenchmark(named("Library", "Load").c_str(),
+                                    [table](benchmark::State& state) { LibraryLoadRun(state, *table); }));
   // gettext keeps every catalogue it loaded until the process ends: a fixed number of loads.
-  unit(benchmark::RegisterBenchmark(named("Gettext", "Load").c_str(), [table](benchmark::State& state) { GettextLoadRun(state, *table); })
-           ->Iterations(table->Entries.size() > 1000 ? 20 : 100));
+  unit(benchmark::RegisterBenchmark(named("Gettext", "Load").c_str(), [table](benchmark::State& state) {
+         GettextLoadRun(state, *table);
+       })->Iterations(table->Entries.size() > 1000 ? 20 : 100));
   unit(benchmark::RegisterBenchmark(named("Library", "ById").c_str(), [table](benchmark::State& state) {
-    LookupsRun(state, table->RandomOrder, [table](std::size_t index) { return table->Host->TextGet(table->Entries[index].ID, {}); });
+    LookupsRun(state, table->RandomOrder,
+               [table](std::size_t index) { return table->Host->TextGet(table->Entries[index].ID, {}); });
   }));
-  for (const auto& [operation, order] : {std::pair{"TextPointWindowOrder", &setup.WindowOrder}, std::pair{"TextPointRandom", &setup.RandomOrder}}) {
+  for (const auto& [operation, order] :
+       {std::pair{"TextPointWindowOrder", &setup.WindowOrder}, std::pair{"TextPointRandom", &setup.RandomOrder}}) {
     unit(benchmark::RegisterBenchmark(named("Library", operation).c_str(), [table, order](benchmark::State& state) {
-      LookupsRun(state, *order, [table](std::size_t index) { return table->Host->TextGet(0, table->TextPoints[index]); });
+      LookupsRun(state, *order,
+                 [table](std::size_t index) { return table->Host->TextGet(0, table->TextPoints[index]); });
     }));
     unit(benchmark::RegisterBenchmark(named("Gettext", operation).c_str(), [table, order](benchmark::State& state) {
       LookupsRun(state, *order, [table](std::size_t index) {

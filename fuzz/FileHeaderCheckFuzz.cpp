@@ -31,9 +31,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TFileHeaderCheckOptions options;
   options.HeaderBeginsFrom = static_cast<std::int64_t>(input.Take<std::uint64_t>());
   const std::uint8_t switches = input.Take<std::uint8_t>();
-  bool* const flags[] = {&options.PatternIgnore, &options.QuorvaneProductCodeIgnore, &options.QuorvaneProgramCodeIgnore,
-                         &options.QuorvaneBinaryCodeIgnore, &options.ProgramVersionMainIgnore,
-                         &options.ProgramVersionSecondIgnore, &options.ProgramVersionThirdIgnore,
+  bool* const flags[] = {&options.PatternIgnore,
+                         &options.QuorvaneProductCodeIgnore,
+                         &options.QuorvaneProgramCodeIgnore,
+                         &options.QuorvaneBinaryCodeIgnore,
+                         &options.ProgramVersionMainIgnore,
+                         &options.ProgramVersionSecondIgnore,
+                         &options.ProgramVersionThirdIgnore,
                          &options.ProgramVersionFourthIgnore};
   for (int bit = 0; bit < 8; ++bit) *flags[bit] = (switches >> bit) & 1;
   TMemoryStream file(input.Rest());

@@ -19,8 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // every letter case move the cursor forward and backward over whatever was loaded.
   TLocaleStringData found;
   for (std::uint32_t id : {1u, 2u, 331u, 0xFFFFFFFFu}) (void)store.LocaleDataGetTry(id, found);
-  for (const std::u16string& textPoint : {std::u16string(u"zzzz"), std::u16string(u"About - OK button"),
-                                          std::u16string(u"A"), std::u16string()}) {
+  for (const std::u16string& textPoint :
+       {std::u16string(u"zzzz"), std::u16string(u"About - OK button"), std::u16string(u"A"), std::u16string()}) {
     if (store.LocaleDataGetTry(textPoint, found) && textPoint.empty()) std::abort();
   }
   // Whatever an entry found by identifier carries, looking its key up again must find an entry

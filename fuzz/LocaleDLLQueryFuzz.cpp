@@ -47,17 +47,21 @@ struct TQueryLayout {
 
 // What the query may write for a mode it accepts; null for a mode it refuses.
 const TQueryLayout* QueryLayoutFind(TQuery query, std::uint32_t mode) {
-  static const TQueryLayout dllInfo{LocaleDLLInfoRecordSizeMin,
-                                    {{0, 12}, {16, 28}, {32, 44}, {48, 68}, {72, 76}, {80, 90}, {96, 100},
-                                     {104, 108}, {112, 116}, {120, 124}},
-                                    {{64, 68}, {96, 100}, {104, 108}, {112, 116}, {120, 124}}};
-  static const TQueryLayout names{LocaleInfoNamesRecordSizeMin, {{0, 8}, {12, 16}, {20, 24}}, {{4, 8}, {12, 16}, {20, 24}}};
+  static const TQueryLayout dllInfo{
+      LocaleDLLInfoRecordSizeMin,
+      {{0, 12}, {16, 28}, {32, 44}, {48, 68}, {72, 76}, {80, 90}, {96, 100}, {104, 108}, {112, 116}, {120, 124}},
+      {{64, 68}, {96, 100}, {104, 108}, {112, 116}, {120, 124}}};
+  static const TQueryLayout names{
+      LocaleInfoNamesRecordSizeMin, {{0, 8}, {12, 16}, {20, 24}}, {{4, 8}, {12, 16}, {20, 24}}};
   static const TQueryLayout translatedBy{LocaleInfoTranslatedByRecordSizeMin, {{0, 4}}, {}};
   static const TQueryLayout data{LocaleDataRecordSizeMin, {{12, 16}}, {{12, 16}}};
   switch (query) {
-    case TQuery::DLLInfo: return mode == 0 ? &dllInfo : nullptr;
-    case TQuery::Info: return mode == 0 ? &names : mode == 1 ? &translatedBy : nullptr;
-    case TQuery::Data: return mode == 0 ? &data : nullptr;
+    case TQuery::DLLInfo:
+      return mode == 0 ? &dllInfo : nullptr;
+    case TQuery::Info:
+      return mode == 0 ? &names : mode == 1 ? &translatedBy : nullptr;
+    case TQuery::Data:
+      return mode == 0 ? &data : nullptr;
   }
   return nullptr;
 }
@@ -101,9 +105,12 @@ struct TPairBuffer {
 
 TLocaleDLLQueryFunction QueryFunction(TQuery query) {
   switch (query) {
-    case TQuery::DLLInfo: return LocaleDLLInfoGet;
-    case TQuery::Info: return LocaleInfoGet;
-    case TQuery::Data: return LocaleDataGet;
+    case TQuery::DLLInfo:
+      return LocaleDLLInfoGet;
+    case TQuery::Info:
+      return LocaleInfoGet;
+    case TQuery::Data:
+      return LocaleDataGet;
   }
   return nullptr;
 }
@@ -166,7 +173,8 @@ void QueryRun(TFuzzInput& input, TQuery query, bool initialized) {
   if (textPoint) Require(textPoint->Unchanged(0, textPoint->Size), "the text point is only read");
   if (result == 0) {
     Require(record.Unchanged(0, recordSize), "a failed query writes nothing into the record");
-    for (const TPairBuffer& pair : pairs) Require(pair.Buffer->Unchanged(0, pair.Capacity), "a failed query writes no buffer");
+    for (const TPairBuffer& pair : pairs)
+      Require(pair.Buffer->Unchanged(0, pair.Capacity), "a failed query writes no buffer");
     Require(errorCode == 0xFFFFFFFFu, "a failed query leaves the error code");
     return;
   }
@@ -214,9 +222,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       case 2:
         Require(LocaleDLLProtocolVersionGet() == 2, "the protocol version is 2");
         break;
-      case 3: QueryRun(input, TQuery::DLLInfo, initialized); break;
-      case 4: QueryRun(input, TQuery::Info, initialized); break;
-      default: QueryRun(input, TQuery::Data, initialized); break;
+      case 3:
+        QueryRun(input, TQuery::DLLInfo, initialized);
+        break;
+      case 4:
+        QueryRun(input, TQuery::Info, initialized);
+        break;
+      default:
+        QueryRun(input, TQuery::Data, initialized);
+        break;
     }
   }
   (void)LocaleDLLUnInitialize();

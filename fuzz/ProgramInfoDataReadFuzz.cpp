@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TProgramInfoData record{};
   ProgramInfoDataRead(stream, record);
   // Codes come from 12-byte fields and end at their first zero byte.
-  for (const std::string* code : {&record.QuorvaneProductCode, &record.QuorvaneProgramCode, &record.QuorvaneBinaryCode}) {
+  for (const std::string* code :
+       {&record.QuorvaneProductCode, &record.QuorvaneProgramCode, &record.QuorvaneBinaryCode}) {
     if (code->size() > 12 || code->find('\0') != std::string::npos) std::abort();
   }
 

@@ -14,8 +14,7 @@ std::size_t RegisteredCount = 0;
 bool NamesEqualIgnoringCase(const char16_t* stored, const std::u16string& wanted) {
   std::size_t index = 0;
   for (; stored[index] != 0; ++index) {
-    if (index == wanted.size() || CodeUnitUpperCase(stored[index]) != CodeUnitUpperCase(wanted[index]))
-      return false;
+    if (index == wanted.size() || CodeUnitUpperCase(stored[index]) != CodeUnitUpperCase(wanted[index])) return false;
   }
   return index == wanted.size();
 }

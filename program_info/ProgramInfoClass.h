@@ -158,8 +158,8 @@ class TProgramInfo {
   [[nodiscard]] bool HeaderCheckTry(TFileHeaderData HeaderForCheck) const;
   // Reads the header at CheckOptions.HeaderBeginsFrom and compares it step by step; the first
   // mismatch decides. ResultCode is always written with a value of FileHeaderCheckReturnCode().
-  // Any error that the stream raises, of whatever type, gives UnknownError and never escapes. A negative HeaderBeginsFrom gives
-  // PatternReadError without touching the stream. Afterwards the stream stands where the last
+  // Any error that the stream raises, of whatever type, gives UnknownError and never escapes. A negative
+  // HeaderBeginsFrom gives PatternReadError without touching the stream. Afterwards the stream stands where the last
   // read ended: after the header on success.
   bool FileHeaderCheck(TStream& FileStream, const TFileHeaderCheckOptions& CheckOptions,
                        std::uint32_t& ResultCode) const;

@@ -70,8 +70,10 @@ LOCALE_DLL_EXPORT std::int32_t LOCALE_DLL_CALL LocaleDLLUnInitialize() {
   return 1;
 }
 
-LOCALE_DLL_EXPORT std::int32_t LOCALE_DLL_CALL LocaleDLLInfoGet(const std::uint32_t* Mode, const std::uint32_t* RecordAddress,
-                                                                const std::uint32_t* RecordSize, std::uint32_t* ErrorCode) {
+LOCALE_DLL_EXPORT std::int32_t LOCALE_DLL_CALL LocaleDLLInfoGet(const std::uint32_t* Mode,
+                                                                const std::uint32_t* RecordAddress,
+                                                                const std::uint32_t* RecordSize,
+                                                                std::uint32_t* ErrorCode) {
   return LocaleDLLQueryRun(LibraryInitialized, LocaleDLLInfoModes, TLocaleDLLErrorCodeWrite::OnSuccess, Mode,
                            RecordAddress, RecordSize, ErrorCode, [](std::uint32_t, std::uint8_t* record) {
                              // Copies first: memory running out must not leave a half-written record.
@@ -82,10 +84,12 @@ LOCALE_DLL_EXPORT std::int32_t LOCALE_DLL_CALL LocaleDLLInfoGet(const std::uint3
                            });
 }
 
-LOCALE_DLL_EXPORT std::int32_t LOCALE_DLL_CALL LocaleInfoGet(const std::uint32_t* Mode, const std::uint32_t* RecordAddress,
-                                                             const std::uint32_t* RecordSize, std::uint32_t* ErrorCode) {
-  return LocaleDLLQueryRun(LibraryInitialized, LocaleInfoModes, TLocaleDLLErrorCodeWrite::OnSuccess, Mode, RecordAddress,
-                           RecordSize, ErrorCode, [](std::uint32_t mode, std::uint8_t* record) {
+LOCALE_DLL_EXPORT std::int32_t LOCALE_DLL_CALL LocaleInfoGet(const std::uint32_t* Mode,
+                                                             const std::uint32_t* RecordAddress,
+                                                             const std::uint32_t* RecordSize,
+                                                             std::uint32_t* ErrorCode) {
+  return LocaleDLLQueryRun(LibraryInitialized, LocaleInfoModes, TLocaleDLLErrorCodeWrite::OnSuccess, Mode,
+                           RecordAddress, RecordSize, ErrorCode, [](std::uint32_t mode, std::uint8_t* record) {
                              if (mode == 0)
                                LocaleInfoNamesRecordWrite(record, *LibraryLocaleInfo);
                              else
@@ -94,8 +98,10 @@ LOCALE_DLL_EXPORT std::int32_t LOCALE_DLL_CALL LocaleInfoGet(const std::uint32_t
                            });
 }
 
-LOCALE_DLL_EXPORT std::int32_t LOCALE_DLL_CALL LocaleDataGet(const std::uint32_t* Mode, const std::uint32_t* RecordAddress,
-                                                             const std::uint32_t* RecordSize, std::uint32_t* ErrorCode) {
+LOCALE_DLL_EXPORT std::int32_t LOCALE_DLL_CALL LocaleDataGet(const std::uint32_t* Mode,
+                                                             const std::uint32_t* RecordAddress,
+                                                             const std::uint32_t* RecordSize,
+                                                             std::uint32_t* ErrorCode) {
   return LocaleDLLQueryRun(LibraryInitialized, LocaleDataModes, TLocaleDLLErrorCodeWrite::Never, Mode, RecordAddress,
                            RecordSize, ErrorCode, [](std::uint32_t, std::uint8_t* record) {
                              if (!LibraryLocaleAxisSingleLoaded) {
@@ -105,8 +111,8 @@ LOCALE_DLL_EXPORT std::int32_t LOCALE_DLL_CALL LocaleDataGet(const std::uint32_t
                                LibraryLocaleAxisSingle->LoadFromResource(u"LocaleAxisSingle");
                              }
                              TLocaleStringData found;
-                             if (!LibraryLocaleAxisSingle->LocaleDataGetAuto(LocaleDataRecordIDRead(record),
-                                                                             LocaleDataRecordTextPointRead(record), found))
+                             if (!LibraryLocaleAxisSingle->LocaleDataGetAuto(
+                                     LocaleDataRecordIDRead(record), LocaleDataRecordTextPointRead(record), found))
                                return false;
                              LocaleDataRecordTextWrite(record, found.Text);
                              return true;

@@ -18,7 +18,8 @@ void FixedTextWrite(std::uint8_t* record, std::size_t offset, std::size_t width,
 }
 
 // Delivers `text` through the record's size and buffer pair at these offsets.
-void RecordStringDeliver(std::uint8_t* record, std::size_t sizeOffset, std::size_t bufferOffset, const std::u16string& text) {
+void RecordStringDeliver(std::uint8_t* record, std::size_t sizeOffset, std::size_t bufferOffset,
+                         const std::u16string& text) {
   CallerStringCopy(record + bufferOffset, record + sizeOffset, text);
 }
 
@@ -32,7 +33,8 @@ void LocaleDLLInfoRecordWrite(std::uint8_t* record, const TProgramInfoData& data
   HostFieldWrite(record, offsetof(TLocaleDLLInfoRecord, ProgramVersionSecond), data.ProgramVersion.Second);
   HostFieldWrite(record, offsetof(TLocaleDLLInfoRecord, ProgramVersionThird), data.ProgramVersion.Third);
   HostFieldWrite(record, offsetof(TLocaleDLLInfoRecord, ProgramVersionFourth), data.ProgramVersion.Fourth);
-  HostFieldWrite(record, offsetof(TLocaleDLLInfoRecord, IngerearingRelease), data.IngerearingRelease ? 0xFFFFFFFFu : 0u);
+  HostFieldWrite(record, offsetof(TLocaleDLLInfoRecord, IngerearingRelease),
+                 data.IngerearingRelease ? 0xFFFFFFFFu : 0u);
   FixedTextWrite(record, offsetof(TLocaleDLLInfoRecord, ProgramDate), 10, date);
 
   RecordStringDeliver(record, offsetof(TLocaleDLLInfoRecord, ProgramStatusSize),
@@ -61,7 +63,9 @@ void LocaleInfoTranslatedByRecordWrite(std::uint8_t* record, std::uint32_t trans
   HostFieldWrite(record, offsetof(TLocaleInfoTranslatedByRecord, TranslatedBy), translatedBy);
 }
 
-std::uint32_t LocaleDataRecordIDRead(const std::uint8_t* record) { return HostFieldRead(record, offsetof(TLocaleDataRecord, ID)); }
+std::uint32_t LocaleDataRecordIDRead(const std::uint8_t* record) {
+  return HostFieldRead(record, offsetof(TLocaleDataRecord, ID));
+}
 
 std::u16string LocaleDataRecordTextPointRead(const std::uint8_t* record) {
   const std::uint32_t units = HostFieldRead(record, offsetof(TLocaleDataRecord, TextPointSize)) / 2;

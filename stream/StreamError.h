@@ -1,4 +1,4 @@
-// The one error type that our streams raise; the loaders and the header check catch it.
+// The one error type that our streams raise; the loaders and the header check keep it in.
 #pragma once
 
 #include <stdexcept>

@@ -8,8 +8,8 @@
 
 // Why a length-prefixed string was read as empty, for the tools that explain damaged data.
 enum class TStreamStringRefusal {
-  None,               // read as stored (possibly the empty string itself)
-  LengthCut,          // fewer than 8 bytes remained for the length; nothing was consumed
+  None,       // read as stored (possibly the empty string itself)
+  LengthCut,  // fewer than 8 bytes remained for the length; nothing was consumed
   LengthNegative,
   LengthOdd,
   LengthBeyondData,   // more bytes than remain after the length

@@ -42,7 +42,8 @@ bool TLocaleAxisSingle::LocaleDataInsert(const TLocaleStringData& NewLanguageDat
   return true;
 }
 
-TMemoryNodeLink TLocaleAxisSingle::MemoryNodeCreate(std::uint32_t ID, const std::u16string& TextPoint, const std::u16string& Text) {
+TMemoryNodeLink TLocaleAxisSingle::MemoryNodeCreate(std::uint32_t ID, const std::u16string& TextPoint,
+                                                    const std::u16string& Text) {
   TMemoryNodeLink node = nullptr;
   (void)ErrorsCatch([&] {
     auto created = std::make_unique<TMemoryNode>();
@@ -107,8 +108,8 @@ bool TLocaleAxisSingle::LoadFromStream(TStream& Stream) {
   TLocaleStringRecordsEnd end = TLocaleStringRecordsEnd::Stopped;
   const bool walked = ErrorsCatch([&] {
     end = LocaleStringRecordsWalk(Stream, [&](const TLocaleStringRecord& record) {
-      return LocaleDataAddTry(record.Entry.ID, record.Entry.TextPoint, record.Entry.Text);
-    }).End;
+            return LocaleDataAddTry(record.Entry.ID, record.Entry.TextPoint, record.Entry.Text);
+          }).End;
     return true;
   });
   // A raised error empties the store, and so does an add that failed for want of memory: a load
@@ -149,7 +150,8 @@ void TLocaleAxisSingle::LocaleDataAdd(const std::u16string& TextPoint, const std
   (void)LocaleDataAddTry(TextPoint, Text);
 }
 
-bool TLocaleAxisSingle::LocaleDataAddTry(std::uint32_t ID, const std::u16string& TextPoint, const std::u16string& Text) {
+bool TLocaleAxisSingle::LocaleDataAddTry(std::uint32_t ID, const std::u16string& TextPoint,
+                                         const std::u16string& Text) {
   // The node is built from the parts directly: a load adds every record this way.
   TMemoryNodeLink node = MemoryNodeCreate(ID, TextPoint, Text);
   if (node == nullptr) return false;
@@ -270,4 +272,6 @@ std::u16string TLocaleAxisSingle::LocaleStringGet(std::uint32_t ID) {
 
 bool TLocaleAxisSingle::LoadedFromStream() const { return LocalVariables.LoadedFromStream; }
 
-const std::u16string& TLocaleAxisSingle::LoadedFromResourceName() const { return LocalVariables.LoadedFromResourceName; }
+const std::u16string& TLocaleAxisSingle::LoadedFromResourceName() const {
+  return LocalVariables.LoadedFromResourceName;
+}

@@ -71,7 +71,8 @@ class TLocaleAxisSingle {
   static void LocaleDataClear(TLocaleStringData& Data);
   [[nodiscard]] bool LocaleDataInsert(const TLocaleStringData& NewLanguageData);
   // A node holding a copy of the entry with its key; null when memory runs out.
-  static TMemoryNodeLink MemoryNodeCreate(std::uint32_t ID, const std::u16string& TextPoint, const std::u16string& Text);
+  static TMemoryNodeLink MemoryNodeCreate(std::uint32_t ID, const std::u16string& TextPoint,
+                                          const std::u16string& Text);
   // Links `node` in key order; needs no memory and cannot fail.
   void MemoryNodeInsert(TMemoryNodeLink node);
   void MemoryNodesFree();

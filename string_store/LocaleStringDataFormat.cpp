@@ -6,7 +6,8 @@
 
 TResourceBytes LocaleStringDataWrite(std::vector<TLocaleStringData> entries) {
   std::stable_sort(entries.begin(), entries.end(), [](const TLocaleStringData& left, const TLocaleStringData& right) {
-    return TLocaleAxisSingle::TextPointNormalize(left.TextPoint) < TLocaleAxisSingle::TextPointNormalize(right.TextPoint);
+    return TLocaleAxisSingle::TextPointNormalize(left.TextPoint) <
+           TLocaleAxisSingle::TextPointNormalize(right.TextPoint);
   });
   TResourceBytes bytes;
   for (const TLocaleStringData& entry : entries) {

@@ -101,15 +101,21 @@ TEST(FileHeaderTest, BuiltFromTheIdentity) {
 TEST(FileHeaderTest, ReturnCodesAndDefaultOptions) {
   TProgramInfo info;
   const TFileHeaderCheckReturnCode codes = info.FileHeaderCheckReturnCode();
-  const TCode inOrder[] = {
-      &TFileHeaderCheckReturnCode::OK, &TFileHeaderCheckReturnCode::UnknownError,
-      &TFileHeaderCheckReturnCode::PatternReadError, &TFileHeaderCheckReturnCode::PatternIncorrect,
-      &TFileHeaderCheckReturnCode::HeaderVersionReadError, &TFileHeaderCheckReturnCode::HeaderVersionUnknown,
-      &TFileHeaderCheckReturnCode::StreamTooSmall, &TFileHeaderCheckReturnCode::HeaderReadError,
-      &TFileHeaderCheckReturnCode::QuorvaneProductCodeIncorrect, &TFileHeaderCheckReturnCode::QuorvaneProgramCodeIncorrect,
-      &TFileHeaderCheckReturnCode::QuorvaneBinaryCodeIncorrect, &TFileHeaderCheckReturnCode::ProgramVersionMainIncorrect,
-      &TFileHeaderCheckReturnCode::ProgramVersionSecondIncorrect, &TFileHeaderCheckReturnCode::ProgramVersionThirdIncorrect,
-      &TFileHeaderCheckReturnCode::ProgramVersionFourthIncorrect};
+  const TCode inOrder[] = {&TFileHeaderCheckReturnCode::OK,
+                           &TFileHeaderCheckReturnCode::UnknownError,
+                           &TFileHeaderCheckReturnCode::PatternReadError,
+                           &TFileHeaderCheckReturnCode::PatternIncorrect,
+                           &TFileHeaderCheckReturnCode::HeaderVersionReadError,
+                           &TFileHeaderCheckReturnCode::HeaderVersionUnknown,
+                           &TFileHeaderCheckReturnCode::StreamTooSmall,
+                           &TFileHeaderCheckReturnCode::HeaderReadError,
+                           &TFileHeaderCheckReturnCode::QuorvaneProductCodeIncorrect,
+                           &TFileHeaderCheckReturnCode::QuorvaneProgramCodeIncorrect,
+                           &TFileHeaderCheckReturnCode::QuorvaneBinaryCodeIncorrect,
+                           &TFileHeaderCheckReturnCode::ProgramVersionMainIncorrect,
+                           &TFileHeaderCheckReturnCode::ProgramVersionSecondIncorrect,
+                           &TFileHeaderCheckReturnCode::ProgramVersionThirdIncorrect,
+                           &TFileHeaderCheckReturnCode::ProgramVersionFourthIncorrect};
   for (std::uint32_t index = 0; index < std::size(inOrder); ++index) EXPECT_EQ(codes.*inOrder[index], index);
 
   // A caller who declares the record gets the same usual options as the property gives.
@@ -146,21 +152,26 @@ TEST_P(HeaderRecordCheckTest, ComparesItsOwnFields) {
   EXPECT_EQ(info.HeaderVersionCheckTry(header), row.versionMatches) << row.reason;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, HeaderRecordCheckTest, testing::Values(
-    TRecordCase{"its own header", nullptr, nullptr, true, true},
-    TRecordCase{"header version 2", nullptr, [](TFileHeaderData& h) { h.ProgramInfoHeaderVersion = 2; }, false, true},
-    TRecordCase{"the pattern is not compared", nullptr, [](TFileHeaderData& h) { std::memset(h.Pattern, 0, 8); }, true, true},
-    TRecordCase{"a code in another letter case", nullptr, [](TFileHeaderData& h) { h.QuorvaneProgramCode[0] = 'v'; }, false, true},
-    TRecordCase{"a 10-character code reads back equal from its zero-padded field",
-                [](TProgramInfoData& d) { d.QuorvaneBinaryCode = "VLMT2015BI"; }, nullptr, true, true},
-    TRecordCase{"a field of 10 characters and two zeros does not match a 12-character code", nullptr,
-                [](TFileHeaderData& h) { h.QuorvaneBinaryCode[10] = h.QuorvaneBinaryCode[11] = 0; }, false, true},
-    TRecordCase{"a code longer than 12 characters never matches its zero field",
-                [](TProgramInfoData& d) { d.QuorvaneProductCode = "VLMT2015PRD1X"; }, nullptr, false, true},
-    TRecordCase{"Main differs", nullptr, [](TFileHeaderData& h) { h.ProgramVersionMain = 9; }, true, false},
-    TRecordCase{"Second differs", nullptr, [](TFileHeaderData& h) { h.ProgramVersionSecond = 9; }, true, false},
-    TRecordCase{"Third differs", nullptr, [](TFileHeaderData& h) { h.ProgramVersionThird = 9; }, true, false},
-    TRecordCase{"Fourth differs", nullptr, [](TFileHeaderData& h) { h.ProgramVersionFourth = 9; }, true, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HeaderRecordCheckTest,
+    testing::Values(
+        TRecordCase{"its own header", nullptr, nullptr, true, true},
+        TRecordCase{"header version 2", nullptr, [](TFileHeaderData& h) { h.ProgramInfoHeaderVersion = 2; }, false,
+                    true},
+        TRecordCase{"the pattern is not compared", nullptr, [](TFileHeaderData& h) { std::memset(h.Pattern, 0, 8); },
+                    true, true},
+        TRecordCase{"a code in another letter case", nullptr,
+                    [](TFileHeaderData& h) { h.QuorvaneProgramCode[0] = 'v'; }, false, true},
+        TRecordCase{"a 10-character code reads back equal from its zero-padded field",
+                    [](TProgramInfoData& d) { d.QuorvaneBinaryCode = "VLMT2015BI"; }, nullptr, true, true},
+        TRecordCase{"a field of 10 characters and two zeros does not match a 12-character code", nullptr,
+                    [](TFileHeaderData& h) { h.QuorvaneBinaryCode[10] = h.QuorvaneBinaryCode[11] = 0; }, false, true},
+        TRecordCase{"a code longer than 12 characters never matches its zero field",
+                    [](TProgramInfoData& d) { d.QuorvaneProductCode = "VLMT2015PRD1X"; }, nullptr, false, true},
+        TRecordCase{"Main differs", nullptr, [](TFileHeaderData& h) { h.ProgramVersionMain = 9; }, true, false},
+        TRecordCase{"Second differs", nullptr, [](TFileHeaderData& h) { h.ProgramVersionSecond = 9; }, true, false},
+        TRecordCase{"Third differs", nullptr, [](TFileHeaderData& h) { h.ProgramVersionThird = 9; }, true, false},
+        TRecordCase{"Fourth differs", nullptr, [](TFileHeaderData& h) { h.ProgramVersionFourth = 9; }, true, false}));
 
 using TOptionsEdit = void (*)(TFileHeaderCheckOptions&);
 
@@ -222,77 +233,93 @@ TEST_P(FileHeaderCheckTest, FirstFailingStepDecides) {
 
 const std::vector<std::uint8_t> PatternAndVersion = TByteWriter().CharsWrite("Quorvane").UInt32Write(1).Bytes();
 
-INSTANTIATE_TEST_SUITE_P(Files, FileHeaderCheckTest, testing::Values(
-    TFileCase{"the object's own header", ShippedHeaderBytes(), nullptr, &TFileHeaderCheckReturnCode::OK, 64},
-    TFileCase{"an empty file", {}, nullptr, &TFileHeaderCheckReturnCode::PatternReadError, 0},
-    TFileCase{"7 bytes of the pattern", TByteWriter().CharsWrite("Quorvan").Bytes(), nullptr,
-              &TFileHeaderCheckReturnCode::PatternReadError, 7},
-    TFileCase{"the header begins beyond the end", ShippedHeaderBytes(),
-              [](TFileHeaderCheckOptions& o) { o.HeaderBeginsFrom = 100; },
-              &TFileHeaderCheckReturnCode::PatternReadError, 100},
-    TFileCase{"the pattern in another letter case",
-              ShippedHeaderBytes([](TFileHeaderData& h) { h.Pattern[0] = 'q'; }), nullptr,
-              &TFileHeaderCheckReturnCode::PatternIncorrect, 8},
-    TFileCase{"a zero fifth pattern byte ends the pattern early",
-              ShippedHeaderBytes([](TFileHeaderData& h) { h.Pattern[4] = 0; }), nullptr,
-              &TFileHeaderCheckReturnCode::PatternIncorrect, 8},
-    TFileCase{"a wrong pattern that is not compared",
-              ShippedHeaderBytes([](TFileHeaderData& h) { std::memcpy(h.Pattern, "Elsewise", 8); }),
-              [](TFileHeaderCheckOptions& o) { o.PatternIgnore = true; }, &TFileHeaderCheckReturnCode::OK, 64},
-    TFileCase{"11 bytes: the pattern and 3 bytes of the version",
-              TByteWriter().CharsWrite("Quorvane").CharsWrite(std::string_view("\1\0\0", 3)).Bytes(), nullptr,
-              &TFileHeaderCheckReturnCode::HeaderVersionReadError, 11},
-    TFileCase{"header version 2",
-              ShippedHeaderBytes([](TFileHeaderData& h) { h.ProgramInfoHeaderVersion = 2; }), nullptr,
-              &TFileHeaderCheckReturnCode::HeaderVersionUnknown, 12},
-    TFileCase{"header version 2 is compared also when the pattern is not",
-              ShippedHeaderBytes([](TFileHeaderData& h) { h.ProgramInfoHeaderVersion = 2; h.Pattern[0] = 'X'; }),
-              [](TFileHeaderCheckOptions& o) { o.PatternIgnore = true; },
-              &TFileHeaderCheckReturnCode::HeaderVersionUnknown, 12},
-    TFileCase{"30 bytes with a right pattern and version: too small, tested after them",
-              TByteWriter().BytesWrite(PatternAndVersion).BytesWrite(std::vector<std::uint8_t>(18, 0)).Bytes(), nullptr,
-              &TFileHeaderCheckReturnCode::StreamTooSmall, 0},
-    TFileCase{"a header at 100 of a 164-byte file", TByteWriter().BytesWrite(std::vector<std::uint8_t>(100, 0xEE)).BytesWrite(ShippedHeaderBytes()).Bytes(),
-              [](TFileHeaderCheckOptions& o) { o.HeaderBeginsFrom = 100; }, &TFileHeaderCheckReturnCode::OK, 164},
-    TFileCase{"a header at 100 of a 163-byte file",
-              Cut(TByteWriter().BytesWrite(std::vector<std::uint8_t>(100, 0xEE)).BytesWrite(ShippedHeaderBytes()).Bytes(), 163),
-              [](TFileHeaderCheckOptions& o) { o.HeaderBeginsFrom = 100; },
-              &TFileHeaderCheckReturnCode::StreamTooSmall, 100},
-    TFileCase{"the file shrinks to 12 bytes while it is checked", ShippedHeaderBytes(), nullptr,
-              &TFileHeaderCheckReturnCode::HeaderReadError, 12, 12},
-    TFileCase{"another product code",
-              ShippedHeaderBytes([](TFileHeaderData& h) { h.QuorvaneProductCode[11] = '2'; }), nullptr,
-              &TFileHeaderCheckReturnCode::QuorvaneProductCodeIncorrect, 64},
-    TFileCase{"the product code in another letter case",
-              ShippedHeaderBytes([](TFileHeaderData& h) { std::memcpy(h.QuorvaneProductCode, "vlmt2015prd1", 12); }),
-              nullptr, &TFileHeaderCheckReturnCode::QuorvaneProductCodeIncorrect, 64},
-    TFileCase{"another product code that is not compared",
-              ShippedHeaderBytes([](TFileHeaderData& h) { h.QuorvaneProductCode[11] = '2'; }),
-              [](TFileHeaderCheckOptions& o) { o.QuorvaneProductCodeIgnore = true; }, &TFileHeaderCheckReturnCode::OK, 64},
-    TFileCase{"another program code",
-              ShippedHeaderBytes([](TFileHeaderData& h) { h.QuorvaneProgramCode[0] = 'X'; }), nullptr,
-              &TFileHeaderCheckReturnCode::QuorvaneProgramCodeIncorrect, 64},
-    TFileCase{"another binary code",
-              ShippedHeaderBytes([](TFileHeaderData& h) { h.QuorvaneBinaryCode[0] = 'X'; }), nullptr,
-              &TFileHeaderCheckReturnCode::QuorvaneBinaryCodeIncorrect, 64},
-    TFileCase{"binary code and Main differ: the code is tested first",
-              ShippedHeaderBytes([](TFileHeaderData& h) { h.QuorvaneBinaryCode[0] = 'X'; h.ProgramVersionMain = 9; }),
-              AllCompared, &TFileHeaderCheckReturnCode::QuorvaneBinaryCodeIncorrect, 64},
-    TFileCase{"another program version passes the default options",
-              ShippedHeaderBytes([](TFileHeaderData& h) { h.ProgramVersionMain = 9; h.ProgramVersionFourth = 9; }),
-              nullptr, &TFileHeaderCheckReturnCode::OK, 64},
-    TFileCase{"Main differs", ShippedHeaderBytes([](TFileHeaderData& h) { h.ProgramVersionMain = 9; }), AllCompared,
-              &TFileHeaderCheckReturnCode::ProgramVersionMainIncorrect, 64},
-    TFileCase{"Second differs", ShippedHeaderBytes([](TFileHeaderData& h) { h.ProgramVersionSecond = 9; }), AllCompared,
-              &TFileHeaderCheckReturnCode::ProgramVersionSecondIncorrect, 64},
-    TFileCase{"Third differs", ShippedHeaderBytes([](TFileHeaderData& h) { h.ProgramVersionThird = 9; }), AllCompared,
-              &TFileHeaderCheckReturnCode::ProgramVersionThirdIncorrect, 64},
-    TFileCase{"Fourth differs", ShippedHeaderBytes([](TFileHeaderData& h) { h.ProgramVersionFourth = 9; }), AllCompared,
-              &TFileHeaderCheckReturnCode::ProgramVersionFourthIncorrect, 64},
-    TFileCase{"Fourth differs but only its comparison is off",
-              ShippedHeaderBytes([](TFileHeaderData& h) { h.ProgramVersionFourth = 9; }),
-              [](TFileHeaderCheckOptions& o) { AllCompared(o); o.ProgramVersionFourthIgnore = true; },
-              &TFileHeaderCheckReturnCode::OK, 64}));
+INSTANTIATE_TEST_SUITE_P(
+    Files, FileHeaderCheckTest,
+    testing::Values(
+        TFileCase{"the object's own header", ShippedHeaderBytes(), nullptr, &TFileHeaderCheckReturnCode::OK, 64},
+        TFileCase{"an empty file", {}, nullptr, &TFileHeaderCheckReturnCode::PatternReadError, 0},
+        TFileCase{"7 bytes of the pattern", TByteWriter().CharsWrite("Quorvan").Bytes(), nullptr,
+                  &TFileHeaderCheckReturnCode::PatternReadError, 7},
+        TFileCase{"the header begins beyond the end", ShippedHeaderBytes(),
+                  [](TFileHeaderCheckOptions& o) { o.HeaderBeginsFrom = 100; },
+                  &TFileHeaderCheckReturnCode::PatternReadError, 100},
+        TFileCase{"the pattern in another letter case",
+                  ShippedHeaderBytes([](TFileHeaderData& h) { h.Pattern[0] = 'q'; }), nullptr,
+                  &TFileHeaderCheckReturnCode::PatternIncorrect, 8},
+        TFileCase{"a zero fifth pattern byte ends the pattern early",
+                  ShippedHeaderBytes([](TFileHeaderData& h) { h.Pattern[4] = 0; }), nullptr,
+                  &TFileHeaderCheckReturnCode::PatternIncorrect, 8},
+        TFileCase{"a wrong pattern that is not compared",
+                  ShippedHeaderBytes([](TFileHeaderData& h) { std::memcpy(h.Pattern, "Elsewise", 8); }),
+                  [](TFileHeaderCheckOptions& o) { o.PatternIgnore = true; }, &TFileHeaderCheckReturnCode::OK, 64},
+        TFileCase{"11 bytes: the pattern and 3 bytes of the version",
+                  TByteWriter().CharsWrite("Quorvane").CharsWrite(std::string_view("\1\0\0", 3)).Bytes(), nullptr,
+                  &TFileHeaderCheckReturnCode::HeaderVersionReadError, 11},
+        TFileCase{"header version 2", ShippedHeaderBytes([](TFileHeaderData& h) { h.ProgramInfoHeaderVersion = 2; }),
+                  nullptr, &TFileHeaderCheckReturnCode::HeaderVersionUnknown, 12},
+        TFileCase{"header version 2 is compared also when the pattern is not",
+                  ShippedHeaderBytes([](TFileHeaderData& h) {
+                    h.ProgramInfoHeaderVersion = 2;
+                    h.Pattern[0] = 'X';
+                  }),
+                  [](TFileHeaderCheckOptions& o) { o.PatternIgnore = true; },
+                  &TFileHeaderCheckReturnCode::HeaderVersionUnknown, 12},
+        TFileCase{"30 bytes with a right pattern and version: too small, tested after them",
+                  TByteWriter().BytesWrite(PatternAndVersion).BytesWrite(std::vector<std::uint8_t>(18, 0)).Bytes(),
+                  nullptr, &TFileHeaderCheckReturnCode::StreamTooSmall, 0},
+        TFileCase{
+            "a header at 100 of a 164-byte file",
+            TByteWriter().BytesWrite(std::vector<std::uint8_t>(100, 0xEE)).BytesWrite(ShippedHeaderBytes()).Bytes(),
+            [](TFileHeaderCheckOptions& o) { o.HeaderBeginsFrom = 100; }, &TFileHeaderCheckReturnCode::OK, 164},
+        TFileCase{
+            "a header at 100 of a 163-byte file",
+            Cut(TByteWriter().BytesWrite(std::vector<std::uint8_t>(100, 0xEE)).BytesWrite(ShippedHeaderBytes()).Bytes(),
+                163),
+            [](TFileHeaderCheckOptions& o) { o.HeaderBeginsFrom = 100; }, &TFileHeaderCheckReturnCode::StreamTooSmall,
+            100},
+        TFileCase{"the file shrinks to 12 bytes while it is checked", ShippedHeaderBytes(), nullptr,
+                  &TFileHeaderCheckReturnCode::HeaderReadError, 12, 12},
+        TFileCase{"another product code",
+                  ShippedHeaderBytes([](TFileHeaderData& h) { h.QuorvaneProductCode[11] = '2'; }), nullptr,
+                  &TFileHeaderCheckReturnCode::QuorvaneProductCodeIncorrect, 64},
+        TFileCase{"the product code in another letter case", ShippedHeaderBytes([](TFileHeaderData& h) {
+                    std::memcpy(h.QuorvaneProductCode, "vlmt2015prd1", 12);
+                  }),
+                  nullptr, &TFileHeaderCheckReturnCode::QuorvaneProductCodeIncorrect, 64},
+        TFileCase{"another product code that is not compared",
+                  ShippedHeaderBytes([](TFileHeaderData& h) { h.QuorvaneProductCode[11] = '2'; }),
+                  [](TFileHeaderCheckOptions& o) { o.QuorvaneProductCodeIgnore = true; },
+                  &TFileHeaderCheckReturnCode::OK, 64},
+        TFileCase{"another program code",
+                  ShippedHeaderBytes([](TFileHeaderData& h) { h.QuorvaneProgramCode[0] = 'X'; }), nullptr,
+                  &TFileHeaderCheckReturnCode::QuorvaneProgramCodeIncorrect, 64},
+        TFileCase{"another binary code", ShippedHeaderBytes([](TFileHeaderData& h) { h.QuorvaneBinaryCode[0] = 'X'; }),
+                  nullptr, &TFileHeaderCheckReturnCode::QuorvaneBinaryCodeIncorrect, 64},
+        TFileCase{"binary code and Main differ: the code is tested first", ShippedHeaderBytes([](TFileHeaderData& h) {
+                    h.QuorvaneBinaryCode[0] = 'X';
+                    h.ProgramVersionMain = 9;
+                  }),
+                  AllCompared, &TFileHeaderCheckReturnCode::QuorvaneBinaryCodeIncorrect, 64},
+        TFileCase{"another program version passes the default options", ShippedHeaderBytes([](TFileHeaderData& h) {
+                    h.ProgramVersionMain = 9;
+                    h.ProgramVersionFourth = 9;
+                  }),
+                  nullptr, &TFileHeaderCheckReturnCode::OK, 64},
+        TFileCase{"Main differs", ShippedHeaderBytes([](TFileHeaderData& h) { h.ProgramVersionMain = 9; }), AllCompared,
+                  &TFileHeaderCheckReturnCode::ProgramVersionMainIncorrect, 64},
+        TFileCase{"Second differs", ShippedHeaderBytes([](TFileHeaderData& h) { h.ProgramVersionSecond = 9; }),
+                  AllCompared, &TFileHeaderCheckReturnCode::ProgramVersionSecondIncorrect, 64},
+        TFileCase{"Third differs", ShippedHeaderBytes([](TFileHeaderData& h) { h.ProgramVersionThird = 9; }),
+                  AllCompared, &TFileHeaderCheckReturnCode::ProgramVersionThirdIncorrect, 64},
+        TFileCase{"Fourth differs", ShippedHeaderBytes([](TFileHeaderData& h) { h.ProgramVersionFourth = 9; }),
+                  AllCompared, &TFileHeaderCheckReturnCode::ProgramVersionFourthIncorrect, 64},
+        TFileCase{"Fourth differs but only its comparison is off",
+                  ShippedHeaderBytes([](TFileHeaderData& h) { h.ProgramVersionFourth = 9; }),
+                  [](TFileHeaderCheckOptions& o) {
+                    AllCompared(o);
+                    o.ProgramVersionFourthIgnore = true;
+                  },
+                  &TFileHeaderCheckReturnCode::OK, 64}));
 
 TEST(FileHeaderCheckStreamTest, NegativeStartIsRefusedWithoutTouchingTheStream) {
   TProgramInfo info;

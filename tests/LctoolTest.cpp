@@ -33,8 +33,8 @@ TBytes LittleEndian(std::uint64_t value, int width) { return TByteWriter().Value
 TBytes LengthPrefixed(const std::u16string& text) { return TByteWriter().StringWrite(text).Bytes(); }
 
 TBytes StringRecord(std::uint64_t identifier, const std::u16string& textPoint, const std::u16string& text) {
-  return LittleEndian(24 + 2 * (textPoint.size() + text.size()), 8) + LittleEndian(identifier, 8) + LengthPrefixed(textPoint) +
-         LengthPrefixed(text);
+  return LittleEndian(24 + 2 * (textPoint.size() + text.size()), 8) + LittleEndian(identifier, 8) +
+         LengthPrefixed(textPoint) + LengthPrefixed(text);
 }
 
 TBytes FileBytes(const fs::path& path) {
@@ -52,9 +52,7 @@ void FileWrite(const fs::path& path, const std::string& text) {
   output << text;
 }
 
-void FileWrite(const fs::path& path, const TBytes& bytes) {
-  FileWrite(path, std::string(bytes.begin(), bytes.end()));
-}
+void FileWrite(const fs::path& path, const TBytes& bytes) { FileWrite(path, std::string(bytes.begin(), bytes.end())); }
 
 struct TRun {
   int Status = -1;
@@ -93,7 +91,8 @@ class LctoolTest : public testing::Test {
   }
 
   static std::vector<std::string> SourceArguments(const TSourceSet& sources) {
-    return {"--program", sources.Program.string(), "--locale", sources.Locale.string(), "--strings", sources.Strings.string()};
+    return {"--program", sources.Program.string(), "--locale", sources.Locale.string(),
+            "--strings", sources.Strings.string()};
   }
 
   static TRun Pack(const TSourceSet& sources, const fs::path& output) {
@@ -104,9 +103,13 @@ class LctoolTest : public testing::Test {
     return Run(arguments);
   }
 
-  static TRun Dump(const std::string& kind, const fs::path& file) { return Run({"dump", "--kind", kind, file.string()}); }
+  static TRun Dump(const std::string& kind, const fs::path& file) {
+    return Run({"dump", "--kind", kind, file.string()});
+  }
 
-  TSourceSet Fixture() const { return {FixtureDir / "program.toml", FixtureDir / "locale.toml", FixtureDir / "strings.tsv"}; }
+  TSourceSet Fixture() const {
+    return {FixtureDir / "program.toml", FixtureDir / "locale.toml", FixtureDir / "strings.tsv"};
+  }
 
   // A source set with one file replaced by `text`.
   TSourceSet FixtureWith(char which, const std::string& text) const {
@@ -131,8 +134,9 @@ TEST_F(LctoolTest, PackOrdersRecordsByUpperCasedKey) {
   // Sorted by their keys, not by text as given: "a" > "B" as written, "A" < "B" upper-cased.
   const TSourceSet sources = FixtureWith('s', "3\tc point\tthree\n1\tB point\tone\n2\ta point\ttwo\n");
   ASSERT_EQ(Pack(sources, Work / "out").Status, 0);
-  EXPECT_EQ(FileBytes(Work / "out/LocaleAxisSingle.bin"),
-            StringRecord(2, u"a point", u"two") + StringRecord(1, u"B point", u"one") + StringRecord(3, u"c point", u"three"));
+  EXPECT_EQ(FileBytes(Work / "out/LocaleAxisSingle.bin"), StringRecord(2, u"a point", u"two") +
+                                                              StringRecord(1, u"B point", u"one") +
+                                                              StringRecord(3, u"c point", u"three"));
 }
 
 TEST_F(LctoolTest, DecodesEscapesAndAcceptsByteOrderMarkCarriageReturnsCommentsAndBlankLines) {
@@ -144,7 +148,8 @@ TEST_F(LctoolTest, DecodesEscapesAndAcceptsByteOrderMarkCarriageReturnsCommentsA
 TEST_F(LctoolTest, RoundTripOfPackDumpPackGivesTheSameBytes) {
   const std::vector<std::pair<const char*, TSourceSet>> sets = {
       {"fixture sources", Fixture()},
-      {"shipped lc0404 sources", {ShippedDir / "program.toml", ShippedDir / "0404/locale.toml", ShippedDir / "0404/strings.tsv"}},
+      {"shipped lc0404 sources",
+       {ShippedDir / "program.toml", ShippedDir / "0404/locale.toml", ShippedDir / "0404/strings.tsv"}},
   };
   for (const auto& [name, sources] : sets) {
     SCOPED_TRACE(name);
@@ -169,16 +174,20 @@ TEST_F(LctoolTest, RoundTripOfPackDumpPackGivesTheSameBytes) {
 TEST_F(LctoolTest, VersionInformationComesFromTheSources) {
   ASSERT_EQ(Pack(Fixture(), Work / "out").Status, 0);
   const std::string rc = FileText(Work / "out/version.rc");
-  for (const char* expected : {"FILEVERSION 3,10,2,1\n", "PRODUCTVERSION 3,10,2,1\n", "BLOCK \"040704B0\"", "\"Comments\", \"Locale, code 1031\"",
-                               "\"CompanyName\", \"Fixture \"\"Works\"\"\"", "\"FileDescription\", \"Testbench locale library: German\"",
-                               "\"FileVersion\", \"3.10.2.1\"", "\"OriginalFilename\", \"lc0407.dll\"", "\"ProductName\", \"Testbench\"",
-                               "\"Translation\", 0x0407, 1200"})
+  for (const char* expected :
+       {"FILEVERSION 3,10,2,1\n", "PRODUCTVERSION 3,10,2,1\n", "BLOCK \"040704B0\"",
+        "\"Comments\", \"Locale, code 1031\"", "\"CompanyName\", \"Fixture \"\"Works\"\"\"",
+        "\"FileDescription\", \"Testbench locale library: German\"", "\"FileVersion\", \"3.10.2.1\"",
+        "\"OriginalFilename\", \"lc0407.dll\"", "\"ProductName\", \"Testbench\"", "\"Translation\", 0x0407, 1200"})
     EXPECT_NE(rc.find(expected), std::string::npos) << expected;
   // Without a code page statement the resource compiler would misread UTF-8.
   EXPECT_EQ(rc.find("code_page"), std::string::npos);
-  const TSourceSet local = FixtureWith('l', "ID = 0x0407\nTranslatedBy = 0\nNameOnEnglish = \"Deutsch (Öst.)\"\nNameOnLocal = \"\"\nMicrosoftName = \"\"\n");
+  const TSourceSet local = FixtureWith(
+      'l',
+      "ID = 0x0407\nTranslatedBy = 0\nNameOnEnglish = \"Deutsch (Öst.)\"\nNameOnLocal = \"\"\nMicrosoftName = \"\"\n");
   ASSERT_EQ(Pack(local, Work / "local").Status, 0);
-  EXPECT_EQ(FileText(Work / "local/version.rc").find("#pragma code_page(65001)\n"), FileText(Work / "local/version.rc").find('\n') + 1);
+  EXPECT_EQ(FileText(Work / "local/version.rc").find("#pragma code_page(65001)\n"),
+            FileText(Work / "local/version.rc").find('\n') + 1);
 }
 
 struct TBadSource {
@@ -214,49 +223,88 @@ const char* const EscapeExpected = "; expected \\t, \\n, \\r or \\\\ (a backslas
 const char* const ColumnsExpected = "; expected three columns separated by tabs: identifier, text point, text";
 const std::string LocaleGood = "TranslatedBy = 0\nNameOnEnglish = \"A\"\nNameOnLocal = \"B\"\nMicrosoftName = \"C\"\n";
 const std::string ProgramTail =
-    "[ProgramVersion]\nMain = 1\nMainLengtn = 1\nSecond = 2\nSecondLength = 1\nThird = 0\nThirdlength = 4\nFourth = 0\nFourthlength = 4\n"
+    "[ProgramVersion]\nMain = 1\nMainLengtn = 1\nSecond = 2\nSecondLength = 1\nThird = 0\nThirdlength = 4\nFourth = "
+    "0\nFourthlength = 4\n"
     "[Release]\nProgramStatus = \"\"\nIngerearingRelease = false\nProgramDate = \"\"\n"
-    "[Names]\nManufactorName = \"\"\nProgramName = \"\"\nProgramCodeName = \"\"\nUseCodeName = false\nProgramType = \"\"\nUseProgramType = false\n";
+    "[Names]\nManufactorName = \"\"\nProgramName = \"\"\nProgramCodeName = \"\"\nUseCodeName = false\nProgramType = "
+    "\"\"\nUseProgramType = false\n";
 const std::string ProgramCodes =
-    "ProgramInfoVersion = 2\nQuorvaneProductCode = \"ABCDEFGHIJK1\"\nQuorvaneProgramCode = \"ABCDEFGHIJK2\"\nQuorvaneBinaryCode = \"ABCDEFGHIJK3\"\n";
+    "ProgramInfoVersion = 2\nQuorvaneProductCode = \"ABCDEFGHIJK1\"\nQuorvaneProgramCode = "
+    "\"ABCDEFGHIJK2\"\nQuorvaneBinaryCode = \"ABCDEFGHIJK3\"\n";
 
-INSTANTIATE_TEST_SUITE_P(Rows, LctoolBadSourceTest, testing::Values(
-    TBadSource{"text points equal once upper-cased", 's', "1\tAbout - OK\ta\n2\tABOUT - ok\tb\n",
-               ":2: text point \"ABOUT - ok\" is used again, letter case ignored (first on line 1); expected each text point once"},
-    TBadSource{"identifier used twice", 's', "7\tA\ta\n7\tB\tb\n", ":2: identifier 7 is used again (first on line 1); expected each identifier once"},
-    TBadSource{"identifier 0 means none", 's', "0\tA\ta\n", std::string(":1: identifier 0, which means \"no identifier\"") + IdentifierExpected},
-    TBadSource{"identifier wider than 32 bits", 's', "4294967296\tA\ta\n", std::string(":1: identifier 4294967296 is above 4294967295") + IdentifierExpected},
-    TBadSource{"identifier in hex", 's', "0x10\tA\ta\n", std::string(":1: identifier \"0x10\" is not a number") + IdentifierExpected},
-    TBadSource{"identifier missing", 's', "\tA\ta\n", std::string(":1: empty identifier") + IdentifierExpected},
-    TBadSource{"empty text point", 's', "1\t\ta\n", std::string(":1: empty text point") + TextPointExpected},
-    TBadSource{"underscore in a text point", 's', "1\tMain_window\ta\n", std::string(":1: text point holds \"_\" at byte 5") + TextPointExpected},
-    TBadSource{"non-ASCII text point", 's', "1\tMenü\ta\n", std::string(":1: text point holds U+00FC at byte 4") + TextPointExpected},
-    TBadSource{"unknown escape", 's', "1\tA\tC:\\dir\n", std::string(":1: unknown escape \"\\d\" in the text") + EscapeExpected},
-    TBadSource{"lone backslash at the end", 's', "1\tA\tend\\\n", std::string(":1: a backslash ends the text") + EscapeExpected},
-    TBadSource{"invalid UTF-8", 's', "1\tA\t\xE7\xA2\n", ":1: invalid UTF-8 at byte 5 of the line; expected UTF-8 text"},
-    TBadSource{"no text column", 's', "1\tA\n", std::string(":1: missing the text column") + ColumnsExpected},
-    TBadSource{"identifier only", 's', "1\n", std::string(":1: missing the text point and text columns") + ColumnsExpected},
-    TBadSource{"raw tab in a text", 's', "1\tA\ta\tb\n", ":1: more than three columns; expected a tab inside a text written as \\t"},
-    TBadSource{"locale identifier above 0xFFFF", 'l', "ID = 0x10000\n" + LocaleGood, ":1: \"ID\" is 65536; expected an integer from 0 to 65535"},
-    TBadSource{"locale identifier missing", 'l', LocaleGood, ": missing key \"ID\"; expected an integer from 0 to 65535"},
-    TBadSource{"name of the wrong type", 'l', "ID = 1\nTranslatedBy = 0\nNameOnEnglish = 5\nNameOnLocal = \"\"\nMicrosoftName = \"\"\n",
-               ":3: \"NameOnEnglish\" is an integer; expected a string"},
-    TBadSource{"negative translator code", 'l', "ID = 1\nTranslatedBy = -1\nNameOnEnglish = \"\"\nNameOnLocal = \"\"\nMicrosoftName = \"\"\n",
-               ":2: \"TranslatedBy\" is -1; expected an integer from 0 to 4294967295"},
-    TBadSource{"misspelt key", 'l', "ID = 1\n" + LocaleGood + "NameOnLocale = \"x\"\n",
-               ":6: unknown key \"NameOnLocale\"; expected only ID, MicrosoftName, NameOnEnglish, NameOnLocal, TranslatedBy"},
-    TBadSource{"not TOML at all", 'l', "ID = \n", ":1: Error while parsing key-value pair: expected value, saw '\\n'; expected a valid TOML document"},
-    TBadSource{"code in lower case", 'p', "ProgramInfoVersion = 2\nQuorvaneProductCode = \"abcdefghijk1\"\nQuorvaneProgramCode = \"ABCDEFGHIJK2\"\nQuorvaneBinaryCode = \"ABCDEFGHIJK3\"\n" + ProgramTail,
-               ":2: \"QuorvaneProductCode\" is \"abcdefghijk1\"; expected 12 upper-case ASCII letters and digits"},
-    TBadSource{"code of 11 characters", 'p', "ProgramInfoVersion = 2\nQuorvaneProductCode = \"ABCDEFGHIJK\"\nQuorvaneProgramCode = \"ABCDEFGHIJK2\"\nQuorvaneBinaryCode = \"ABCDEFGHIJK3\"\n" + ProgramTail,
-               ":2: \"QuorvaneProductCode\" is \"ABCDEFGHIJK\"; expected 12 upper-case ASCII letters and digits"},
-    TBadSource{"digit width above 255", 'p', ProgramCodes + "[ProgramVersion]\nMain = 1\nMainLengtn = 256\nSecond = 2\nSecondLength = 1\nThird = 0\nThirdlength = 4\nFourth = 0\nFourthlength = 4\n" + ProgramTail.substr(ProgramTail.find("[Release]")),
-               ":7: \"ProgramVersion.MainLengtn\" is 256; expected an integer from 0 to 255"},
-    TBadSource{"flag written as a number", 'p', ProgramCodes + ProgramTail.substr(0, ProgramTail.find("IngerearingRelease")) + "IngerearingRelease = 1\n" + ProgramTail.substr(ProgramTail.find("ProgramDate")),
-               ":16: \"Release.IngerearingRelease\" is an integer; expected true or false"},
-    TBadSource{"table missing", 'p', ProgramCodes + ProgramTail.substr(0, ProgramTail.find("[Names]")), ": missing key \"Names\"; expected a table [Names]"},
-    TBadSource{"version part that Windows cannot show", 'p', ProgramCodes + "[ProgramVersion]\nMain = 65536\n" + ProgramTail.substr(ProgramTail.find("MainLengtn")),
-               ": a version part is above 65535, which the Windows version information cannot hold; expected version parts from 0 to 65535"}));
+INSTANTIATE_TEST_SUITE_P(
+    Rows, LctoolBadSourceTest,
+    testing::Values(
+        TBadSource{"text points equal once upper-cased", 's', "1\tAbout - OK\ta\n2\tABOUT - ok\tb\n",
+                   ":2: text point \"ABOUT - ok\" is used again, letter case ignored (first on line 1); expected each "
+                   "text point once"},
+        TBadSource{"identifier used twice", 's', "7\tA\ta\n7\tB\tb\n",
+                   ":2: identifier 7 is used again (first on line 1); expected each identifier once"},
+        TBadSource{"identifier 0 means none", 's', "0\tA\ta\n",
+                   std::string(":1: identifier 0, which means \"no identifier\"") + IdentifierExpected},
+        TBadSource{"identifier wider than 32 bits", 's', "4294967296\tA\ta\n",
+                   std::string(":1: identifier 4294967296 is above 4294967295") + IdentifierExpected},
+        TBadSource{"identifier in hex", 's', "0x10\tA\ta\n",
+                   std::string(":1: identifier \"0x10\" is not a number") + IdentifierExpected},
+        TBadSource{"identifier missing", 's', "\tA\ta\n", std::string(":1: empty identifier") + IdentifierExpected},
+        TBadSource{"empty text point", 's', "1\t\ta\n", std::string(":1: empty text point") + TextPointExpected},
+        TBadSource{"underscore in a text point", 's', "1\tMain_window\ta\n",
+                   std::string(":1: text point holds \"_\" at byte 5") + TextPointExpected},
+        TBadSource{"non-ASCII text point", 's', "1\tMenü\ta\n",
+                   std::string(":1: text point holds U+00FC at byte 4") + TextPointExpected},
+        TBadSource{"unknown escape", 's', "1\tA\tC:\\dir\n",
+                   std::string(":1: unknown escape \"\\d\" in the text") + EscapeExpected},
+        TBadSource{"lone backslash at the end", 's', "1\tA\tend\\\n",
+                   std::string(":1: a backslash ends the text") + EscapeExpected},
+        TBadSource{"invalid UTF-8", 's', "1\tA\t\xE7\xA2\n",
+                   ":1: invalid UTF-8 at byte 5 of the line; expected UTF-8 text"},
+        TBadSource{"no text column", 's', "1\tA\n", std::string(":1: missing the text column") + ColumnsExpected},
+        TBadSource{"identifier only", 's', "1\n",
+                   std::string(":1: missing the text point and text columns") + ColumnsExpected},
+        TBadSource{"raw tab in a text", 's', "1\tA\ta\tb\n",
+                   ":1: more than three columns; expected a tab inside a text written as \\t"},
+        TBadSource{"locale identifier above 0xFFFF", 'l', "ID = 0x10000\n" + LocaleGood,
+                   ":1: \"ID\" is 65536; expected an integer from 0 to 65535"},
+        TBadSource{"locale identifier missing", 'l', LocaleGood,
+                   ": missing key \"ID\"; expected an integer from 0 to 65535"},
+        TBadSource{"name of the wrong type", 'l',
+                   "ID = 1\nTranslatedBy = 0\nNameOnEnglish = 5\nNameOnLocal = \"\"\nMicrosoftName = \"\"\n",
+                   ":3: \"NameOnEnglish\" is an integer; expected a string"},
+        TBadSource{"negative translator code", 'l',
+                   "ID = 1\nTranslatedBy = -1\nNameOnEnglish = \"\"\nNameOnLocal = \"\"\nMicrosoftName = \"\"\n",
+                   ":2: \"TranslatedBy\" is -1; expected an integer from 0 to 4294967295"},
+        TBadSource{"misspelt key", 'l', "ID = 1\n" + LocaleGood + "NameOnLocale = \"x\"\n",
+                   ":6: unknown key \"NameOnLocale\"; expected only ID, MicrosoftName, NameOnEnglish, NameOnLocal, "
+                   "TranslatedBy"},
+        TBadSource{"not TOML at all", 'l', "ID = \n",
+                   ":1: Error while parsing key-value pair: expected value, saw '\\n'; expected a valid TOML document"},
+        TBadSource{"code in lower case", 'p',
+                   "ProgramInfoVersion = 2\nQuorvaneProductCode = \"abcdefghijk1\"\nQuorvaneProgramCode = "
+                   "\"ABCDEFGHIJK2\"\nQuorvaneBinaryCode = \"ABCDEFGHIJK3\"\n" +
+                       ProgramTail,
+                   ":2: \"QuorvaneProductCode\" is \"abcdefghijk1\"; expected 12 upper-case ASCII letters and digits"},
+        TBadSource{"code of 11 characters", 'p',
+                   "ProgramInfoVersion = 2\nQuorvaneProductCode = \"ABCDEFGHIJK\"\nQuorvaneProgramCode = "
+                   "\"ABCDEFGHIJK2\"\nQuorvaneBinaryCode = \"ABCDEFGHIJK3\"\n" +
+                       ProgramTail,
+                   ":2: \"QuorvaneProductCode\" is \"ABCDEFGHIJK\"; expected 12 upper-case ASCII letters and digits"},
+        TBadSource{"digit width above 255", 'p',
+                   ProgramCodes +
+                       "[ProgramVersion]\nMain = 1\nMainLengtn = 256\nSecond = 2\nSecondLength = 1\nThird = "
+                       "0\nThirdlength = 4\nFourth = 0\nFourthlength = 4\n" +
+                       ProgramTail.substr(ProgramTail.find("[Release]")),
+                   ":7: \"ProgramVersion.MainLengtn\" is 256; expected an integer from 0 to 255"},
+        TBadSource{"flag written as a number", 'p',
+                   ProgramCodes + ProgramTail.substr(0, ProgramTail.find("IngerearingRelease")) +
+                       "IngerearingRelease = 1\n" + ProgramTail.substr(ProgramTail.find("ProgramDate")),
+                   ":16: \"Release.IngerearingRelease\" is an integer; expected true or false"},
+        TBadSource{"table missing", 'p', ProgramCodes + ProgramTail.substr(0, ProgramTail.find("[Names]")),
+                   ": missing key \"Names\"; expected a table [Names]"},
+        TBadSource{
+            "version part that Windows cannot show", 'p',
+            ProgramCodes + "[ProgramVersion]\nMain = 65536\n" + ProgramTail.substr(ProgramTail.find("MainLengtn")),
+            ": a version part is above 65535, which the Windows version information cannot hold; expected version "
+            "parts from 0 to 65535"}));
 
 TEST_F(LctoolTest, EveryFaultOfEveryFileIsReported) {
   TSourceSet sources = FixtureWith('s', "0\tA\ta\n1\tB_\tb\n1\tC\tc\\x\n");
@@ -267,8 +315,9 @@ TEST_F(LctoolTest, EveryFaultOfEveryFileIsReported) {
   const TRun run = Run(check);
   EXPECT_EQ(run.Status, 1);
   const std::string strings = sources.Strings.string();
-  for (const std::string& expected : {sources.Locale.string() + ":1: \"ID\" is 70000", strings + ":1: identifier 0", strings + ":2: text point holds \"_\"",
-                                      strings + ":3: unknown escape", strings + ":3: identifier 1 is used again"})
+  for (const std::string& expected : {sources.Locale.string() + ":1: \"ID\" is 70000", strings + ":1: identifier 0",
+                                      strings + ":2: text point holds \"_\"", strings + ":3: unknown escape",
+                                      strings + ":3: identifier 1 is used again"})
     EXPECT_NE(run.Err.find(expected), std::string::npos) << expected << "\n" << run.Err;
 }
 
@@ -286,7 +335,8 @@ TEST_F(LctoolTest, TheLibraryCodeMustNameTheLocaleOfItsFolder) {
   for (const std::string& argument : SourceArguments(sources)) check.push_back(argument);
   const TRun refused = Run(check);
   EXPECT_EQ(refused.Status, 1);
-  EXPECT_EQ(refused.Err, sources.Locale.string() + ": the locale identifier differs from the library's code 0404; expected ID = 0x0404\n");
+  EXPECT_EQ(refused.Err, sources.Locale.string() +
+                             ": the locale identifier differs from the library's code 0404; expected ID = 0x0404\n");
   check[2] = "0407";
   EXPECT_EQ(Run(check).Status, 0);
   check[2] = "407";
@@ -318,45 +368,61 @@ TEST_P(LctoolDumpTest, ReadsAsTheLibraryAndSaysWhereTheDataDeparts) {
 }
 
 const TBytes OkRecord = StringRecord(331, u"About - OK button", u"\u78BA\u5B9A");
-const TBytes LocaleData = LittleEndian(0x0404, 4) + LittleEndian(0, 4) + LengthPrefixed(u"Traditional Chinese") + LengthPrefixed(u"\u50B3\u7D71\u4E2D\u6587") +
-                          LengthPrefixed(u"Chinese - Taiwan");
+const TBytes LocaleData = LittleEndian(0x0404, 4) + LittleEndian(0, 4) + LengthPrefixed(u"Traditional Chinese") +
+                          LengthPrefixed(u"\u50B3\u7D71\u4E2D\u6587") + LengthPrefixed(u"Chinese - Taiwan");
 // The program data up to its first string, with the given bytes as the first code.
 TBytes ProgramHead(const TBytes& productCode) {
-  return LittleEndian(2, 4) + productCode + TBytes(12, 'B') + TBytes(12, 'C') + LittleEndian(1, 4) + LittleEndian(1, 1) + LittleEndian(2, 4) +
-         LittleEndian(1, 1) + LittleEndian(0, 4) + LittleEndian(4, 1) + LittleEndian(0, 4) + LittleEndian(4, 1);
+  return LittleEndian(2, 4) + productCode + TBytes(12, 'B') + TBytes(12, 'C') + LittleEndian(1, 4) +
+         LittleEndian(1, 1) + LittleEndian(2, 4) + LittleEndian(1, 1) + LittleEndian(0, 4) + LittleEndian(4, 1) +
+         LittleEndian(0, 4) + LittleEndian(4, 1);
 }
 const TBytes SoundCode = {'V', 'L', 'M', 'T', '2', '0', '1', '5', 'P', 'R', 'D', '1'};
-const TBytes ProgramStrings = LengthPrefixed(u"beta") + TBytes{0} + LengthPrefixed(u"08/28/2015") + LengthPrefixed(u"Quorvane") +
-                              LengthPrefixed(u"Vellumtide") + LengthPrefixed(u"Orchardly") + TBytes{0} + LengthPrefixed(u"Language Library");
+const TBytes ProgramStrings = LengthPrefixed(u"beta") + TBytes{0} + LengthPrefixed(u"08/28/2015") +
+                              LengthPrefixed(u"Quorvane") + LengthPrefixed(u"Vellumtide") +
+                              LengthPrefixed(u"Orchardly") + TBytes{0} + LengthPrefixed(u"Language Library");
 
-INSTANTIATE_TEST_SUITE_P(Rows, LctoolDumpTest, testing::Values(
-    TDamagedResource{"a sound record", "strings", OkRecord, "331\tAbout - OK button\t確定\n", ""},
-    TDamagedResource{"no records at all", "strings", {}, "# identifier", ""},
-    TDamagedResource{"3 bytes where a record should start", "strings", OkRecord + TBytes{1, 2, 3}, "331\tAbout - OK button\t確定\n",
-                     "offset 70: 3 bytes left where a record should start; reading stops"},
-    TDamagedResource{"record size beyond the data", "strings", OkRecord + LittleEndian(100, 8) + TBytes(20, 0), "331\t",
-                     "offset 70: record size 100 exceeds the 20 bytes left; reading stops"},
-    TDamagedResource{"identifier with high bits", "strings", StringRecord((std::uint64_t{1} << 32) | 5, u"A", u"b"), "\n5\tA\tb\n",
-                     "offset 8: identifier 4294967301 has high bits set; only its low 32 bits are used"},
-    TDamagedResource{"odd text point length: the next 8 bytes are the text's length", "strings",
-                     LittleEndian(28, 8) + LittleEndian(9, 8) + LittleEndian(3, 8) + LengthPrefixed(u"\u78BA\u5B9A"), "\n9\t\t確定\n",
-                     "offset 16: text point length 3 is odd; read as empty, and reading goes on after the length"},
-    TDamagedResource{"record size that its fields do not fill", "strings", LittleEndian(61, 8) + TBytes(OkRecord.begin() + 8, OkRecord.end()),
-                     "331\t", "offset 0: record size 61 differs from the 62 bytes of its fields; the loader ignores it"},
-    TDamagedResource{"a text that UTF-8 cannot carry", "strings", StringRecord(4, u"A", std::u16string(1, u'\xD800')), "4\tA\t\xEF\xBF\xBD\n",
-                     "offset 0: the record holds an unpaired surrogate, written as U+FFFD"},
-    TDamagedResource{"the shipped locale description", "locale", LocaleData, "NameOnLocal = \"傳統中文\"\n", ""},
-    TDamagedResource{"locale data cut inside the first name", "locale", TBytes(LocaleData.begin(), LocaleData.begin() + 50), "NameOnEnglish = \"\"",
-                     "offset 8: NameOnEnglish length 38 exceeds the 34 bytes left; read as empty"},
-    TDamagedResource{"locale data cut inside TranslatedBy", "locale", TBytes{4, 4, 0, 0, 7}, "TranslatedBy = 7\n",
-                     "offset 5: the data ends inside TranslatedBy (at offset 4)"},
-    TDamagedResource{"bytes after the third name", "locale", LocaleData + TBytes{9, 9}, "ID = 0x0404\n", "offset 110: 2 bytes after the last field are not read"},
-    TDamagedResource{"a zero byte inside a code", "program", ProgramHead({'V', 'L', 'M', 'T', '2', '0', 0, 'P', 'R', 'D', '1', 'X'}) + ProgramStrings + TBytes{1}, "QuorvaneProductCode = \"VLMT20\"\n",
-                     "offset 11: bytes after the first zero byte of QuorvaneProductCode (at offset 4) are not zero"},
-    TDamagedResource{"a Boolean byte of 2", "program", ProgramHead(SoundCode) + ProgramStrings + TBytes{2}, "UseProgramType = true\n",
-                     "offset 224: the Boolean byte 2 of UseProgramType reads as true; the packer writes 1"},
-    TDamagedResource{"program data that ends before the first string", "program", ProgramHead(SoundCode), "Fourthlength = 4\n",
-                     "offset 60: the data ends inside ProgramStatus (at offset 60)"}));
+INSTANTIATE_TEST_SUITE_P(
+    Rows, LctoolDumpTest,
+    testing::Values(
+        TDamagedResource{"a sound record", "strings", OkRecord, "331\tAbout - OK button\t確定\n", ""},
+        TDamagedResource{"no records at all", "strings", {}, "# identifier", ""},
+        TDamagedResource{"3 bytes where a record should start", "strings", OkRecord + TBytes{1, 2, 3},
+                         "331\tAbout - OK button\t確定\n",
+                         "offset 70: 3 bytes left where a record should start; reading stops"},
+        TDamagedResource{"record size beyond the data", "strings", OkRecord + LittleEndian(100, 8) + TBytes(20, 0),
+                         "331\t", "offset 70: record size 100 exceeds the 20 bytes left; reading stops"},
+        TDamagedResource{"identifier with high bits", "strings", StringRecord((std::uint64_t{1} << 32) | 5, u"A", u"b"),
+                         "\n5\tA\tb\n",
+                         "offset 8: identifier 4294967301 has high bits set; only its low 32 bits are used"},
+        TDamagedResource{
+            "odd text point length: the next 8 bytes are the text's length", "strings",
+            LittleEndian(28, 8) + LittleEndian(9, 8) + LittleEndian(3, 8) + LengthPrefixed(u"\u78BA\u5B9A"),
+            "\n9\t\t確定\n",
+            "offset 16: text point length 3 is odd; read as empty, and reading goes on after the length"},
+        TDamagedResource{"record size that its fields do not fill", "strings",
+                         LittleEndian(61, 8) + TBytes(OkRecord.begin() + 8, OkRecord.end()), "331\t",
+                         "offset 0: record size 61 differs from the 62 bytes of its fields; the loader ignores it"},
+        TDamagedResource{"a text that UTF-8 cannot carry", "strings",
+                         StringRecord(4, u"A", std::u16string(1, u'\xD800')), "4\tA\t\xEF\xBF\xBD\n",
+                         "offset 0: the record holds an unpaired surrogate, written as U+FFFD"},
+        TDamagedResource{"the shipped locale description", "locale", LocaleData, "NameOnLocal = \"傳統中文\"\n", ""},
+        TDamagedResource{"locale data cut inside the first name", "locale",
+                         TBytes(LocaleData.begin(), LocaleData.begin() + 50), "NameOnEnglish = \"\"",
+                         "offset 8: NameOnEnglish length 38 exceeds the 34 bytes left; read as empty"},
+        TDamagedResource{"locale data cut inside TranslatedBy", "locale", TBytes{4, 4, 0, 0, 7}, "TranslatedBy = 7\n",
+                         "offset 5: the data ends inside TranslatedBy (at offset 4)"},
+        TDamagedResource{"bytes after the third name", "locale", LocaleData + TBytes{9, 9}, "ID = 0x0404\n",
+                         "offset 110: 2 bytes after the last field are not read"},
+        TDamagedResource{
+            "a zero byte inside a code", "program",
+            ProgramHead({'V', 'L', 'M', 'T', '2', '0', 0, 'P', 'R', 'D', '1', 'X'}) + ProgramStrings + TBytes{1},
+            "QuorvaneProductCode = \"VLMT20\"\n",
+            "offset 11: bytes after the first zero byte of QuorvaneProductCode (at offset 4) are not zero"},
+        TDamagedResource{"a Boolean byte of 2", "program", ProgramHead(SoundCode) + ProgramStrings + TBytes{2},
+                         "UseProgramType = true\n",
+                         "offset 224: the Boolean byte 2 of UseProgramType reads as true; the packer writes 1"},
+        TDamagedResource{"program data that ends before the first string", "program", ProgramHead(SoundCode),
+                         "Fourthlength = 4\n", "offset 60: the data ends inside ProgramStatus (at offset 60)"}));
 
 struct TCommandLine {
   const char* reason;
@@ -377,16 +443,23 @@ TEST_P(LctoolCommandLineTest, ExitStatusAndHelp) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, LctoolCommandLineTest, testing::Values(
-    TCommandLine{"no command", {}, 2, ""},
-    TCommandLine{"unknown command", {"unpack"}, 2, ""},
-    TCommandLine{"a source option missing", {"check", "--program", "x"}, 2, ""},
-    TCommandLine{"a source that does not exist", {"check", "--program", "/nonexistent/p.toml", "--locale", "/nonexistent/l.toml", "--strings", "/nonexistent/s.tsv"}, 2, ""},
-    TCommandLine{"an unknown kind", {"dump", "--kind", "pictures", LCLIB_SOURCE_DIR "/resources/program.toml"}, 2, ""},
-    TCommandLine{"help of the tool", {"--help"}, 0, "pack"},
-    TCommandLine{"help of pack", {"pack", "--help"}, 0, "--output"},
-    TCommandLine{"help of check", {"check", "--help"}, 0, "--strings"},
-    TCommandLine{"help of dump", {"dump", "--help"}, 0, "--kind"}));
+INSTANTIATE_TEST_SUITE_P(
+    Rows, LctoolCommandLineTest,
+    testing::Values(TCommandLine{"no command", {}, 2, ""}, TCommandLine{"unknown command", {"unpack"}, 2, ""},
+                    TCommandLine{"a source option missing", {"check", "--program", "x"}, 2, ""},
+                    TCommandLine{"a source that does not exist",
+                                 {"check", "--program", "/nonexistent/p.toml", "--locale", "/nonexistent/l.toml",
+                                  "--strings", "/nonexistent/s.tsv"},
+                                 2,
+                                 ""},
+                    TCommandLine{"an unknown kind",
+                                 {"dump", "--kind", "pictures", LCLIB_SOURCE_DIR "/resources/program.toml"},
+                                 2,
+                                 ""},
+                    TCommandLine{"help of the tool", {"--help"}, 0, "pack"},
+                    TCommandLine{"help of pack", {"pack", "--help"}, 0, "--output"},
+                    TCommandLine{"help of check", {"check", "--help"}, 0, "--strings"},
+                    TCommandLine{"help of dump", {"dump", "--help"}, 0, "--kind"}));
 
 struct TQueryCase {
   const char* reason;
@@ -405,7 +478,8 @@ TEST_P(LctoolQueryTest, SpeaksProtocolVersion2AsAHostDoes) {
   arguments.insert(arguments.end(), row.arguments.begin(), row.arguments.end());
   const TRun run = Run(arguments);
   EXPECT_EQ(run.Status, row.status) << run.Err;
-  for (const std::string& part : row.outParts) EXPECT_NE(run.Out.find(part), std::string::npos) << part << "\n" << run.Out;
+  for (const std::string& part : row.outParts)
+    EXPECT_NE(run.Out.find(part), std::string::npos) << part << "\n" << run.Out;
   if (row.errPart.empty()) {
     EXPECT_EQ(run.Err, "");
   } else {
@@ -413,25 +487,51 @@ TEST_P(LctoolQueryTest, SpeaksProtocolVersion2AsAHostDoes) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, LctoolQueryTest, testing::Values(
-    TQueryCase{"identity, description and strings by identifier and by text point in mixed case",
-               {LCTOOL_LC0404_PATH, "--id", "331", "--id", "429", "--id", "661", "--text-point", "about - OK Button"}, 0,
-               {"Protocol version: 2\n", "  Version: 1.2.0.0\n", "  Status: beta\n", "  Engineering release: no\n", "  Date: 08/28/2015\n",
-                "  Manufacturer: Quorvane\n", "  Type: Language Library\n", "  ID: 1028 (0x0404)\n", "  English name: Traditional Chinese\n",
-                "  Local name: 傳統中文\n", "  Windows name: Chinese - Taiwan\n", "  Translator code: 2\n", "  331: 確定\n", "  429: \n",
-                "  661: (no such string)\n", "  \"about - OK Button\": 確定\n"},
-               ""},
-    TQueryCase{"the same as JSON", {LCTOOL_LC0404_PATH, "--json", "--id", "331", "--id", "661", "--text-point", "WIZARD - page 4 - String on top 2"}, 0,
-               {"\"protocolVersion\": 2,", "\"ProgramVersion\": {\"Main\": 1, \"Second\": 2, \"Third\": 0, \"Fourth\": 0}", "\"IngerearingRelease\": false",
-                "\"NameOnLocal\": \"傳統中文\"", "\"TranslatedBy\": 2", "{\"ID\": 331, \"found\": true, \"Text\": \"確定\"}", "{\"ID\": 661, \"found\": false}",
-                "{\"TextPoint\": \"WIZARD - page 4 - String on top 2\", \"found\": true, \"Text\": \"\"}"},
-               ""},
-    TQueryCase{"another protocol version", {LCTOOL_VERSION3_PATH}, 1, {}, "speaks protocol version 3; lctool speaks version 2 only"},
-    TQueryCase{"version 2 without the other exports", {LCTOOL_VERSION2_PATH}, 1, {},
-               "speaks protocol version 2 but does not export LocaleDLLInitialize, LocaleDLLUnInitialize, LocaleDLLInfoGet, LocaleInfoGet, LocaleDataGet"},
-    TQueryCase{"not a library", {LCLIB_SOURCE_DIR "/resources/program.toml"}, 1, {}, "cannot be loaded: "},
-    TQueryCase{"identifier 0 asks for nothing", {LCTOOL_LC0404_PATH, "--id", "0"}, 2, {}, "--id 0: expected a decimal number from 1 to 4294967295"},
-    TQueryCase{"an empty text point never matches", {LCTOOL_LC0404_PATH, "--text-point", ""}, 2, {}, "an empty one never matches"},
-    TQueryCase{"help of query", {"--help"}, 0, {"--text-point", "--json"}, ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Rows, LctoolQueryTest,
+    testing::Values(
+        TQueryCase{
+            "identity, description and strings by identifier and by text point in mixed case",
+            {LCTOOL_LC0404_PATH, "--id", "331", "--id", "429", "--id", "661", "--text-point", "about - OK Button"},
+            0,
+            {"Protocol version: 2\n", "  Version: 1.2.0.0\n", "  Status: beta\n", "  Engineering release: no\n",
+             "  Date: 08/28/2015\n", "  Manufacturer: Quorvane\n", "  Type: Language Library\n",
+             "  ID: 1028 (0x0404)\n", "  English name: Traditional Chinese\n", "  Local name: 傳統中文\n",
+             "  Windows name: Chinese - Taiwan\n", "  Translator code: 2\n", "  331: 確定\n", "  429: \n",
+             "  661: (no such string)\n", "  \"about - OK Button\": 確定\n"},
+            ""},
+        TQueryCase{
+            "the same as JSON",
+            {LCTOOL_LC0404_PATH, "--json", "--id", "331", "--id", "661", "--text-point",
+             "WIZARD - page 4 - String on top 2"},
+            0,
+            {"\"protocolVersion\": 2,", "\"ProgramVersion\": {\"Main\": 1, \"Second\": 2, \"Third\": 0, \"Fourth\": 0}",
+             "\"IngerearingRelease\": false", "\"NameOnLocal\": \"傳統中文\"", "\"TranslatedBy\": 2",
+             "{\"ID\": 331, \"found\": true, \"Text\": \"確定\"}", "{\"ID\": 661, \"found\": false}",
+             "{\"TextPoint\": \"WIZARD - page 4 - String on top 2\", \"found\": true, \"Text\": \"\"}"},
+            ""},
+        TQueryCase{"another protocol version",
+                   {LCTOOL_VERSION3_PATH},
+                   1,
+                   {},
+                   "speaks protocol version 3; lctool speaks version 2 only"},
+        TQueryCase{"version 2 without the other exports",
+                   {LCTOOL_VERSION2_PATH},
+                   1,
+                   {},
+                   "speaks protocol version 2 but does not export LocaleDLLInitialize, LocaleDLLUnInitialize, "
+                   "LocaleDLLInfoGet, LocaleInfoGet, LocaleDataGet"},
+        TQueryCase{"not a library", {LCLIB_SOURCE_DIR "/resources/program.toml"}, 1, {}, "cannot be loaded: "},
+        TQueryCase{"identifier 0 asks for nothing",
+                   {LCTOOL_LC0404_PATH, "--id", "0"},
+                   2,
+                   {},
+                   "--id 0: expected a decimal number from 1 to 4294967295"},
+        TQueryCase{"an empty text point never matches",
+                   {LCTOOL_LC0404_PATH, "--text-point", ""},
+                   2,
+                   {},
+                   "an empty one never matches"},
+        TQueryCase{"help of query", {"--help"}, 0, {"--text-point", "--json"}, ""}));
 
 }  // namespace

@@ -130,43 +130,45 @@ TEST_P(LocaleAxisSingleInsertTest, ListsInKeyOrderWithConsistentLinks) {
   EXPECT_EQ(TLocaleAxisSingleInspector(store).Entries(), row.listed) << row.reason;
 }
 
-INSTANTIATE_TEST_SUITE_P(Orders, LocaleAxisSingleInsertTest, testing::Values(
-    TInsertCase{"mixed order is sorted by key",
-                {{1, u"b", u"1"}, {2, u"c", u"2"}, {3, u"a", u"3"}},
-                {{3, u"A", u"3"}, {1, u"B", u"1"}, {2, u"C", u"2"}}},
-    TInsertCase{"descending order is sorted by key",
-                {{1, u"c", u"1"}, {2, u"b", u"2"}, {3, u"a", u"3"}},
-                {{3, u"A", u"3"}, {2, u"B", u"2"}, {1, u"C", u"1"}}},
-    TInsertCase{"keys differing only in case: both kept, the later one after",
-                {{1, u"abc", u"1"}, {2, u"ABC", u"2"}},
-                {{1, u"ABC", u"1"}, {2, u"ABC", u"2"}}},
-    TInsertCase{"three equal keys X1, X2, X3 end up X3, X1, X2",
-                {{1, u"x", u"X1"}, {2, u"x", u"X2"}, {3, u"X", u"X3"}},
-                {{3, u"X", u"X3"}, {1, u"X", u"X1"}, {2, u"X", u"X2"}}},
-    TInsertCase{"a key equal to the last one behind a smaller one goes after the last",
-                {{1, u"a", u"1"}, {2, u"b", u"2"}, {3, u"b", u"3"}},
-                {{1, u"A", u"1"}, {2, u"B", u"2"}, {3, u"B", u"3"}}},
-    TInsertCase{"an equal key before the last node goes before the first equal one",
-                {{1, u"b", u"1"}, {2, u"c", u"2"}, {3, u"b", u"3"}},
-                {{3, u"B", u"3"}, {1, u"B", u"1"}, {2, u"C", u"2"}}},
-    TInsertCase{"an empty text point goes directly after the head node",
-                {{1, u"a", u"1"}, {2, u"b", u"2"}, {3, u"", u"3"}},
-                {{3, u"", u"3"}, {1, u"A", u"1"}, {2, u"B", u"2"}}},
-    TInsertCase{"a proper prefix sorts first",
-                {{1, u"about - ok", u"1"}, {2, u"about", u"2"}},
-                {{2, u"ABOUT", u"2"}, {1, u"ABOUT - OK", u"1"}}},
-    TInsertCase{"code units compare as unsigned 16-bit numbers",
-                {{1, u"\uE000", u"1"}, {2, u"z", u"2"}},
-                {{2, u"Z", u"2"}, {1, u"\uE000", u"1"}}},
-    TInsertCase{"identifier 0 and a duplicate identifier are accepted",
-                {{0, u"a", u"1"}, {7, u"b", u"2"}, {7, u"c", u"3"}},
-                {{0, u"A", u"1"}, {7, u"B", u"2"}, {7, u"C", u"3"}}}));
+INSTANTIATE_TEST_SUITE_P(
+    Orders, LocaleAxisSingleInsertTest,
+    testing::Values(TInsertCase{"mixed order is sorted by key",
+                                {{1, u"b", u"1"}, {2, u"c", u"2"}, {3, u"a", u"3"}},
+                                {{3, u"A", u"3"}, {1, u"B", u"1"}, {2, u"C", u"2"}}},
+                    TInsertCase{"descending order is sorted by key",
+                                {{1, u"c", u"1"}, {2, u"b", u"2"}, {3, u"a", u"3"}},
+                                {{3, u"A", u"3"}, {2, u"B", u"2"}, {1, u"C", u"1"}}},
+                    TInsertCase{"keys differing only in case: both kept, the later one after",
+                                {{1, u"abc", u"1"}, {2, u"ABC", u"2"}},
+                                {{1, u"ABC", u"1"}, {2, u"ABC", u"2"}}},
+                    TInsertCase{"three equal keys X1, X2, X3 end up X3, X1, X2",
+                                {{1, u"x", u"X1"}, {2, u"x", u"X2"}, {3, u"X", u"X3"}},
+                                {{3, u"X", u"X3"}, {1, u"X", u"X1"}, {2, u"X", u"X2"}}},
+                    TInsertCase{"a key equal to the last one behind a smaller one goes after the last",
+                                {{1, u"a", u"1"}, {2, u"b", u"2"}, {3, u"b", u"3"}},
+                                {{1, u"A", u"1"}, {2, u"B", u"2"}, {3, u"B", u"3"}}},
+                    TInsertCase{"an equal key before the last node goes before the first equal one",
+                                {{1, u"b", u"1"}, {2, u"c", u"2"}, {3, u"b", u"3"}},
+                                {{3, u"B", u"3"}, {1, u"B", u"1"}, {2, u"C", u"2"}}},
+                    TInsertCase{"an empty text point goes directly after the head node",
+                                {{1, u"a", u"1"}, {2, u"b", u"2"}, {3, u"", u"3"}},
+                                {{3, u"", u"3"}, {1, u"A", u"1"}, {2, u"B", u"2"}}},
+                    TInsertCase{"a proper prefix sorts first",
+                                {{1, u"about - ok", u"1"}, {2, u"about", u"2"}},
+                                {{2, u"ABOUT", u"2"}, {1, u"ABOUT - OK", u"1"}}},
+                    TInsertCase{"code units compare as unsigned 16-bit numbers",
+                                {{1, u"\uE000", u"1"}, {2, u"z", u"2"}},
+                                {{2, u"Z", u"2"}, {1, u"\uE000", u"1"}}},
+                    TInsertCase{"identifier 0 and a duplicate identifier are accepted",
+                                {{0, u"a", u"1"}, {7, u"b", u"2"}, {7, u"c", u"3"}},
+                                {{0, u"A", u"1"}, {7, u"B", u"2"}, {7, u"C", u"3"}}}));
 
 TEST(LocaleAxisSingleTest, TextPointMatchesInAnyCaseAndComesBackUpperCased) {
   TLocaleAxisSingle store;
   store.LocaleDataAdd(331, u"About - OK button", u"\u78ba\u5b9a");
   const TLocaleStringData expected{331, u"ABOUT - OK BUTTON", u"\u78ba\u5b9a"};
-  for (const char16_t* textPoint : {u"About - OK button", u"ABOUT - OK BUTTON", u"about - ok button", u"aBOUT - ok Button"})
+  for (const char16_t* textPoint :
+       {u"About - OK button", u"ABOUT - OK BUTTON", u"about - ok button", u"aBOUT - ok Button"})
     EXPECT_EQ(store.LocaleDataGet(textPoint), expected);
 }
 
@@ -247,16 +249,17 @@ TEST_P(LocaleAxisSingleCursorTest, StopsWhereTheWalkEnds) {
   EXPECT_EQ(TLocaleAxisSingleInspector(store).CursorIndex(), row.cursorAfter) << row.reason;
 }
 
-INSTANTIATE_TEST_SUITE_P(Walks, LocaleAxisSingleCursorTest, testing::Values(
-    TCursorCase{"forward hit from the head", {}, u"C", u"c", 2},
-    TCursorCase{"hit on the cursor's own node", {u"c"}, u"c", u"c", 2},
-    TCursorCase{"forward miss stops on the first greater node", {}, u"b", u"", 2},
-    TCursorCase{"forward miss past the last node leaves the cursor null", {u"c"}, u"f", u"", -1},
-    TCursorCase{"after a null cursor the walk starts again at the head", {u"f"}, u"a", u"a", 1},
-    TCursorCase{"backward hit", {u"e"}, u"a", u"a", 1},
-    TCursorCase{"backward miss stops on the first smaller node", {u"e"}, u"d", u"", 2},
-    TCursorCase{"backward miss below every key stops on the head", {u"e"}, u"0", u"", 0},
-    TCursorCase{"an empty text point misses and leaves the cursor", {u"c"}, u"", u"", 2}));
+INSTANTIATE_TEST_SUITE_P(
+    Walks, LocaleAxisSingleCursorTest,
+    testing::Values(TCursorCase{"forward hit from the head", {}, u"C", u"c", 2},
+                    TCursorCase{"hit on the cursor's own node", {u"c"}, u"c", u"c", 2},
+                    TCursorCase{"forward miss stops on the first greater node", {}, u"b", u"", 2},
+                    TCursorCase{"forward miss past the last node leaves the cursor null", {u"c"}, u"f", u"", -1},
+                    TCursorCase{"after a null cursor the walk starts again at the head", {u"f"}, u"a", u"a", 1},
+                    TCursorCase{"backward hit", {u"e"}, u"a", u"a", 1},
+                    TCursorCase{"backward miss stops on the first smaller node", {u"e"}, u"d", u"", 2},
+                    TCursorCase{"backward miss below every key stops on the head", {u"e"}, u"0", u"", 0},
+                    TCursorCase{"an empty text point misses and leaves the cursor", {u"c"}, u"", u"", 2}));
 
 TEST(LocaleAxisSingleTest, SortedLookupsMoveTheCursorOneNodeEach) {
   TLocaleAxisSingle store;
@@ -318,16 +321,28 @@ std::vector<TLoadCase> LoadCases() {
       {"an empty stream", {}, true, {}},
       {"the 70-byte example record", ExampleRecord, true, {ExampleEntry}},
       {"a record size beyond the bytes left stops before that record",
-       TByteWriter().BytesWrite(ExampleRecord).Int64Write(24 + 2 + 2 + 1).Int64Write(2).StringWrite(u"b").StringWrite(u"t").Bytes(),
+       TByteWriter()
+           .BytesWrite(ExampleRecord)
+           .Int64Write(24 + 2 + 2 + 1)
+           .Int64Write(2)
+           .StringWrite(u"b")
+           .StringWrite(u"t")
+           .Bytes(),
        false,
        {ExampleEntry}},
-      {"a record size of 2^63 - 1 stops", TByteWriter().Int64Write(0x7FFFFFFFFFFFFFFF).Int64Write(1).Bytes(), false, {}},
+      {"a record size of 2^63 - 1 stops",
+       TByteWriter().Int64Write(0x7FFFFFFFFFFFFFFF).Int64Write(1).Bytes(),
+       false,
+       {}},
       {"a negative record size is no stop: the fields are read one by one",
-       TByteWriter().Int64Write(-1).Int64Write(5).StringWrite(u"a").StringWrite(u"t").Bytes(), true,
+       TByteWriter().Int64Write(-1).Int64Write(5).StringWrite(u"a").StringWrite(u"t").Bytes(),
+       true,
        {{5, u"A", u"t"}}},
       {"the identifier is the low 32 bits", RecordBytes(0x100000005, u"a", u"t"), true, {{5, u"A", u"t"}}},
       {"an odd text point length gives an empty text point; the next 8 bytes are the text's length",
-       TByteWriter().Int64Write(24 + 4).Int64Write(9).Int64Write(3).StringWrite(u"Te").Bytes(), true, {{9, u"", u"Te"}}},
+       TByteWriter().Int64Write(24 + 4).Int64Write(9).Int64Write(3).StringWrite(u"Te").Bytes(),
+       true,
+       {{9, u"", u"Te"}}},
       {"a refused text does not stop the load: the bytes after its length start the next record",
        TByteWriter()
            .Int64Write(24 + 2)
@@ -336,7 +351,8 @@ std::vector<TLoadCase> LoadCases() {
            .Int64Write(std::int64_t{1} << 40)
            .BytesWrite(RecordBytes(2, u"b", u"t"))
            .Bytes(),
-       true, {{1, u"A", u""}, {2, u"B", u"t"}}},
+       true,
+       {{1, u"A", u""}, {2, u"B", u"t"}}},
       {"records in mixed order are sorted",
        TByteWriter()
            .BytesWrite(RecordBytes(3, u"c", u"3"))
@@ -349,7 +365,9 @@ std::vector<TLoadCase> LoadCases() {
   for (std::uint8_t trailing = 1; trailing <= 7; ++trailing) {
     TBytes bytes = ExampleRecord;
     bytes.insert(bytes.end(), trailing, 0);
-    cases.push_back({std::to_string(trailing) + " bytes after the last record stop the load, keeping it", bytes, false,
+    cases.push_back({std::to_string(trailing) + " bytes after the last record stop the load, keeping it",
+                     bytes,
+                     false,
                      {ExampleEntry}});
   }
   return cases;
@@ -462,10 +480,10 @@ TEST(LocaleAxisSingleTest, LoadsFromItsOwnResource) {
   EXPECT_TRUE(store.LoadedFromStream());
   EXPECT_EQ(store.LoadedFromResourceName(), u"LocaleAxisSingleFixture");
   EXPECT_EQ(TLocaleAxisSingleInspector(store).Entries(), (std::vector<TLocaleStringData>{
-                                                            {1, u"ABOUT - CANCEL BUTTON", u"\u53d6\u6d88"},
-                                                            {2, u"ABOUT - OK BUTTON", u"\u78ba\u5b9a"},
-                                                            {3, u"MAIN - EXIT MENU ITEM", u"\u7d50\u675f"},
-                                                        }));
+                                                             {1, u"ABOUT - CANCEL BUTTON", u"\u53d6\u6d88"},
+                                                             {2, u"ABOUT - OK BUTTON", u"\u78ba\u5b9a"},
+                                                             {3, u"MAIN - EXIT MENU ITEM", u"\u7d50\u675f"},
+                                                         }));
 
   TMemoryStream stream(ExampleRecord);
   EXPECT_TRUE(store.LoadFromStream(stream));

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/LocaleDLLHost.h"
 #include "protocol/LocaleDLLProtocolV2Headers.h"
+#include "tests/support/LocaleDLLHost.h"
 
 namespace {
 
@@ -32,14 +32,18 @@ class LifecycleTest : public LocaleDLLHostTest, public testing::WithParamInterfa
  protected:
   std::int32_t Call(TCall call) {
     switch (call) {
-      case TCall::Version: return Functions.ProtocolVersionGet();
-      case TCall::Initialize: return Functions.Initialize();
-      case TCall::UnInitialize: return Functions.UnInitialize();
+      case TCall::Version:
+        return Functions.ProtocolVersionGet();
+      case TCall::Initialize:
+        return Functions.Initialize();
+      case TCall::UnInitialize:
+        return Functions.UnInitialize();
       case TCall::StringQuery: {
         TLocaleDataRecord record{};
         record.ID = 331;
         std::uint32_t errorCode = 0;
-        return Query(Functions.DataGet, 0, HostAddressOf(&record), sizeof record, errorCode) == 1 && record.TextSize == 4;
+        return Query(Functions.DataGet, 0, HostAddressOf(&record), sizeof record, errorCode) == 1 &&
+               record.TextSize == 4;
       }
     }
     return -1;
@@ -53,17 +57,19 @@ TEST_P(LifecycleTest, CallsGiveTheirResults) {
 }
 
 using enum TCall;
-INSTANTIATE_TEST_SUITE_P(Sequences, LifecycleTest, testing::Values(
-    TLifecycleCase{"version before, during and after initialisation",
-                   {{Version, 2}, {Initialize, 1}, {Version, 2}, {UnInitialize, 1}, {Version, 2}}},
-    TLifecycleCase{"uninitialise right after loading", {{UnInitialize, 0}}},
-    TLifecycleCase{"second initialise is refused and keeps the loaded store",
-                   {{Initialize, 1}, {StringQuery, 1}, {Initialize, 0}, {StringQuery, 1}}},
-    TLifecycleCase{"initialise again after uninitialise, strings read again",
-                   {{Initialize, 1}, {StringQuery, 1}, {UnInitialize, 1}, {Initialize, 1}, {StringQuery, 1}}},
-    TLifecycleCase{"queries and a second uninitialise after uninitialise fail",
-                   {{Initialize, 1}, {UnInitialize, 1}, {StringQuery, 0}, {UnInitialize, 0}}},
-    TLifecycleCase{"a query before initialisation fails", {{StringQuery, 0}, {Initialize, 1}, {StringQuery, 1}}}));
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, LifecycleTest,
+    testing::Values(
+        TLifecycleCase{"version before, during and after initialisation",
+                       {{Version, 2}, {Initialize, 1}, {Version, 2}, {UnInitialize, 1}, {Version, 2}}},
+        TLifecycleCase{"uninitialise right after loading", {{UnInitialize, 0}}},
+        TLifecycleCase{"second initialise is refused and keeps the loaded store",
+                       {{Initialize, 1}, {StringQuery, 1}, {Initialize, 0}, {StringQuery, 1}}},
+        TLifecycleCase{"initialise again after uninitialise, strings read again",
+                       {{Initialize, 1}, {StringQuery, 1}, {UnInitialize, 1}, {Initialize, 1}, {StringQuery, 1}}},
+        TLifecycleCase{"queries and a second uninitialise after uninitialise fail",
+                       {{Initialize, 1}, {UnInitialize, 1}, {StringQuery, 0}, {UnInitialize, 0}}},
+        TLifecycleCase{"a query before initialisation fails", {{StringQuery, 0}, {Initialize, 1}, {StringQuery, 1}}}));
 
 TEST_F(LocaleDLLHostTest, ManyInitialiseCyclesKeepWorking) {
   for (int cycle = 0; cycle < 300; ++cycle) {
@@ -113,30 +119,31 @@ TEST_P(FrameTest, RefusesOrAcceptsAndWritesNothingWhenRefusing) {
   std::uint32_t errorCode = 0xFFFFFFFF;
   const std::uint32_t address = row.nullRecord ? 0 : record.Address();
   const std::vector<std::uint8_t> prepared(record.Data(), record.Data() + row.recordSize);
-  EXPECT_EQ(Query(functions[row.exportIndex], row.mode, address, row.recordSize, errorCode), row.expected) << row.reason;
+  EXPECT_EQ(Query(functions[row.exportIndex], row.mode, address, row.recordSize, errorCode), row.expected)
+      << row.reason;
   if (row.expected == 0) {
     EXPECT_EQ(std::vector<std::uint8_t>(record.Data(), record.Data() + row.recordSize), prepared) << row.reason;
     EXPECT_EQ(errorCode, 0xFFFFFFFFu) << row.reason;
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FrameTest, testing::Values(
-    TFrameCase{"program info: mode 1", 0, 1, false, 128, 0},
-    TFrameCase{"program info: largest mode", 0, 0xFFFFFFFF, false, 128, 0},
-    TFrameCase{"program info: null record", 0, 0, true, 128, 0},
-    TFrameCase{"program info: one byte short", 0, 0, false, 127, 0},
-    TFrameCase{"locale names: mode 2", 1, 2, false, 32, 0},
-    TFrameCase{"locale names: largest mode", 1, 0xFFFFFFFF, false, 32, 0},
-    TFrameCase{"locale names: null record", 1, 0, true, 32, 0},
-    TFrameCase{"locale names: one byte short", 1, 0, false, 31, 0},
-    TFrameCase{"translator: null record", 1, 1, true, 16, 0},
-    TFrameCase{"translator: one byte short", 1, 1, false, 15, 0},
-    TFrameCase{"translator: exactly the minimum", 1, 1, false, 16, 1},
-    TFrameCase{"string: mode 1", 2, 1, false, 32, 0},
-    TFrameCase{"string: largest mode", 2, 0xFFFFFFFF, false, 32, 0},
-    TFrameCase{"string: null record", 2, 0, true, 32, 0},
-    TFrameCase{"string: one byte short", 2, 0, false, 31, 0},
-    TFrameCase{"string: exactly the minimum", 2, 0, false, 32, 1}));
+INSTANTIATE_TEST_SUITE_P(Cases, FrameTest,
+                         testing::Values(TFrameCase{"program info: mode 1", 0, 1, false, 128, 0},
+                                         TFrameCase{"program info: largest mode", 0, 0xFFFFFFFF, false, 128, 0},
+                                         TFrameCase{"program info: null record", 0, 0, true, 128, 0},
+                                         TFrameCase{"program info: one byte short", 0, 0, false, 127, 0},
+                                         TFrameCase{"locale names: mode 2", 1, 2, false, 32, 0},
+                                         TFrameCase{"locale names: largest mode", 1, 0xFFFFFFFF, false, 32, 0},
+                                         TFrameCase{"locale names: null record", 1, 0, true, 32, 0},
+                                         TFrameCase{"locale names: one byte short", 1, 0, false, 31, 0},
+                                         TFrameCase{"translator: null record", 1, 1, true, 16, 0},
+                                         TFrameCase{"translator: one byte short", 1, 1, false, 15, 0},
+                                         TFrameCase{"translator: exactly the minimum", 1, 1, false, 16, 1},
+                                         TFrameCase{"string: mode 1", 2, 1, false, 32, 0},
+                                         TFrameCase{"string: largest mode", 2, 0xFFFFFFFF, false, 32, 0},
+                                         TFrameCase{"string: null record", 2, 0, true, 32, 0},
+                                         TFrameCase{"string: one byte short", 2, 0, false, 31, 0},
+                                         TFrameCase{"string: exactly the minimum", 2, 0, false, 32, 1}));
 
 // ---- LocaleDLLInfoGet ---------------------------------------------------------------------------
 
@@ -293,7 +300,8 @@ TEST_P(StringQueryTest, DeliversThroughTheCallersBuffer) {
   record.FieldSet(12, row.capacity);
   record.FieldSet(16, row.buffer ? text.Address() : 0);
   std::uint32_t errorCode = 0;
-  EXPECT_EQ(Query(Functions.DataGet, 0, record.Address(), LocaleDataRecordSizeMin, errorCode), row.expected) << row.reason;
+  EXPECT_EQ(Query(Functions.DataGet, 0, record.Address(), LocaleDataRecordSizeMin, errorCode), row.expected)
+      << row.reason;
   EXPECT_EQ(record.Field(12), row.sizeAfter) << row.reason;
   EXPECT_EQ(record.Field(0), row.id) << row.reason;
   EXPECT_EQ(record.Field(4), row.textPointSize) << row.reason;
@@ -309,21 +317,24 @@ const std::u16string AboutOk = u"About - OK button";
 const std::u16string AboutOkLower = u"about - ok button";
 const std::u16string Confirm = u"\u78BA\u5B9A";
 
-INSTANTIATE_TEST_SUITE_P(Cases, StringQueryTest, testing::Values(
-    TStringCase{"capacity 0 asks for the size", 331, u"", 0, 0, false, 1, 4, u""},
-    TStringCase{"exact capacity copies", 331, u"", 0, 4, true, 1, 4, Confirm},
-    TStringCase{"larger capacity copies and reports the length", 331, u"", 0, 100, true, 1, 4, Confirm},
-    TStringCase{"too small: size needed, buffer untouched", 331, u"", 0, 3, true, 1, 4, u""},
-    TStringCase{"null buffer with room: size kept", 331, u"", 0, 100, false, 1, 100, u""},
-    TStringCase{"text point in lower case", 0, AboutOkLower, 34, 4, true, 1, 4, Confirm},
-    TStringCase{"odd text point size drops the last byte", 0, AboutOk, 35, 4, true, 1, 4, Confirm},
-    TStringCase{"unknown identifier is never looked up by text point", 661, AboutOk, 34, 4, true, 0, 4, u""},
-    TStringCase{"identifier wins over a text point", 331, u"Messages - nothing here", 46, 4, true, 1, 4, Confirm},
-    TStringCase{"empty text point misses", 0, u"", 0, 4, true, 0, 4, u""},
-    TStringCase{"unknown text point misses", 0, u"About - No such button", 44, 4, true, 0, 4, u""},
-    TStringCase{"empty text with a buffer gives size 0", 429, u"", 0, 8, true, 1, 0, u""},
-    TStringCase{"empty text without a buffer keeps the size", 429, u"", 0, 8, false, 1, 8, u""},
-    TStringCase{"the empty text by its text point", 0, u"WIZARD - PAGE 4 - STRING ON TOP 2", 66, 8, true, 1, 0, u""}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StringQueryTest,
+    testing::Values(
+        TStringCase{"capacity 0 asks for the size", 331, u"", 0, 0, false, 1, 4, u""},
+        TStringCase{"exact capacity copies", 331, u"", 0, 4, true, 1, 4, Confirm},
+        TStringCase{"larger capacity copies and reports the length", 331, u"", 0, 100, true, 1, 4, Confirm},
+        TStringCase{"too small: size needed, buffer untouched", 331, u"", 0, 3, true, 1, 4, u""},
+        TStringCase{"null buffer with room: size kept", 331, u"", 0, 100, false, 1, 100, u""},
+        TStringCase{"text point in lower case", 0, AboutOkLower, 34, 4, true, 1, 4, Confirm},
+        TStringCase{"odd text point size drops the last byte", 0, AboutOk, 35, 4, true, 1, 4, Confirm},
+        TStringCase{"unknown identifier is never looked up by text point", 661, AboutOk, 34, 4, true, 0, 4, u""},
+        TStringCase{"identifier wins over a text point", 331, u"Messages - nothing here", 46, 4, true, 1, 4, Confirm},
+        TStringCase{"empty text point misses", 0, u"", 0, 4, true, 0, 4, u""},
+        TStringCase{"unknown text point misses", 0, u"About - No such button", 44, 4, true, 0, 4, u""},
+        TStringCase{"empty text with a buffer gives size 0", 429, u"", 0, 8, true, 1, 0, u""},
+        TStringCase{"empty text without a buffer keeps the size", 429, u"", 0, 8, false, 1, 8, u""},
+        TStringCase{"the empty text by its text point", 0, u"WIZARD - PAGE 4 - STRING ON TOP 2", 66, 8, true, 1, 0,
+                    u""}));
 
 TEST_F(LocaleDLLHostTest, NullTextPointBufferIsAnEmptyTextPoint) {
   ASSERT_EQ(Functions.Initialize(), 1);

@@ -93,25 +93,49 @@ TEST_P(LocaleInfoStreamTest, LoadsWhateverTheDataHolds) {
   EXPECT_EQ(stream.Position(), row.positionAfter) << row.reason;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, LocaleInfoStreamTest, testing::Values(
-    TStreamCase{"empty data: zeros and empty names", {}, 0, {}, 0},
-    TStreamCase{"data ends inside ID: the bytes that arrived, zero above", {0x01, 0x02, 0x03}, 0,
-                {0x030201, u"", u"", u"", 0}, 3},
-    TStreamCase{"data ends inside TranslatedBy", {0x04, 0x04, 0, 0, 0x07}, 0, {0x0404, u"", u"", u"", 7}, 5},
-    TStreamCase{"only the two numbers: three empty names",
-                TByteWriter().UInt32Write(0x0404).UInt32Write(9).Bytes(), 0, {0x0404, u"", u"", u"", 9}, 8},
-    TStreamCase{"odd byte count: that name empty, the next read right after the count",
-                TByteWriter().UInt32Write(1).UInt32Write(2).Int64Write(3).StringWrite(u"Local")
-                    .StringWrite(u"Microsoft").Bytes(),
-                0, {1, u"", u"Local", u"Microsoft", 2}, 16 + 18 + 26},
-    TStreamCase{"byte count beyond the data: that name and the rest empty",
-                TByteWriter().UInt32Write(1).UInt32Write(2).StringWrite(u"English").Int64Write(100)
-                    .CharsWrite("abcd").Bytes(),
-                0, {1, u"English", u"", u"", 2}, 8 + 22 + 8},
-    TStreamCase{"bytes after the third name are not read",
-                TByteWriter().BytesWrite(ShippedLocaleData()).BytesWrite({0xEE, 0xEE, 0xEE}).Bytes(), 0, ShippedValues, 110},
-    TStreamCase{"read from where the stream stands, not from its start",
-                TByteWriter().BytesWrite({0xAA, 0xBB, 0xCC, 0xDD, 0xEE}).BytesWrite(ShippedLocaleData()).Bytes(), 5, ShippedValues, 115}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LocaleInfoStreamTest,
+    testing::Values(
+        TStreamCase{"empty data: zeros and empty names", {}, 0, {}, 0},
+        TStreamCase{"data ends inside ID: the bytes that arrived, zero above",
+                    {0x01, 0x02, 0x03},
+                    0,
+                    {0x030201, u"", u"", u"", 0},
+                    3},
+        TStreamCase{"data ends inside TranslatedBy", {0x04, 0x04, 0, 0, 0x07}, 0, {0x0404, u"", u"", u"", 7}, 5},
+        TStreamCase{"only the two numbers: three empty names",
+                    TByteWriter().UInt32Write(0x0404).UInt32Write(9).Bytes(),
+                    0,
+                    {0x0404, u"", u"", u"", 9},
+                    8},
+        TStreamCase{"odd byte count: that name empty, the next read right after the count",
+                    TByteWriter()
+                        .UInt32Write(1)
+                        .UInt32Write(2)
+                        .Int64Write(3)
+                        .StringWrite(u"Local")
+                        .StringWrite(u"Microsoft")
+                        .Bytes(),
+                    0,
+                    {1, u"", u"Local", u"Microsoft", 2},
+                    16 + 18 + 26},
+        TStreamCase{"byte count beyond the data: that name and the rest empty",
+                    TByteWriter()
+                        .UInt32Write(1)
+                        .UInt32Write(2)
+                        .StringWrite(u"English")
+                        .Int64Write(100)
+                        .CharsWrite("abcd")
+                        .Bytes(),
+                    0,
+                    {1, u"English", u"", u"", 2},
+                    8 + 22 + 8},
+        TStreamCase{"bytes after the third name are not read",
+                    TByteWriter().BytesWrite(ShippedLocaleData()).BytesWrite({0xEE, 0xEE, 0xEE}).Bytes(), 0,
+                    ShippedValues, 110},
+        TStreamCase{"read from where the stream stands, not from its start",
+                    TByteWriter().BytesWrite({0xAA, 0xBB, 0xCC, 0xDD, 0xEE}).BytesWrite(ShippedLocaleData()).Bytes(), 5,
+                    ShippedValues, 115}));
 
 class LocaleInfoFailingStreamTest : public testing::TestWithParam<std::int64_t> {};
 

@@ -103,8 +103,8 @@ TEST(PlatformTwinsTest, UpperCaseOfEveryCodeUnitAndSurrogatePair) {
   CodeUnitsUpperCasePortable(portable.data(), portable.size());
   for (std::size_t index = 0; index < native.size(); index += 2) {
     if (native[index] != portable[index] || native[index + 1] != portable[index + 1])
-      differences.push_back({static_cast<char32_t>(0x10000 + index / 2), UnitsHex(&native[index], 2),
-                             UnitsHex(&portable[index], 2)});
+      differences.push_back(
+          {static_cast<char32_t>(0x10000 + index / 2), UnitsHex(&native[index], 2), UnitsHex(&portable[index], 2)});
   }
   const std::string report = DifferencesReport(differences, UpperCaseExplained);
   EXPECT_TRUE(report.empty()) << report;

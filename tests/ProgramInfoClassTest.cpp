@@ -89,40 +89,52 @@ TEST_P(ProgramInfoTextTest, ComposesNameVersionAndHeader) {
 
 const std::u16string ShippedName = u"Quorvane Vellumtide Language Library";
 
-INSTANTIATE_TEST_SUITE_P(Cases, ProgramInfoTextTest, testing::Values(
-    TComposedCase{"shipped data: fourth part 0 is left out whatever its width", nullptr, ShippedName,
-                  u"1.2.0000 beta", ShippedName},
-    TComposedCase{"fourth part 5 with width 4",
-                  [](TProgramInfoData& d) { d.ProgramVersion.Fourth = 5; }, ShippedName, u"1.2.0000.0005 beta",
-                  ShippedName},
-    TComposedCase{"one digit short of its width gets one zero",
-                  [](TProgramInfoData& d) { d.ProgramVersion.Second = 7; d.ProgramVersion.SecondLength = 2; },
-                  ShippedName, u"1.07.0000 beta", ShippedName},
-    TComposedCase{"a part longer than its width is not cut",
-                  [](TProgramInfoData& d) { d.ProgramVersion.Main = 12345; d.ProgramVersion.MainLengtn = 4; },
-                  ShippedName, u"12345.2.0000 beta", ShippedName},
-    TComposedCase{"widths 0 and 1 add no zeros; the largest value is written whole",
-                  [](TProgramInfoData& d) {
-                    d.ProgramVersion.Second = 0; d.ProgramVersion.SecondLength = 0;
-                    d.ProgramVersion.Third = 4294967295u; d.ProgramVersion.Thirdlength = 12;
-                  },
-                  ShippedName, u"1.0.004294967295 beta", ShippedName},
-    TComposedCase{"empty status: the version text ends with a space",
-                  [](TProgramInfoData& d) { d.ProgramStatus = u""; }, ShippedName, u"1.2.0000 ", ShippedName},
-    TComposedCase{"code name instead of program name",
-                  [](TProgramInfoData& d) { d.UseCodeName = true; }, u"Quorvane Code name Orchardly Language Library",
-                  u"1.2.0000 beta", u"Quorvane Code name Orchardly Language Library"},
-    TComposedCase{"no program type", [](TProgramInfoData& d) { d.UseProgramType = false; }, u"Quorvane Vellumtide",
-                  u"1.2.0000 beta", u"Quorvane Vellumtide"},
-    TComposedCase{"empty parts still bring their spaces",
-                  [](TProgramInfoData& d) { d.ManufactorName = d.ProgramName = d.ProgramType = u""; }, u"  ",
-                  u"1.2.0000 beta", u"  "},
-    TComposedCase{"engineering release: the title adds version and date",
-                  [](TProgramInfoData& d) { d.IngerearingRelease = true; }, ShippedName, u"1.2.0000 beta",
-                  ShippedName + u", version 1.2.0000 beta of 08/28/2015"},
-    TComposedCase{"engineering release with an empty status: two spaces before the date word",
-                  [](TProgramInfoData& d) { d.IngerearingRelease = true; d.ProgramStatus = u""; }, ShippedName,
-                  u"1.2.0000 ", ShippedName + u", version 1.2.0000  of 08/28/2015"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProgramInfoTextTest,
+    testing::Values(
+        TComposedCase{"shipped data: fourth part 0 is left out whatever its width", nullptr, ShippedName,
+                      u"1.2.0000 beta", ShippedName},
+        TComposedCase{"fourth part 5 with width 4", [](TProgramInfoData& d) { d.ProgramVersion.Fourth = 5; },
+                      ShippedName, u"1.2.0000.0005 beta", ShippedName},
+        TComposedCase{"one digit short of its width gets one zero",
+                      [](TProgramInfoData& d) {
+                        d.ProgramVersion.Second = 7;
+                        d.ProgramVersion.SecondLength = 2;
+                      },
+                      ShippedName, u"1.07.0000 beta", ShippedName},
+        TComposedCase{"a part longer than its width is not cut",
+                      [](TProgramInfoData& d) {
+                        d.ProgramVersion.Main = 12345;
+                        d.ProgramVersion.MainLengtn = 4;
+                      },
+                      ShippedName, u"12345.2.0000 beta", ShippedName},
+        TComposedCase{"widths 0 and 1 add no zeros; the largest value is written whole",
+                      [](TProgramInfoData& d) {
+                        d.ProgramVersion.Second = 0;
+                        d.ProgramVersion.SecondLength = 0;
+                        d.ProgramVersion.Third = 4294967295u;
+                        d.ProgramVersion.Thirdlength = 12;
+                      },
+                      ShippedName, u"1.0.004294967295 beta", ShippedName},
+        TComposedCase{"empty status: the version text ends with a space",
+                      [](TProgramInfoData& d) { d.ProgramStatus = u""; }, ShippedName, u"1.2.0000 ", ShippedName},
+        TComposedCase{"code name instead of program name", [](TProgramInfoData& d) { d.UseCodeName = true; },
+                      u"Quorvane Code name Orchardly Language Library", u"1.2.0000 beta",
+                      u"Quorvane Code name Orchardly Language Library"},
+        TComposedCase{"no program type", [](TProgramInfoData& d) { d.UseProgramType = false; }, u"Quorvane Vellumtide",
+                      u"1.2.0000 beta", u"Quorvane Vellumtide"},
+        TComposedCase{"empty parts still bring their spaces",
+                      [](TProgramInfoData& d) { d.ManufactorName = d.ProgramName = d.ProgramType = u""; }, u"  ",
+                      u"1.2.0000 beta", u"  "},
+        TComposedCase{"engineering release: the title adds version and date",
+                      [](TProgramInfoData& d) { d.IngerearingRelease = true; }, ShippedName, u"1.2.0000 beta",
+                      ShippedName + u", version 1.2.0000 beta of 08/28/2015"},
+        TComposedCase{"engineering release with an empty status: two spaces before the date word",
+                      [](TProgramInfoData& d) {
+                        d.IngerearingRelease = true;
+                        d.ProgramStatus = u"";
+                      },
+                      ShippedName, u"1.2.0000 ", ShippedName + u", version 1.2.0000  of 08/28/2015"}));
 
 TEST(ProgramInfoTest, WordsSetThroughLanguageComposeTheTexts) {
   TProgramInfoData data = ProgramInfoShipped();

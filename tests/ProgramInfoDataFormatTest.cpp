@@ -38,27 +38,48 @@ struct TStoredField {
 
 // The fields in the order the data stores them.
 const TStoredField StoredFields[] = {
-    {"ProgramInfoVersion", 4, [](TProgramInfoData& t, const TProgramInfoData& f) { t.ProgramInfoVersion = f.ProgramInfoVersion; }},
-    {"QuorvaneProductCode", 16, [](TProgramInfoData& t, const TProgramInfoData& f) { t.QuorvaneProductCode = f.QuorvaneProductCode; }},
-    {"QuorvaneProgramCode", 28, [](TProgramInfoData& t, const TProgramInfoData& f) { t.QuorvaneProgramCode = f.QuorvaneProgramCode; }},
-    {"QuorvaneBinaryCode", 40, [](TProgramInfoData& t, const TProgramInfoData& f) { t.QuorvaneBinaryCode = f.QuorvaneBinaryCode; }},
+    {"ProgramInfoVersion", 4,
+     [](TProgramInfoData& t, const TProgramInfoData& f) { t.ProgramInfoVersion = f.ProgramInfoVersion; }},
+    {"QuorvaneProductCode", 16,
+     [](TProgramInfoData& t, const TProgramInfoData& f) { t.QuorvaneProductCode = f.QuorvaneProductCode; }},
+    {"QuorvaneProgramCode", 28,
+     [](TProgramInfoData& t, const TProgramInfoData& f) { t.QuorvaneProgramCode = f.QuorvaneProgramCode; }},
+    {"QuorvaneBinaryCode", 40,
+     [](TProgramInfoData& t, const TProgramInfoData& f) { t.QuorvaneBinaryCode = f.QuorvaneBinaryCode; }},
     {"Main", 44, [](TProgramInfoData& t, const TProgramInfoData& f) { t.ProgramVersion.Main = f.ProgramVersion.Main; }},
-    {"MainLengtn", 45, [](TProgramInfoData& t, const TProgramInfoData& f) { t.ProgramVersion.MainLengtn = f.ProgramVersion.MainLengtn; }},
-    {"Second", 49, [](TProgramInfoData& t, const TProgramInfoData& f) { t.ProgramVersion.Second = f.ProgramVersion.Second; }},
-    {"SecondLength", 50, [](TProgramInfoData& t, const TProgramInfoData& f) { t.ProgramVersion.SecondLength = f.ProgramVersion.SecondLength; }},
-    {"Third", 54, [](TProgramInfoData& t, const TProgramInfoData& f) { t.ProgramVersion.Third = f.ProgramVersion.Third; }},
-    {"Thirdlength", 55, [](TProgramInfoData& t, const TProgramInfoData& f) { t.ProgramVersion.Thirdlength = f.ProgramVersion.Thirdlength; }},
-    {"Fourth", 59, [](TProgramInfoData& t, const TProgramInfoData& f) { t.ProgramVersion.Fourth = f.ProgramVersion.Fourth; }},
-    {"Fourthlength", 60, [](TProgramInfoData& t, const TProgramInfoData& f) { t.ProgramVersion.Fourthlength = f.ProgramVersion.Fourthlength; }},
+    {"MainLengtn", 45,
+     [](TProgramInfoData& t, const TProgramInfoData& f) { t.ProgramVersion.MainLengtn = f.ProgramVersion.MainLengtn; }},
+    {"Second", 49,
+     [](TProgramInfoData& t, const TProgramInfoData& f) { t.ProgramVersion.Second = f.ProgramVersion.Second; }},
+    {"SecondLength", 50,
+     [](TProgramInfoData& t, const TProgramInfoData& f) {
+       t.ProgramVersion.SecondLength = f.ProgramVersion.SecondLength;
+     }},
+    {"Third", 54,
+     [](TProgramInfoData& t, const TProgramInfoData& f) { t.ProgramVersion.Third = f.ProgramVersion.Third; }},
+    {"Thirdlength", 55,
+     [](TProgramInfoData& t, const TProgramInfoData& f) {
+       t.ProgramVersion.Thirdlength = f.ProgramVersion.Thirdlength;
+     }},
+    {"Fourth", 59,
+     [](TProgramInfoData& t, const TProgramInfoData& f) { t.ProgramVersion.Fourth = f.ProgramVersion.Fourth; }},
+    {"Fourthlength", 60,
+     [](TProgramInfoData& t, const TProgramInfoData& f) {
+       t.ProgramVersion.Fourthlength = f.ProgramVersion.Fourthlength;
+     }},
     {"ProgramStatus", 76, [](TProgramInfoData& t, const TProgramInfoData& f) { t.ProgramStatus = f.ProgramStatus; }},
-    {"IngerearingRelease", 77, [](TProgramInfoData& t, const TProgramInfoData& f) { t.IngerearingRelease = f.IngerearingRelease; }},
+    {"IngerearingRelease", 77,
+     [](TProgramInfoData& t, const TProgramInfoData& f) { t.IngerearingRelease = f.IngerearingRelease; }},
     {"ProgramDate", 105, [](TProgramInfoData& t, const TProgramInfoData& f) { t.ProgramDate = f.ProgramDate; }},
-    {"ManufactorName", 129, [](TProgramInfoData& t, const TProgramInfoData& f) { t.ManufactorName = f.ManufactorName; }},
+    {"ManufactorName", 129,
+     [](TProgramInfoData& t, const TProgramInfoData& f) { t.ManufactorName = f.ManufactorName; }},
     {"ProgramName", 157, [](TProgramInfoData& t, const TProgramInfoData& f) { t.ProgramName = f.ProgramName; }},
-    {"ProgramCodeName", 183, [](TProgramInfoData& t, const TProgramInfoData& f) { t.ProgramCodeName = f.ProgramCodeName; }},
+    {"ProgramCodeName", 183,
+     [](TProgramInfoData& t, const TProgramInfoData& f) { t.ProgramCodeName = f.ProgramCodeName; }},
     {"UseCodeName", 184, [](TProgramInfoData& t, const TProgramInfoData& f) { t.UseCodeName = f.UseCodeName; }},
     {"ProgramType", 224, [](TProgramInfoData& t, const TProgramInfoData& f) { t.ProgramType = f.ProgramType; }},
-    {"UseProgramType", 225, [](TProgramInfoData& t, const TProgramInfoData& f) { t.UseProgramType = f.UseProgramType; }},
+    {"UseProgramType", 225,
+     [](TProgramInfoData& t, const TProgramInfoData& f) { t.UseProgramType = f.UseProgramType; }},
 };
 
 // The earlier record with the shipped value of every field that ends at or before `offset`.
@@ -118,10 +139,12 @@ std::vector<TCutCase> CutCases() {
   const std::vector<TCutCase> insideFields{
       {"2 bytes of the layout version: low-order bytes, zero above", 2,
        [](TProgramInfoData& t, const TProgramInfoData&) { t.ProgramInfoVersion = 2; }},
-      {"6 bytes of the product code", 10, [](TProgramInfoData& t, const TProgramInfoData&) { t.QuorvaneProductCode = "VLMT20"; }},
+      {"6 bytes of the product code", 10,
+       [](TProgramInfoData& t, const TProgramInfoData&) { t.QuorvaneProductCode = "VLMT20"; }},
       {"2 bytes of Main: the other bytes kept", 42,
        [](TProgramInfoData& t, const TProgramInfoData&) { t.ProgramVersion.Main = 0xAAAA0001; }},
-      {"2 bytes of Second", 47, [](TProgramInfoData& t, const TProgramInfoData&) { t.ProgramVersion.Second = 0xAAAA0002; }},
+      {"2 bytes of Second", 47,
+       [](TProgramInfoData& t, const TProgramInfoData&) { t.ProgramVersion.Second = 0xAAAA0002; }},
       {"half the status length: not consumed, so the Booleans take its bytes 08 00 00", 64,
        [](TProgramInfoData& t, const TProgramInfoData&) {
          t.IngerearingRelease = true;
@@ -166,15 +189,24 @@ TEST_P(ProgramInfoDataBentTest, ReadsTheBytesAsTheyStand) {
   EXPECT_EQ(data, expected) << row.reason;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ProgramInfoDataBentTest, testing::Values(
-    TBentCase{"a zero byte seventh in a code ends it; the next code starts at its own offset", {{4 + 6, 0}}, {},
-              [](TProgramInfoData& t, const TProgramInfoData&) { t.QuorvaneProductCode = "VLMT20"; }},
-    TBentCase{"another layout version is read by the same steps and stored", {{0, 3}}, {},
-              [](TProgramInfoData& t, const TProgramInfoData&) { t.ProgramInfoVersion = 3; }},
-    TBentCase{"a Boolean byte of 2 is true", {{76, 2}}, {},
-              [](TProgramInfoData& t, const TProgramInfoData&) { t.IngerearingRelease = true; }},
-    TBentCase{"bytes after UseProgramType change nothing", {}, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01},
-              nullptr}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProgramInfoDataBentTest,
+    testing::Values(TBentCase{"a zero byte seventh in a code ends it; the next code starts at its own offset",
+                              {{4 + 6, 0}},
+                              {},
+                              [](TProgramInfoData& t, const TProgramInfoData&) { t.QuorvaneProductCode = "VLMT20"; }},
+                    TBentCase{"another layout version is read by the same steps and stored",
+                              {{0, 3}},
+                              {},
+                              [](TProgramInfoData& t, const TProgramInfoData&) { t.ProgramInfoVersion = 3; }},
+                    TBentCase{"a Boolean byte of 2 is true",
+                              {{76, 2}},
+                              {},
+                              [](TProgramInfoData& t, const TProgramInfoData&) { t.IngerearingRelease = true; }},
+                    TBentCase{"bytes after UseProgramType change nothing",
+                              {},
+                              {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01},
+                              nullptr}));
 
 class ProgramInfoDataFailingStreamTest : public testing::TestWithParam<std::int64_t> {};
 

@@ -25,12 +25,14 @@ std::u16string UpperCased(std::u16string text) {
 
 bool CodeSound(const std::string& code) {
   bool sound = code.size() == 12;
-  for (const char character : code) sound = sound && ((character >= 'A' && character <= 'Z') || (character >= '0' && character <= '9'));
+  for (const char character : code)
+    sound = sound && ((character >= 'A' && character <= 'Z') || (character >= '0' && character <= '9'));
   return sound;
 }
 
 TEST(ShippedResourcesTest, SizesOfTheThreeResources) {
-  const std::vector<std::pair<std::u16string, std::size_t>> sizes = {{u"LocaleAxisSingle", 63654}, {u"LocaleInfo", 110}, {u"ProgramInfo", 225}};
+  const std::vector<std::pair<std::u16string, std::size_t>> sizes = {
+      {u"LocaleAxisSingle", 63654}, {u"LocaleInfo", 110}, {u"ProgramInfo", 225}};
   for (const auto& [name, size] : sizes) {
     const auto bytes = ResourceBytesFind(name);
     ASSERT_TRUE(bytes.has_value());
@@ -91,8 +93,9 @@ TEST(ShippedResourcesTest, StringRecordsAreInKeyOrderAndWellFormed) {
     EXPECT_GE(textPoint.size(), 8u);
     EXPECT_LE(textPoint.size(), 76u);
     for (const char16_t unit : textPoint) {
-      const bool allowed = (unit >= u'A' && unit <= u'Z') || (unit >= u'a' && unit <= u'z') || (unit >= u'0' && unit <= u'9') || unit == u' ' ||
-                           unit == u'!' || unit == u'-' || unit == u'.';
+      const bool allowed = (unit >= u'A' && unit <= u'Z') || (unit >= u'a' && unit <= u'z') ||
+                           (unit >= u'0' && unit <= u'9') || unit == u' ' || unit == u'!' || unit == u'-' ||
+                           unit == u'.';
       EXPECT_TRUE(allowed) << identifier;
     }
     const std::u16string key = UpperCased(textPoint);

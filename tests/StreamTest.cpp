@@ -18,7 +18,8 @@ namespace {
 
 std::vector<std::uint8_t> LengthBytes(std::int64_t length) {
   std::vector<std::uint8_t> bytes;
-  for (int index = 0; index < 8; ++index) bytes.push_back(static_cast<std::uint8_t>(static_cast<std::uint64_t>(length) >> (8 * index)));
+  for (int index = 0; index < 8; ++index)
+    bytes.push_back(static_cast<std::uint8_t>(static_cast<std::uint64_t>(length) >> (8 * index)));
   return bytes;
 }
 
@@ -65,15 +66,17 @@ TEST_P(StreamStringReadTest, ReadsOrRefuses) {
   EXPECT_EQ(stream.Position(), row.positionAfter) << row.reason;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, StreamStringReadTest, testing::Values(
-    TStringCase{"two code units", Concat(LengthBytes(4), {'O', 0, 'K', 0, 0xFF}), u"OK", 12},
-    TStringCase{"the empty string", LengthBytes(0), u"", 8},
-    TStringCase{"a zero code unit is a character", Concat(LengthBytes(2), {0, 0}), std::u16string(1, u'\0'), 10},
-    TStringCase{"fewer than 8 bytes: nothing consumed", {4, 0, 0, 0, 0, 0, 0}, u"", 0},
-    TStringCase{"odd length: only the length consumed", Concat(LengthBytes(3), {'A', 0, 'B', 0}), u"", 8},
-    TStringCase{"length beyond the data", Concat(LengthBytes(6), {'A', 0, 'B', 0}), u"", 8},
-    TStringCase{"negative length, no allocation", Concat(LengthBytes(-2), {'A', 0}), u"", 8},
-    TStringCase{"2^62 must not allocate", Concat(LengthBytes(std::int64_t{1} << 62), {'A', 0}), u"", 8}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StreamStringReadTest,
+    testing::Values(
+        TStringCase{"two code units", Concat(LengthBytes(4), {'O', 0, 'K', 0, 0xFF}), u"OK", 12},
+        TStringCase{"the empty string", LengthBytes(0), u"", 8},
+        TStringCase{"a zero code unit is a character", Concat(LengthBytes(2), {0, 0}), std::u16string(1, u'\0'), 10},
+        TStringCase{"fewer than 8 bytes: nothing consumed", {4, 0, 0, 0, 0, 0, 0}, u"", 0},
+        TStringCase{"odd length: only the length consumed", Concat(LengthBytes(3), {'A', 0, 'B', 0}), u"", 8},
+        TStringCase{"length beyond the data", Concat(LengthBytes(6), {'A', 0, 'B', 0}), u"", 8},
+        TStringCase{"negative length, no allocation", Concat(LengthBytes(-2), {'A', 0}), u"", 8},
+        TStringCase{"2^62 must not allocate", Concat(LengthBytes(std::int64_t{1} << 62), {'A', 0}), u"", 8}));
 
 TEST(ResourceStreamTest, OpensOwnResourceInAnyLetterCase) {
   TResourceStream stream(u"FixtureBytes");

@@ -11,6 +11,7 @@
 #include "program_info/ProgramInfoDataFormat.h"
 #include "stream/FileStream.h"
 #include "stream/StreamError.h"
+#include "string_store/LocaleStringDataFormat.h"
 #include "tools/LocaleLibraryQuery.h"
 #include "tools/LocaleSource.h"
 #include "tools/OutputFiles.h"
@@ -20,7 +21,6 @@
 #include "tools/StringsSource.h"
 #include "tools/Utf8Text.h"
 #include "tools/VersionRc.h"
-#include "string_store/LocaleStringDataFormat.h"
 
 namespace {
 
@@ -54,8 +54,10 @@ std::optional<std::string> FileTextRead(const std::string& path, TDiagnostics& d
 TSources SourcesRead(const TSourcePaths& paths, TDiagnostics& diagnostics) {
   TSources sources;
   if (const auto text = FileTextRead(paths.Program, diagnostics)) {
-    if (ProgramSourceParse(*text, paths.Program, sources.Program, diagnostics) && !VersionPartsFit(sources.Program.ProgramVersion))
-      diagnostics.push_back({paths.Program, 0, "a version part is above 65535, which the Windows version information cannot hold",
+    if (ProgramSourceParse(*text, paths.Program, sources.Program, diagnostics) &&
+        !VersionPartsFit(sources.Program.ProgramVersion))
+      diagnostics.push_back({paths.Program, 0,
+                             "a version part is above 65535, which the Windows version information cannot hold",
                              "version parts from 0 to 65535"});
   }
   if (const auto text = FileTextRead(paths.Locale, diagnostics)) {
@@ -65,7 +67,8 @@ TSources SourcesRead(const TSourcePaths& paths, TDiagnostics& diagnostics) {
       diagnostics.push_back({paths.Locale, 0, "the locale identifier differs from the library's code " + paths.Code,
                              "ID = 0x" + paths.Code});
   }
-  if (const auto text = FileTextRead(paths.Strings, diagnostics)) sources.Strings = StringsSourceParse(*text, paths.Strings, diagnostics);
+  if (const auto text = FileTextRead(paths.Strings, diagnostics))
+    sources.Strings = StringsSourceParse(*text, paths.Strings, diagnostics);
   return sources;
 }
 
@@ -104,7 +107,7 @@ int CheckRun(const TSourcePaths& paths, std::ostream& err) {
 int DumpRun(const std::string& kind, const std::string& path, std::ostream& out, std::ostream& err) {
   try {
     TFileStream stream(path);
-    const TDumpResult result = kind == "strings" ? StringsResourceDump(stream, path)
+    const TDumpResult result = kind == "strings"  ? StringsResourceDump(stream, path)
                                : kind == "locale" ? LocaleResourceDump(stream, path)
                                                   : ProgramResourceDump(stream, path);
     out << result.Text;
@@ -164,14 +167,25 @@ int QueryRun(const TQueryOptions& options, std::ostream& out, std::ostream& err)
 }
 
 void SourceOptionsAdd(CLI::App& command, TSourcePaths& paths) {
-  command.add_option("--program", paths.Program, "program identity (program.toml)")->required()->check(CLI::ExistingFile);
-  command.add_option("--locale", paths.Locale, "locale description (<code>/locale.toml)")->required()->check(CLI::ExistingFile);
-  command.add_option("--strings", paths.Strings, "translated strings (<code>/strings.tsv)")->required()->check(CLI::ExistingFile);
-  command.add_option("--code", paths.Code, "the library's four hex digits (lc<code>); the locale identifier must equal them")
-      ->check(CLI::Validator([](const std::string& code) {
-        const bool sound = code.size() == 4 && code.find_first_not_of("0123456789ABCDEFabcdef") == std::string::npos;
-        return sound ? std::string() : std::string("expected four hexadecimal digits");
-      }, "XXXX"));
+  command.add_option("--program", paths.Program, "program identity (program.toml)")
+      ->required()
+      ->check(CLI::ExistingFile);
+  command.add_option("--locale", paths.Locale, "locale description (<code>/locale.toml)")
+      ->required()
+      ->check(CLI::ExistingFile);
+  command.add_option("--strings", paths.Strings, "translated strings (<code>/strings.tsv)")
+      ->required()
+      ->check(CLI::ExistingFile);
+  command
+      .add_option("--code", paths.Code,
+                  "the library's four hex digits (lc<code>); the locale identifier must equal them")
+      ->check(CLI::Validator(
+          [](const std::string& code) {
+            const bool sound =
+                code.size() == 4 && code.find_first_not_of("0123456789ABCDEFabcdef") == std::string::npos;
+            return sound ? std::string() : std::string("expected four hexadecimal digits");
+          },
+          "XXXX"));
 }
 
 }  // namespace
@@ -184,7 +198,9 @@ int LctoolRun(const std::vector<std::string>& arguments, std::ostream& out, std:
 
   TSourcePaths paths;
   std::string output;
-  CLI::App* pack = app.add_subcommand("pack", "Verify the sources and write LocaleAxisSingle.bin, LocaleInfo.bin, ProgramInfo.bin and version.rc; nothing is written when a source has a fault.");
+  CLI::App* pack = app.add_subcommand("pack",
+                                      "Verify the sources and write LocaleAxisSingle.bin, LocaleInfo.bin, "
+                                      "ProgramInfo.bin and version.rc; nothing is written when a source has a fault.");
   SourceOptionsAdd(*pack, paths);
   pack->add_option("--output", output, "folder that receives the four files")->required();
 
@@ -193,17 +209,24 @@ int LctoolRun(const std::vector<std::string>& arguments, std::ostream& out, std:
 
   std::string kind;
   std::string file;
-  CLI::App* dump = app.add_subcommand("dump", "Print one binary resource as its text source; report damage on standard error.");
-  dump->add_option("--kind", kind, "strings, locale or program")->required()->check(CLI::IsMember({"strings", "locale", "program"}));
+  CLI::App* dump =
+      app.add_subcommand("dump", "Print one binary resource as its text source; report damage on standard error.");
+  dump->add_option("--kind", kind, "strings, locale or program")
+      ->required()
+      ->check(CLI::IsMember({"strings", "locale", "program"}));
   dump->add_option("file", file, "the binary resource")->required()->check(CLI::ExistingFile);
 
   TQueryOptions queryOptions;
-  CLI::App* query = app.add_subcommand("query", "Load a built locale library as a host does and print what it answers: protocol version, program identity, locale description and the strings asked for.");
+  CLI::App* query = app.add_subcommand("query",
+                                       "Load a built locale library as a host does and print what it answers: protocol "
+                                       "version, program identity, locale description and the strings asked for.");
   query->add_option("library", queryOptions.Library, "the locale library, such as lc0404.dll or lc0404.so")->required();
   query->add_option("--id", queryOptions.Identifiers, "ask for a string by identifier (repeatable)")
       ->expected(1)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-  query->add_option("--text-point", queryOptions.TextPoints, "ask for a string by text point, any letter case (repeatable)")
+  query
+      ->add_option("--text-point", queryOptions.TextPoints,
+                   "ask for a string by text point, any letter case (repeatable)")
       ->expected(1)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   query->add_flag("--json", queryOptions.Json, "print JSON instead of text");

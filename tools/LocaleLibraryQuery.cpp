@@ -107,7 +107,8 @@ bool TLibrarySession::ProgramRead(TQueriedProgram& program, std::string& error) 
     return false;
   }
   for (TStringPair& pair : pairs) pair.BufferGive();
-  std::u16string* texts[] = {&program.ProgramStatus, &program.ManufactorName, &program.ProgramName, &program.ProgramCodeName, &program.ProgramType};
+  std::u16string* texts[] = {&program.ProgramStatus, &program.ManufactorName, &program.ProgramName,
+                             &program.ProgramCodeName, &program.ProgramType};
   bool fitted = Query(Functions.DLLInfoGet, 0, &record, sizeof record) == 1;
   for (std::size_t index = 0; index < 5; ++index) fitted = pairs[index].TextTake(*texts[index]) && fitted;
   if (!fitted) {
@@ -136,7 +137,8 @@ bool TLibrarySession::LocaleRead(TQueriedLocale& locale, std::string& error) {
   bool answered = Query(Functions.InfoGet, 0, &names, sizeof names) == 1;
   for (TStringPair& pair : pairs) pair.BufferGive();
   answered = answered && Query(Functions.InfoGet, 0, &names, sizeof names) == 1;
-  const bool fitted = pairs[0].TextTake(locale.NameOnEnglish) && pairs[1].TextTake(locale.NameOnLocal) && pairs[2].TextTake(locale.MicrosoftName);
+  const bool fitted = pairs[0].TextTake(locale.NameOnEnglish) && pairs[1].TextTake(locale.NameOnLocal) &&
+                      pairs[2].TextTake(locale.MicrosoftName);
   locale.ID = names.ID;
   TLocaleInfoTranslatedByRecord translatedBy;
   std::memset(&translatedBy, 0, sizeof translatedBy);
@@ -172,10 +174,12 @@ bool TLibrarySession::StringRead(TQueriedString& request, std::string& error) {
 
 }  // namespace
 
-std::optional<TLocaleLibraryReport> LocaleLibraryQuery(const std::string& path, std::vector<TQueriedString> strings, std::string& error) {
+std::optional<TLocaleLibraryReport> LocaleLibraryQuery(const std::string& path, std::vector<TQueriedString> strings,
+                                                       std::string& error) {
   // The loaders look for a bare file name in system places, not in the current folder.
   std::error_code ignored;
-  const std::filesystem::path file = std::filesystem::exists(path, ignored) ? std::filesystem::absolute(path, ignored) : std::filesystem::path(path);
+  const std::filesystem::path file =
+      std::filesystem::exists(path, ignored) ? std::filesystem::absolute(path, ignored) : std::filesystem::path(path);
   const std::u8string fileUtf8 = file.u8string();
   const TLibraryHandle library = LibraryLoad(std::string(fileUtf8.begin(), fileUtf8.end()));
   if (library == nullptr) {
@@ -184,7 +188,8 @@ std::optional<TLocaleLibraryReport> LocaleLibraryQuery(const std::string& path, 
   }
   TLibrarySession session(library);
   TLocaleLibraryReport report;
-  if (!session.Open(report, error) || !session.ProgramRead(report.Program, error) || !session.LocaleRead(report.Locale, error))
+  if (!session.Open(report, error) || !session.ProgramRead(report.Program, error) ||
+      !session.LocaleRead(report.Locale, error))
     return std::nullopt;
   for (TQueriedString& request : strings)
     if (!session.StringRead(request, error)) return std::nullopt;

@@ -44,4 +44,5 @@ struct TLocaleLibraryReport {
 // when it is not 0, else by text point). No value, with `error` saying why, when the library
 // cannot be loaded, lacks an export, speaks another protocol version than 2, or refuses to
 // initialise or to answer a query. The library is uninitialised and unloaded in every case.
-std::optional<TLocaleLibraryReport> LocaleLibraryQuery(const std::string& path, std::vector<TQueriedString> strings, std::string& error);
+std::optional<TLocaleLibraryReport> LocaleLibraryQuery(const std::string& path, std::vector<TQueriedString> strings,
+                                                       std::string& error);

@@ -24,8 +24,7 @@ std::string LocaleSourceWrite(const TLocaleInfoData& options, bool& lossless) {
   char identifier[16];
   std::snprintf(identifier, sizeof identifier, "0x%04X", static_cast<unsigned>(options.ID));
   return std::string("# Locale description: Windows locale identifier, translator code and the language's names.\n") +
-         "ID = " + identifier + "\n" +
-         "TranslatedBy = " + std::to_string(options.TranslatedBy) + "\n" +
+         "ID = " + identifier + "\n" + "TranslatedBy = " + std::to_string(options.TranslatedBy) + "\n" +
          "NameOnEnglish = " + TomlStringQuote(options.NameOnEnglish, lossless) + "\n" +
          "NameOnLocal = " + TomlStringQuote(options.NameOnLocal, lossless) + "\n" +
          "MicrosoftName = " + TomlStringQuote(options.MicrosoftName, lossless) + "\n";

@@ -3,7 +3,8 @@
 #include <fstream>
 #include <system_error>
 
-bool OutputFilesWrite(const std::filesystem::path& directory, const std::vector<TOutputFile>& files, std::string& error) {
+bool OutputFilesWrite(const std::filesystem::path& directory, const std::vector<TOutputFile>& files,
+                      std::string& error) {
   std::error_code failure;
   std::filesystem::create_directories(directory, failure);
   if (failure) {

@@ -12,4 +12,5 @@ using TOutputFile = std::pair<std::string, std::vector<std::uint8_t>>;  // file 
 // Creates `directory` if needed, writes every file under a temporary name beside its final one,
 // and renames them only when all were written. False, with `error` saying why, when the folder,
 // a write or a rename fails; after a failed write no file has been replaced.
-bool OutputFilesWrite(const std::filesystem::path& directory, const std::vector<TOutputFile>& files, std::string& error);
+bool OutputFilesWrite(const std::filesystem::path& directory, const std::vector<TOutputFile>& files,
+                      std::string& error);

@@ -3,7 +3,8 @@
 #include "tools/TomlSource.h"
 #include "tools/TomlText.h"
 
-bool ProgramSourceParse(std::string_view text, const std::string& fileName, TProgramInfoData& data, TDiagnostics& diagnostics) {
+bool ProgramSourceParse(std::string_view text, const std::string& fileName, TProgramInfoData& data,
+                        TDiagnostics& diagnostics) {
   const std::size_t before = diagnostics.size();
   const auto document = TomlDocumentParse(text, fileName, diagnostics);
   if (!document) return false;
@@ -53,21 +54,15 @@ std::string ProgramSourceWrite(const TProgramInfoData& data, bool& lossless) {
          "ProgramInfoVersion = " + std::to_string(data.ProgramInfoVersion) + "\n" +
          "QuorvaneProductCode = " + TomlCodeQuote(data.QuorvaneProductCode) + "\n" +
          "QuorvaneProgramCode = " + TomlCodeQuote(data.QuorvaneProgramCode) + "\n" +
-         "QuorvaneBinaryCode = " + TomlCodeQuote(data.QuorvaneBinaryCode) + "\n" +
-         "\n[ProgramVersion]\n" +
-         "Main = " + std::to_string(parts.Main) + "\n" +
-         "MainLengtn = " + std::to_string(parts.MainLengtn) + "\n" +
-         "Second = " + std::to_string(parts.Second) + "\n" +
-         "SecondLength = " + std::to_string(parts.SecondLength) + "\n" +
-         "Third = " + std::to_string(parts.Third) + "\n" +
-         "Thirdlength = " + std::to_string(parts.Thirdlength) + "\n" +
-         "Fourth = " + std::to_string(parts.Fourth) + "\n" +
-         "Fourthlength = " + std::to_string(parts.Fourthlength) + "\n" +
-         "\n[Release]\n" +
+         "QuorvaneBinaryCode = " + TomlCodeQuote(data.QuorvaneBinaryCode) + "\n" + "\n[ProgramVersion]\n" +
+         "Main = " + std::to_string(parts.Main) + "\n" + "MainLengtn = " + std::to_string(parts.MainLengtn) + "\n" +
+         "Second = " + std::to_string(parts.Second) + "\n" + "SecondLength = " + std::to_string(parts.SecondLength) +
+         "\n" + "Third = " + std::to_string(parts.Third) + "\n" + "Thirdlength = " + std::to_string(parts.Thirdlength) +
+         "\n" + "Fourth = " + std::to_string(parts.Fourth) + "\n" +
+         "Fourthlength = " + std::to_string(parts.Fourthlength) + "\n" + "\n[Release]\n" +
          "ProgramStatus = " + TomlStringQuote(data.ProgramStatus, lossless) + "\n" +
          "IngerearingRelease = " + boolean(data.IngerearingRelease) + "\n" +
-         "ProgramDate = " + TomlStringQuote(data.ProgramDate, lossless) + "\n" +
-         "\n[Names]\n" +
+         "ProgramDate = " + TomlStringQuote(data.ProgramDate, lossless) + "\n" + "\n[Names]\n" +
          "ManufactorName = " + TomlStringQuote(data.ManufactorName, lossless) + "\n" +
          "ProgramName = " + TomlStringQuote(data.ProgramName, lossless) + "\n" +
          "ProgramCodeName = " + TomlStringQuote(data.ProgramCodeName, lossless) + "\n" +

@@ -11,7 +11,8 @@
 // letters and digits each) and the tables [ProgramVersion] (four parts and their digit widths,
 // 0 to 255), [Release] and [Names]. Adds a diagnostic for every fault and returns false when
 // there was one.
-bool ProgramSourceParse(std::string_view text, const std::string& fileName, TProgramInfoData& data, TDiagnostics& diagnostics);
+bool ProgramSourceParse(std::string_view text, const std::string& fileName, TProgramInfoData& data,
+                        TDiagnostics& diagnostics);
 
 // The source text of an identity. `lossless` is set to false when a string holds an unpaired
 // surrogate, which TOML cannot carry.

@@ -29,13 +29,20 @@ std::string JsonQuote(const std::u16string& text) {
   std::string quoted = "\"";
   for (std::size_t index = 0; index < text.size(); ++index) {
     const char16_t unit = text[index];
-    if (unit == u'"') quoted += "\\\"";
-    else if (unit == u'\\') quoted += "\\\\";
-    else if (unit == u'\n') quoted += "\\n";
-    else if (unit == u'\t') quoted += "\\t";
-    else if (unit == u'\r') quoted += "\\r";
-    else if (unit < 0x20) quoted += JsonEscape(unit);
-    else if (unit >= 0xD800 && unit <= 0xDBFF && index + 1 < text.size() && text[index + 1] >= 0xDC00 && text[index + 1] <= 0xDFFF) {
+    if (unit == u'"')
+      quoted += "\\\"";
+    else if (unit == u'\\')
+      quoted += "\\\\";
+    else if (unit == u'\n')
+      quoted += "\\n";
+    else if (unit == u'\t')
+      quoted += "\\t";
+    else if (unit == u'\r')
+      quoted += "\\r";
+    else if (unit < 0x20)
+      quoted += JsonEscape(unit);
+    else if (unit >= 0xD800 && unit <= 0xDBFF && index + 1 < text.size() && text[index + 1] >= 0xDC00 &&
+             text[index + 1] <= 0xDFFF) {
       quoted += Utf8Of(text.substr(index, 2));
       ++index;
     } else if (unit >= 0xD800 && unit <= 0xDFFF) {
@@ -56,25 +63,18 @@ std::string QueryReportText(const std::string& library, const TLocaleLibraryRepo
   const TQueriedLocale& locale = report.Locale;
   char hexID[16];
   std::snprintf(hexID, sizeof hexID, "0x%04X", static_cast<unsigned>(locale.ID));
-  std::string text = "Library: " + library + "\n" + "Protocol version: " + std::to_string(report.ProtocolVersion) + "\n" +
-                     "Program:\n" +
-                     "  Product code: " + program.QuorvaneProductCode + "\n" +
-                     "  Program code: " + program.QuorvaneProgramCode + "\n" +
-                     "  Binary code: " + program.QuorvaneBinaryCode + "\n" +
-                     "  Version: " + VersionText(program) + "\n" +
-                     "  Status: " + Readable(program.ProgramStatus) + "\n" +
-                     "  Engineering release: " + (program.IngerearingRelease ? "yes" : "no") + "\n" +
-                     "  Date: " + program.ProgramDate + "\n" +
-                     "  Manufacturer: " + Readable(program.ManufactorName) + "\n" +
-                     "  Name: " + Readable(program.ProgramName) + "\n" +
-                     "  Code name: " + Readable(program.ProgramCodeName) + "\n" +
-                     "  Type: " + Readable(program.ProgramType) + "\n" +
-                     "Locale:\n" +
-                     "  ID: " + std::to_string(locale.ID) + " (" + hexID + ")\n" +
-                     "  English name: " + Readable(locale.NameOnEnglish) + "\n" +
-                     "  Local name: " + Readable(locale.NameOnLocal) + "\n" +
-                     "  Windows name: " + Readable(locale.MicrosoftName) + "\n" +
-                     "  Translator code: " + std::to_string(locale.TranslatedBy) + "\n";
+  std::string text =
+      "Library: " + library + "\n" + "Protocol version: " + std::to_string(report.ProtocolVersion) + "\n" +
+      "Program:\n" + "  Product code: " + program.QuorvaneProductCode + "\n" +
+      "  Program code: " + program.QuorvaneProgramCode + "\n" + "  Binary code: " + program.QuorvaneBinaryCode + "\n" +
+      "  Version: " + VersionText(program) + "\n" + "  Status: " + Readable(program.ProgramStatus) + "\n" +
+      "  Engineering release: " + (program.IngerearingRelease ? "yes" : "no") + "\n" +
+      "  Date: " + program.ProgramDate + "\n" + "  Manufacturer: " + Readable(program.ManufactorName) + "\n" +
+      "  Name: " + Readable(program.ProgramName) + "\n" + "  Code name: " + Readable(program.ProgramCodeName) + "\n" +
+      "  Type: " + Readable(program.ProgramType) + "\n" + "Locale:\n" + "  ID: " + std::to_string(locale.ID) + " (" +
+      hexID + ")\n" + "  English name: " + Readable(locale.NameOnEnglish) + "\n" +
+      "  Local name: " + Readable(locale.NameOnLocal) + "\n" + "  Windows name: " + Readable(locale.MicrosoftName) +
+      "\n" + "  Translator code: " + std::to_string(locale.TranslatedBy) + "\n";
   if (!report.Strings.empty()) text += "Strings:\n";
   for (const TQueriedString& entry : report.Strings) {
     const std::string asked = entry.ID != 0 ? std::to_string(entry.ID) : "\"" + Readable(entry.TextPoint) + "\"";
@@ -86,35 +86,33 @@ std::string QueryReportText(const std::string& library, const TLocaleLibraryRepo
 std::string QueryReportJson(const std::string& library, const TLocaleLibraryReport& report) {
   const TQueriedProgram& program = report.Program;
   const TQueriedLocale& locale = report.Locale;
-  std::string json = "{\n  \"library\": " + JsonQuote(library) + ",\n  \"protocolVersion\": " + std::to_string(report.ProtocolVersion) + ",\n" +
-                     "  \"program\": {\n" +
-                     "    \"QuorvaneProductCode\": " + JsonQuote(program.QuorvaneProductCode) + ",\n" +
-                     "    \"QuorvaneProgramCode\": " + JsonQuote(program.QuorvaneProgramCode) + ",\n" +
-                     "    \"QuorvaneBinaryCode\": " + JsonQuote(program.QuorvaneBinaryCode) + ",\n" +
-                     "    \"ProgramVersion\": {\"Main\": " + std::to_string(program.ProgramVersion[0]) +
-                     ", \"Second\": " + std::to_string(program.ProgramVersion[1]) + ", \"Third\": " + std::to_string(program.ProgramVersion[2]) +
-                     ", \"Fourth\": " + std::to_string(program.ProgramVersion[3]) + "},\n" +
-                     "    \"ProgramStatus\": " + JsonQuote(program.ProgramStatus) + ",\n" +
-                     "    \"IngerearingRelease\": " + (program.IngerearingRelease ? "true" : "false") + ",\n" +
-                     "    \"ProgramDate\": " + JsonQuote(program.ProgramDate) + ",\n" +
-                     "    \"ManufactorName\": " + JsonQuote(program.ManufactorName) + ",\n" +
-                     "    \"ProgramName\": " + JsonQuote(program.ProgramName) + ",\n" +
-                     "    \"ProgramCodeName\": " + JsonQuote(program.ProgramCodeName) + ",\n" +
-                     "    \"ProgramType\": " + JsonQuote(program.ProgramType) + "\n" +
-                     "  },\n" +
-                     "  \"locale\": {\n" +
-                     "    \"ID\": " + std::to_string(locale.ID) + ",\n" +
-                     "    \"NameOnEnglish\": " + JsonQuote(locale.NameOnEnglish) + ",\n" +
-                     "    \"NameOnLocal\": " + JsonQuote(locale.NameOnLocal) + ",\n" +
-                     "    \"MicrosoftName\": " + JsonQuote(locale.MicrosoftName) + ",\n" +
-                     "    \"TranslatedBy\": " + std::to_string(locale.TranslatedBy) + "\n" +
-                     "  },\n" +
-                     "  \"strings\": [";
+  std::string json =
+      "{\n  \"library\": " + JsonQuote(library) +
+      ",\n  \"protocolVersion\": " + std::to_string(report.ProtocolVersion) + ",\n" + "  \"program\": {\n" +
+      "    \"QuorvaneProductCode\": " + JsonQuote(program.QuorvaneProductCode) + ",\n" +
+      "    \"QuorvaneProgramCode\": " + JsonQuote(program.QuorvaneProgramCode) + ",\n" +
+      "    \"QuorvaneBinaryCode\": " + JsonQuote(program.QuorvaneBinaryCode) + ",\n" +
+      "    \"ProgramVersion\": {\"Main\": " + std::to_string(program.ProgramVersion[0]) +
+      ", \"Second\": " + std::to_string(program.ProgramVersion[1]) +
+      ", \"Third\": " + std::to_string(program.ProgramVersion[2]) +
+      ", \"Fourth\": " + std::to_string(program.ProgramVersion[3]) + "},\n" +
+      "    \"ProgramStatus\": " + JsonQuote(program.ProgramStatus) + ",\n" +
+      "    \"IngerearingRelease\": " + (program.IngerearingRelease ? "true" : "false") + ",\n" +
+      "    \"ProgramDate\": " + JsonQuote(program.ProgramDate) + ",\n" +
+      "    \"ManufactorName\": " + JsonQuote(program.ManufactorName) + ",\n" +
+      "    \"ProgramName\": " + JsonQuote(program.ProgramName) + ",\n" +
+      "    \"ProgramCodeName\": " + JsonQuote(program.ProgramCodeName) + ",\n" +
+      "    \"ProgramType\": " + JsonQuote(program.ProgramType) + "\n" + "  },\n" + "  \"locale\": {\n" +
+      "    \"ID\": " + std::to_string(locale.ID) + ",\n" + "    \"NameOnEnglish\": " + JsonQuote(locale.NameOnEnglish) +
+      ",\n" + "    \"NameOnLocal\": " + JsonQuote(locale.NameOnLocal) + ",\n" +
+      "    \"MicrosoftName\": " + JsonQuote(locale.MicrosoftName) + ",\n" +
+      "    \"TranslatedBy\": " + std::to_string(locale.TranslatedBy) + "\n" + "  },\n" + "  \"strings\": [";
   for (std::size_t index = 0; index < report.Strings.size(); ++index) {
     const TQueriedString& entry = report.Strings[index];
     json += std::string(index == 0 ? "\n" : ",\n") + "    {" +
             (entry.ID != 0 ? "\"ID\": " + std::to_string(entry.ID) : "\"TextPoint\": " + JsonQuote(entry.TextPoint)) +
-            ", \"found\": " + (entry.Found ? "true" : "false") + (entry.Found ? ", \"Text\": " + JsonQuote(entry.Text) : "") + "}";
+            ", \"found\": " + (entry.Found ? "true" : "false") +
+            (entry.Found ? ", \"Text\": " + JsonQuote(entry.Text) : "") + "}";
   }
   json += report.Strings.empty() ? "]\n}\n" : "\n  ]\n}\n";
   return json;

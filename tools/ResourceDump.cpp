@@ -22,14 +22,16 @@ void FindingAdd(TDumpResult& result, const std::string& fileName, std::int64_t o
 
 // Why the reader took a length-prefixed string as empty; empty when it read it as stored. `name`
 // names the field, `lengthOf` the same field after "the length of".
-std::string StringRefusalDescribe(const std::string& name, const std::string& lengthOf, const TStreamStringField& field) {
+std::string StringRefusalDescribe(const std::string& name, const std::string& lengthOf,
+                                  const TStreamStringField& field) {
   const std::string length = "length " + std::to_string(field.Length);
   std::string reason;
   switch (field.Refusal) {
     case TStreamStringRefusal::None:
       return {};
     case TStreamStringRefusal::LengthCut:
-      return "only " + std::to_string(field.Remaining) + " bytes left for the length of " + lengthOf + "; read as empty";
+      return "only " + std::to_string(field.Remaining) + " bytes left for the length of " + lengthOf +
+             "; read as empty";
     case TStreamStringRefusal::LengthNegative:
       reason = length + " is negative";
       break;
@@ -55,7 +57,8 @@ std::vector<std::uint8_t> StreamBytesRead(TStream& stream) {
 }
 
 // The first place where the stored bytes depart from what the packer writes for the values read.
-void ResourceCompare(const TResourceBytes& packed, const std::vector<std::uint8_t>& stored, TDumpResult& result, const std::string& fileName) {
+void ResourceCompare(const TResourceBytes& packed, const std::vector<std::uint8_t>& stored, TDumpResult& result,
+                     const std::string& fileName) {
   const std::vector<std::uint8_t>& expected = packed.Bytes();
   std::size_t offset = 0;
   while (offset < expected.size() && offset < stored.size() && expected[offset] == stored[offset]) ++offset;
@@ -74,14 +77,16 @@ void ResourceCompare(const TResourceBytes& packed, const std::vector<std::uint8_
     what = "the data ends inside " + where + "; what is missing reads as zero or empty";
   } else if (field->Kind == TResourceFieldKind::String) {
     // The bytes are read again as the reader read them, to say why it refused them.
-    TMemoryStream rest(std::vector<std::uint8_t>(stored.begin() + static_cast<std::ptrdiff_t>(field->Offset), stored.end()));
+    TMemoryStream rest(
+        std::vector<std::uint8_t>(stored.begin() + static_cast<std::ptrdiff_t>(field->Offset), stored.end()));
     TStreamStringField string;
     (void)StreamStringRead(rest, string);
     what = StringRefusalDescribe(field->Name, where, string);
   } else if (field->Kind == TResourceFieldKind::Code) {
     what = "bytes after the first zero byte of " + where + " are not zero; the code ends at that zero byte";
   } else if (field->Kind == TResourceFieldKind::Boolean) {
-    what = "the Boolean byte " + std::to_string(stored[offset]) + " of " + field->Name + " reads as true; the packer writes 1";
+    what = "the Boolean byte " + std::to_string(stored[offset]) + " of " + field->Name +
+           " reads as true; the packer writes 1";
   }
   if (what.empty()) what = "the bytes of " + where + " differ from what the packer writes for the value read";
   FindingAdd(result, fileName, static_cast<std::int64_t>(offset), what);
@@ -94,10 +99,12 @@ TDumpResult StringsResourceDump(TStream& stream, const std::string& fileName) {
   result.Text = "# identifier<TAB>text point<TAB>text\n";
   const TLocaleStringRecordsWalkEnd end = LocaleStringRecordsWalk(stream, [&](const TLocaleStringRecord& record) {
     if (record.Identifier >> 32 != 0)
-      FindingAdd(result, fileName, record.Offset + 8,
-                 "identifier " + std::to_string(record.Identifier) + " has high bits set; only its low 32 bits are used");
+      FindingAdd(
+          result, fileName, record.Offset + 8,
+          "identifier " + std::to_string(record.Identifier) + " has high bits set; only its low 32 bits are used");
     bool sound = true;
-    for (const auto& [name, field] : {std::pair{"text point", &record.TextPointField}, std::pair{"text", &record.TextField}}) {
+    for (const auto& [name, field] :
+         {std::pair{"text point", &record.TextPointField}, std::pair{"text", &record.TextField}}) {
       const std::string refusal = StringRefusalDescribe(name, std::string("the ") + name, *field);
       if (refusal.empty()) continue;
       sound = false;
@@ -107,8 +114,8 @@ TDumpResult StringsResourceDump(TStream& stream, const std::string& fileName) {
     const std::int64_t fieldsSize = 24 + 2 * static_cast<std::int64_t>(entry.TextPoint.size() + entry.Text.size());
     if (sound && record.RecordSize != fieldsSize)
       FindingAdd(result, fileName, record.Offset,
-                 "record size " + std::to_string(record.RecordSize) + " differs from the " + std::to_string(fieldsSize) +
-                     " bytes of its fields; the loader ignores it");
+                 "record size " + std::to_string(record.RecordSize) + " differs from the " +
+                     std::to_string(fieldsSize) + " bytes of its fields; the loader ignores it");
     bool lossless = true;
     result.Text += StringsSourceLine(entry, lossless) + "\n";
     if (!lossless) FindingAdd(result, fileName, record.Offset, std::string("the record ") + UnpairedSurrogate);

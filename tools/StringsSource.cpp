@@ -36,7 +36,8 @@ std::string CharacterDescribe(std::string_view text, std::size_t offset) {
 
 class TStringsLineReader {
  public:
-  TStringsLineReader(const std::string& fileName, TDiagnostics& diagnostics) : FileName(fileName), Diagnostics(diagnostics) {}
+  TStringsLineReader(const std::string& fileName, TDiagnostics& diagnostics)
+      : FileName(fileName), Diagnostics(diagnostics) {}
 
   void LineRead(std::string_view line, std::size_t lineNumber, std::vector<TLocaleStringData>& entries);
 
@@ -54,7 +55,8 @@ class TStringsLineReader {
   std::map<std::u16string, std::size_t> KeyLines;
 };
 
-void TStringsLineReader::LineRead(std::string_view line, std::size_t lineNumber, std::vector<TLocaleStringData>& entries) {
+void TStringsLineReader::LineRead(std::string_view line, std::size_t lineNumber,
+                                  std::vector<TLocaleStringData>& entries) {
   std::size_t badOffset = 0;
   if (!Utf8Decode(line, badOffset)) {
     Report(lineNumber, "invalid UTF-8 at byte " + std::to_string(badOffset + 1) + " of the line", "UTF-8 text");
@@ -68,7 +70,8 @@ void TStringsLineReader::LineRead(std::string_view line, std::size_t lineNumber,
   }
   columns.push_back(line.substr(start));
   if (columns.size() < 3) {
-    Report(lineNumber, columns.size() == 1 ? "missing the text point and text columns" : "missing the text column", ColumnsExpected);
+    Report(lineNumber, columns.size() == 1 ? "missing the text point and text columns" : "missing the text column",
+           ColumnsExpected);
     return;
   }
   if (columns.size() > 3) {
@@ -81,14 +84,17 @@ void TStringsLineReader::LineRead(std::string_view line, std::size_t lineNumber,
   if (identifier) {
     const auto [first, added] = IdentifierLines.emplace(*identifier, lineNumber);
     if (!added)
-      Report(lineNumber, "identifier " + std::to_string(*identifier) + " is used again (first on line " + std::to_string(first->second) + ")",
+      Report(lineNumber,
+             "identifier " + std::to_string(*identifier) + " is used again (first on line " +
+                 std::to_string(first->second) + ")",
              "each identifier once");
   }
   if (textPoint) {
     const auto [first, added] = KeyLines.emplace(TLocaleAxisSingle::TextPointNormalize(*textPoint), lineNumber);
     if (!added)
-      Report(lineNumber, "text point \"" + std::string(columns[1]) + "\" is used again, letter case ignored (first on line " +
-                             std::to_string(first->second) + ")",
+      Report(lineNumber,
+             "text point \"" + std::string(columns[1]) + "\" is used again, letter case ignored (first on line " +
+                 std::to_string(first->second) + ")",
              "each text point once");
   }
   if (identifier && textPoint && text) entries.push_back({*identifier, *textPoint, *text});
@@ -127,7 +133,9 @@ std::optional<std::u16string> TStringsLineReader::TextPointRead(std::string_view
   }
   for (std::size_t offset = 0; offset < column.size(); ++offset) {
     if (!TextPointCharacterAllowed(column[offset])) {
-      Report(lineNumber, "text point holds " + CharacterDescribe(column, offset) + " at byte " + std::to_string(offset + 1), TextPointExpected);
+      Report(lineNumber,
+             "text point holds " + CharacterDescribe(column, offset) + " at byte " + std::to_string(offset + 1),
+             TextPointExpected);
       return std::nullopt;
     }
   }
@@ -151,7 +159,8 @@ std::optional<std::u16string> TStringsLineReader::TextRead(std::string_view colu
 
 }  // namespace
 
-std::vector<TLocaleStringData> StringsSourceParse(std::string_view text, const std::string& fileName, TDiagnostics& diagnostics) {
+std::vector<TLocaleStringData> StringsSourceParse(std::string_view text, const std::string& fileName,
+                                                  TDiagnostics& diagnostics) {
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   TStringsLineReader reader(fileName, diagnostics);
   std::vector<TLocaleStringData> entries;

@@ -5,11 +5,20 @@ std::string TextEscape(std::string_view text) {
   result.reserve(text.size());
   for (const char character : text) {
     switch (character) {
-      case '\t': result += "\\t"; break;
-      case '\n': result += "\\n"; break;
-      case '\r': result += "\\r"; break;
-      case '\\': result += "\\\\"; break;
-      default: result += character;
+      case '\t':
+        result += "\\t";
+        break;
+      case '\n':
+        result += "\\n";
+        break;
+      case '\r':
+        result += "\\r";
+        break;
+      case '\\':
+        result += "\\\\";
+        break;
+      default:
+        result += character;
     }
   }
   return result;
@@ -25,10 +34,18 @@ std::optional<std::string> TextUnescape(std::string_view text, std::size_t& badO
     }
     const char escaped = index + 1 < text.size() ? text[index + 1] : '\0';
     switch (escaped) {
-      case 't': result += '\t'; break;
-      case 'n': result += '\n'; break;
-      case 'r': result += '\r'; break;
-      case '\\': result += '\\'; break;
+      case 't':
+        result += '\t';
+        break;
+      case 'n':
+        result += '\n';
+        break;
+      case 'r':
+        result += '\r';
+        break;
+      case '\\':
+        result += '\\';
+        break;
       default:
         badOffset = index;
         return std::nullopt;

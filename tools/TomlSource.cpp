@@ -6,39 +6,52 @@ namespace {
 
 const char* NodeTypeName(toml::node_type type) {
   switch (type) {
-    case toml::node_type::table: return "a table";
-    case toml::node_type::array: return "an array";
-    case toml::node_type::string: return "a string";
-    case toml::node_type::integer: return "an integer";
-    case toml::node_type::floating_point: return "a floating-point number";
-    case toml::node_type::boolean: return "a Boolean";
+    case toml::node_type::table:
+      return "a table";
+    case toml::node_type::array:
+      return "an array";
+    case toml::node_type::string:
+      return "a string";
+    case toml::node_type::integer:
+      return "an integer";
+    case toml::node_type::floating_point:
+      return "a floating-point number";
+    case toml::node_type::boolean:
+      return "a Boolean";
     case toml::node_type::date:
     case toml::node_type::time:
-    case toml::node_type::date_time: return "a date or time";
-    case toml::node_type::none: break;
+    case toml::node_type::date_time:
+      return "a date or time";
+    case toml::node_type::none:
+      break;
   }
   return "nothing";
 }
 
 }  // namespace
 
-std::optional<toml::table> TomlDocumentParse(std::string_view text, const std::string& fileName, TDiagnostics& diagnostics) {
+std::optional<toml::table> TomlDocumentParse(std::string_view text, const std::string& fileName,
+                                             TDiagnostics& diagnostics) {
   try {
     return toml::parse(text, fileName);
   } catch (const toml::parse_error& error) {
-    diagnostics.push_back({fileName, static_cast<std::size_t>(error.source().begin.line), std::string(error.description()), "a valid TOML document"});
+    diagnostics.push_back({fileName, static_cast<std::size_t>(error.source().begin.line),
+                           std::string(error.description()), "a valid TOML document"});
     return std::nullopt;
   }
 }
 
-TTomlTableReader::TTomlTableReader(const toml::table& table, std::string tableName, const std::string& fileName, TDiagnostics& diagnostics)
+TTomlTableReader::TTomlTableReader(const toml::table& table, std::string tableName, const std::string& fileName,
+                                   TDiagnostics& diagnostics)
     : Table(table), TableName(std::move(tableName)), FileName(fileName), Diagnostics(diagnostics) {}
 
 std::string TTomlTableReader::KeyName(const char* key) const {
   return "\"" + (TableName.empty() ? std::string(key) : TableName + "." + key) + "\"";
 }
 
-std::size_t TTomlTableReader::LineOf(const toml::source_region& region) const { return static_cast<std::size_t>(region.begin.line); }
+std::size_t TTomlTableReader::LineOf(const toml::source_region& region) const {
+  return static_cast<std::size_t>(region.begin.line);
+}
 
 void TTomlTableReader::Report(std::size_t line, std::string what, std::string expected) {
   Diagnostics.push_back({FileName, line, std::move(what), std::move(expected)});
@@ -92,7 +105,8 @@ void TTomlTableReader::CodeRead(const char* key, std::string& value) {
   if (text == nullptr) return TypeReport(key, *node, expected);
   const std::string& code = text->get();
   bool sound = code.size() == 12;
-  for (const char character : code) sound = sound && ((character >= 'A' && character <= 'Z') || (character >= '0' && character <= '9'));
+  for (const char character : code)
+    sound = sound && ((character >= 'A' && character <= 'Z') || (character >= '0' && character <= '9'));
   if (!sound) return Report(LineOf(node->source()), KeyName(key) + " is \"" + code + "\"", expected);
   value = code;
 }
@@ -118,5 +132,6 @@ void TTomlTableReader::UnknownKeysReport() {
   std::string known;
   for (const std::string& key : KnownKeys) known += (known.empty() ? "" : ", ") + key;
   for (const auto& [key, node] : Table)
-    if (KnownKeys.find(key.str()) == KnownKeys.end()) Report(LineOf(node.source()), "unknown key " + KeyName(std::string(key.str()).c_str()), "only " + known);
+    if (KnownKeys.find(key.str()) == KnownKeys.end())
+      Report(LineOf(node.source()), "unknown key " + KeyName(std::string(key.str()).c_str()), "only " + known);
 }

@@ -13,12 +13,14 @@
 #include "tools/Diagnostic.h"
 
 // The document, or no value with a diagnostic when `text` is not valid TOML.
-std::optional<toml::table> TomlDocumentParse(std::string_view text, const std::string& fileName, TDiagnostics& diagnostics);
+std::optional<toml::table> TomlDocumentParse(std::string_view text, const std::string& fileName,
+                                             TDiagnostics& diagnostics);
 
 class TTomlTableReader {
  public:
   // `tableName` is empty for the document's top level; messages name keys as "table.key".
-  TTomlTableReader(const toml::table& table, std::string tableName, const std::string& fileName, TDiagnostics& diagnostics);
+  TTomlTableReader(const toml::table& table, std::string tableName, const std::string& fileName,
+                   TDiagnostics& diagnostics);
 
   // Each read leaves `value` unchanged when the key is missing or its value is not acceptable.
   void IntegerRead(const char* key, std::uint32_t maximum, std::uint32_t& value);

@@ -8,12 +8,23 @@ namespace {
 
 void CharacterAppend(std::string& quoted, unsigned char character) {
   switch (character) {
-    case '"': quoted += "\\\""; return;
-    case '\\': quoted += "\\\\"; return;
-    case '\t': quoted += "\\t"; return;
-    case '\n': quoted += "\\n"; return;
-    case '\r': quoted += "\\r"; return;
-    default: break;
+    case '"':
+      quoted += "\\\"";
+      return;
+    case '\\':
+      quoted += "\\\\";
+      return;
+    case '\t':
+      quoted += "\\t";
+      return;
+    case '\n':
+      quoted += "\\n";
+      return;
+    case '\r':
+      quoted += "\\r";
+      return;
+    default:
+      break;
   }
   if (character < 0x20 || character == 0x7F) {
     char escape[8];
@@ -29,7 +40,8 @@ void CharacterAppend(std::string& quoted, unsigned char character) {
 std::string TomlStringQuote(const std::u16string& text, bool& lossless) {
   std::string quoted = "\"";
   // UTF-8 lead and continuation bytes are all 0x80 or above, so only ASCII needs escaping.
-  for (const char character : Utf16Encode(text, lossless)) CharacterAppend(quoted, static_cast<unsigned char>(character));
+  for (const char character : Utf16Encode(text, lossless))
+    CharacterAppend(quoted, static_cast<unsigned char>(character));
   return quoted + "\"";
 }
 

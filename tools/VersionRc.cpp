@@ -10,9 +10,12 @@ namespace {
 std::string RcStringQuote(const std::string& text) {
   std::string quoted = "\"";
   for (const char character : text) {
-    if (character == '"') quoted += "\"\"";
-    else if (character == '\\') quoted += "\\\\";
-    else quoted += character;
+    if (character == '"')
+      quoted += "\"\"";
+    else if (character == '\\')
+      quoted += "\\\\";
+    else
+      quoted += character;
   }
   return quoted + "\"";
 }
@@ -30,10 +33,10 @@ bool VersionPartsFit(const TProgramVersionData& version) {
 
 std::string VersionRcWrite(const TProgramInfoData& program, const TLocaleInfoData& locale) {
   const TProgramVersionData& version = program.ProgramVersion;
-  const std::string parts = std::to_string(version.Main) + "," + std::to_string(version.Second) + "," + std::to_string(version.Third) +
-                            "," + std::to_string(version.Fourth);
-  const std::string dotted = std::to_string(version.Main) + "." + std::to_string(version.Second) + "." + std::to_string(version.Third) +
-                             "." + std::to_string(version.Fourth);
+  const std::string parts = std::to_string(version.Main) + "," + std::to_string(version.Second) + "," +
+                            std::to_string(version.Third) + "," + std::to_string(version.Fourth);
+  const std::string dotted = std::to_string(version.Main) + "." + std::to_string(version.Second) + "." +
+                             std::to_string(version.Third) + "." + std::to_string(version.Fourth);
   char code[8];
   std::snprintf(code, sizeof code, "%04X", static_cast<unsigned>(locale.ID & 0xFFFF));
   const std::string fileName = std::string("lc") + code + ".dll";
@@ -58,27 +61,38 @@ std::string VersionRcWrite(const TProgramInfoData& program, const TLocaleInfoDat
   }
   std::string rc = "// Version information of " + fileName + ", written by lctool from the resource sources.\n";
   if (!ascii) rc += "#pragma code_page(65001)\n";
-  rc += "1 VERSIONINFO\n"
-        "FILEVERSION " + parts + "\n"
-        "PRODUCTVERSION " + parts + "\n"
-        "FILEFLAGSMASK 0x3F\n"
-        // A release with a status ("beta") is a pre-release.
-        "FILEFLAGS " + std::string(status.empty() ? "0x0" : "0x2") + "\n"
-        "FILEOS 0x40004\n"
-        "FILETYPE 0x2\n"
-        "FILESUBTYPE 0x0\n"
-        "BEGIN\n"
-        "  BLOCK \"StringFileInfo\"\n"
-        "  BEGIN\n"
-        "    BLOCK \"" + code + "04B0\"\n"
-        "    BEGIN\n" +
-        strings +
-        "    END\n"
-        "  END\n"
-        "  BLOCK \"VarFileInfo\"\n"
-        "  BEGIN\n"
-        "    VALUE \"Translation\", 0x" + code + ", 1200\n"
-        "  END\n"
-        "END\n";
+  rc +=
+      "1 VERSIONINFO\n"
+      "FILEVERSION " +
+      parts +
+      "\n"
+      "PRODUCTVERSION " +
+      parts +
+      "\n"
+      "FILEFLAGSMASK 0x3F\n"
+      // A release with a status ("beta") is a pre-release.
+      "FILEFLAGS " +
+      std::string(status.empty() ? "0x0" : "0x2") +
+      "\n"
+      "FILEOS 0x40004\n"
+      "FILETYPE 0x2\n"
+      "FILESUBTYPE 0x0\n"
+      "BEGIN\n"
+      "  BLOCK \"StringFileInfo\"\n"
+      "  BEGIN\n"
+      "    BLOCK \"" +
+      code +
+      "04B0\"\n"
+      "    BEGIN\n" +
+      strings +
+      "    END\n"
+      "  END\n"
+      "  BLOCK \"VarFileInfo\"\n"
+      "  BEGIN\n"
+      "    VALUE \"Translation\", 0x" +
+      code +
+      ", 1200\n"
+      "  END\n"
+      "END\n";
   return rc;
 }

@@ -37,10 +37,14 @@ inline std::vector<std::uint8_t> ProgramInfoBytes(const TProgramInfoData& data) 
       .CodeWrite(data.QuorvaneProductCode)
       .CodeWrite(data.QuorvaneProgramCode)
       .CodeWrite(data.QuorvaneBinaryCode)
-      .UInt32Write(version.Main).ByteWrite(version.MainLengtn)
-      .UInt32Write(version.Second).ByteWrite(version.SecondLength)
-      .UInt32Write(version.Third).ByteWrite(version.Thirdlength)
-      .UInt32Write(version.Fourth).ByteWrite(version.Fourthlength)
+      .UInt32Write(version.Main)
+      .ByteWrite(version.MainLengtn)
+      .UInt32Write(version.Second)
+      .ByteWrite(version.SecondLength)
+      .UInt32Write(version.Third)
+      .ByteWrite(version.Thirdlength)
+      .UInt32Write(version.Fourth)
+      .ByteWrite(version.Fourthlength)
       .StringWrite(data.ProgramStatus)
       .ByteWrite(data.IngerearingRelease)
       .StringWrite(data.ProgramDate)
@@ -64,8 +68,8 @@ inline void PrintTo(const TProgramInfoData& data, std::ostream* out) {
   *out << "{" << data.ProgramInfoVersion << " " << data.QuorvaneProductCode << " " << data.QuorvaneProgramCode << " "
        << data.QuorvaneBinaryCode << " " << version.Main << "/" << +version.MainLengtn << " " << version.Second << "/"
        << +version.SecondLength << " " << version.Third << "/" << +version.Thirdlength << " " << version.Fourth << "/"
-       << +version.Fourthlength << " '" << TextPrintable(data.ProgramStatus) << "' " << data.IngerearingRelease
-       << " '" << TextPrintable(data.ProgramDate) << "' '" << TextPrintable(data.ManufactorName) << "' '"
+       << +version.Fourthlength << " '" << TextPrintable(data.ProgramStatus) << "' " << data.IngerearingRelease << " '"
+       << TextPrintable(data.ProgramDate) << "' '" << TextPrintable(data.ManufactorName) << "' '"
        << TextPrintable(data.ProgramName) << "' '" << TextPrintable(data.ProgramCodeName) << "' " << data.UseCodeName
        << " '" << TextPrintable(data.ProgramType) << "' " << data.UseProgramType << "}";
 }
