@@ -1,8 +1,6 @@
 // Loading the locale description from a stream or from the module's resource.
 #include "locale_info/LocaleInfoClass.h"
 
-#include <utility>
-
 #include "stream/ErrorsCatch.h"
 #include "stream/ResourceStream.h"
 
@@ -25,10 +23,7 @@ void TLocaleInfo::InfoClear() {
 bool TLocaleInfo::LoadFromStream(TStream& Stream) {
   InfoClear();
   const bool read = ErrorsCatch([&] {
-    TLocaleInfoData data;
-    LocaleInfoDataRead(Stream, data);
-    LocalOptions = {data.ID, std::move(data.NameOnEnglish), std::move(data.NameOnLocal), std::move(data.MicrosoftName),
-                    data.TranslatedBy};
+    LocaleInfoDataRead(Stream, LocalOptions);
     return true;
   });
   if (!read) {
@@ -51,7 +46,4 @@ bool TLocaleInfo::LoadFromRes(const std::u16string& ResName) {
   return loaded;
 }
 
-TLocaleInfoData TLocaleInfo::Data() const {
-  return {LocalOptions.ID, LocalOptions.NameOnEnglish, LocalOptions.NameOnLocal, LocalOptions.MicrosoftName,
-          LocalOptions.TranslatedBy};
-}
+TLocaleInfoData TLocaleInfo::Data() const { return LocalOptions; }

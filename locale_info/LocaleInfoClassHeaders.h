@@ -4,16 +4,21 @@
 #include <cstdint>
 #include <string>
 
-namespace LocaleInfoClassHeaders {
-
 // The description itself, in record order (the data stores TranslatedBy second, straight after ID).
-struct TLocalOptions {
+// A plain value that the tools use as well: the object keeps its options in this form.
+struct TLocaleInfoData {
   std::uint32_t ID = 0;
   std::u16string NameOnEnglish;
   std::u16string NameOnLocal;
   std::u16string MicrosoftName;
   std::uint32_t TranslatedBy = 0;
+
+  bool operator==(const TLocaleInfoData&) const = default;
 };
+
+namespace LocaleInfoClassHeaders {
+
+using TLocalOptions = TLocaleInfoData;
 
 struct TLocalVariables {
   bool LoadedFromStream = false;

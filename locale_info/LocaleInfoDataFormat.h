@@ -3,22 +3,9 @@
 // dump; its writer serves the packer.
 #pragma once
 
-#include <cstdint>
-#include <string>
-
+#include "locale_info/LocaleInfoClassHeaders.h"
 #include "stream/ResourceBytes.h"
 #include "stream/Stream.h"
-
-// The description as a plain value, in the order of the object's record.
-struct TLocaleInfoData {
-  std::uint32_t ID = 0;
-  std::u16string NameOnEnglish;
-  std::u16string NameOnLocal;
-  std::u16string MicrosoftName;
-  std::uint32_t TranslatedBy = 0;
-
-  bool operator==(const TLocaleInfoData&) const = default;
-};
 
 // Reads the five values from the stream's position into `Data`. A number the data ends inside
 // gets the bytes that arrived as its low-order bytes, zero above; a name that cannot be read

@@ -9,19 +9,9 @@
 #include "stream/MemoryStream.h"
 #include "tests/support/ByteWriter.h"
 #include "tests/support/FailingStreams.h"
+#include "tests/support/LocaleInfoFixture.h"
 
 namespace {
-
-// The description this library carries: 110 bytes.
-std::vector<std::uint8_t> ShippedLocaleData() {
-  return TByteWriter()
-      .UInt32Write(0x0404)
-      .UInt32Write(0)
-      .StringWrite(u"Traditional Chinese")
-      .StringWrite(u"\u50B3\u7D71\u4E2D\u6587")
-      .StringWrite(u"Chinese - Taiwan")
-      .Bytes();
-}
 
 struct TLocaleValues {
   std::uint32_t ID = 0;
@@ -58,7 +48,7 @@ void InitialStateExpect(const TLocaleInfo& info, const std::string& reason) {
 }
 
 TEST(LocaleInfoTest, ShippedDataLoadsFromStream) {
-  const std::vector<std::uint8_t> bytes = ShippedLocaleData();
+  const std::vector<std::uint8_t> bytes = LocaleInfoShippedBytes();
   ASSERT_EQ(bytes.size(), 110u);
   TLocaleInfo info;
   InitialStateExpect(info, "new object");
@@ -131,11 +121,12 @@ INSTANTIATE_TEST_SUITE_P(
                     {1, u"English", u"", u"", 2},
                     8 + 22 + 8},
         TStreamCase{"bytes after the third name are not read",
-                    TByteWriter().BytesWrite(ShippedLocaleData()).BytesWrite({0xEE, 0xEE, 0xEE}).Bytes(), 0,
+                    TByteWriter().BytesWrite(LocaleInfoShippedBytes()).BytesWrite({0xEE, 0xEE, 0xEE}).Bytes(), 0,
                     ShippedValues, 110},
-        TStreamCase{"read from where the stream stands, not from its start",
-                    TByteWriter().BytesWrite({0xAA, 0xBB, 0xCC, 0xDD, 0xEE}).BytesWrite(ShippedLocaleData()).Bytes(), 5,
-                    ShippedValues, 115}));
+        TStreamCase{
+            "read from where the stream stands, not from its start",
+            TByteWriter().BytesWrite({0xAA, 0xBB, 0xCC, 0xDD, 0xEE}).BytesWrite(LocaleInfoShippedBytes()).Bytes(), 5,
+            ShippedValues, 115}));
 
 class LocaleInfoFailingStreamTest : public testing::TestWithParam<std::int64_t> {};
 
@@ -143,7 +134,7 @@ class LocaleInfoFailingStreamTest : public testing::TestWithParam<std::int64_t> 
 TEST_P(LocaleInfoFailingStreamTest, FailedLoadLeavesTheInitialState) {
   TLocaleInfo info;
   EarlierLoad(info);
-  TStreamFailingAtOffset stream(ShippedLocaleData(), GetParam());
+  TStreamFailingAtOffset stream(LocaleInfoShippedBytes(), GetParam());
   EXPECT_FALSE(info.LoadFromStream(stream));
   InitialStateExpect(info, "fails from offset " + std::to_string(GetParam()));
 }
@@ -159,7 +150,7 @@ TEST(LocaleInfoTest, LoadFromResKeepsTheNameAsPassed) {
   EXPECT_EQ(info.LoadedFromResName(), u"LocaleInfoFixture");
 
   // A later load from a stream forgets the resource name.
-  TMemoryStream stream(ShippedLocaleData());
+  TMemoryStream stream(LocaleInfoShippedBytes());
   ASSERT_TRUE(info.LoadFromStream(stream));
   EXPECT_EQ(info.LoadedFromResName(), u"");
 }
@@ -182,7 +173,7 @@ TEST(LocaleInfoTest, WrittenValuesHoldUntilTheNextLoad) {
   ValuesExpect(info, {7, u"English", u"Local", u"Microsoft", 2}, "after the writes");
   EXPECT_EQ(info.LoadedFromResName(), u"LocaleInfoFixture");
 
-  TMemoryStream stream(ShippedLocaleData());
+  TMemoryStream stream(LocaleInfoShippedBytes());
   ASSERT_TRUE(info.LoadFromStream(stream));
   ValuesExpect(info, ShippedValues, "a later load replaces the written values");
 }

@@ -14,7 +14,7 @@
 #include "stream/StreamStringRead.h"
 #include "stream/StreamValueRead.h"
 #include "string_store/LocaleAxisSingleClass.h"
-#include "tests/support/ByteWriter.h"
+#include "tests/support/LocaleInfoFixture.h"
 
 namespace {
 
@@ -107,13 +107,7 @@ TEST(ShippedResourcesTest, StringRecordsAreInKeyOrderAndWellFormed) {
 }
 
 TEST(ShippedResourcesTest, LocaleDescriptionByteForByte) {
-  const std::vector<std::uint8_t> expected = TByteWriter()
-                                                 .UInt32Write(0x0404)
-                                                 .UInt32Write(0)
-                                                 .StringWrite(u"Traditional Chinese")
-                                                 .StringWrite(u"\u50B3\u7D71\u4E2D\u6587")
-                                                 .StringWrite(u"Chinese - Taiwan")
-                                                 .Bytes();
+  const std::vector<std::uint8_t> expected = LocaleInfoShippedBytes();
   const auto stored = ResourceBytesFind(u"LocaleInfo");
   ASSERT_TRUE(stored.has_value());
   EXPECT_EQ(std::vector<std::uint8_t>(stored->begin(), stored->end()), expected);

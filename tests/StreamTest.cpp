@@ -55,28 +55,46 @@ struct TStringCase {
   std::vector<std::uint8_t> bytes;
   std::u16string expected;
   std::int64_t positionAfter;
+  TStreamStringRefusal refusal;
 };
 
 class StreamStringReadTest : public testing::TestWithParam<TStringCase> {};
 
+// Both forms read alike; the second also says why it refused, which lctool dump reports.
 TEST_P(StreamStringReadTest, ReadsOrRefuses) {
   const TStringCase& row = GetParam();
   TMemoryStream stream(row.bytes);
   EXPECT_EQ(StreamStringRead(stream), row.expected) << row.reason;
   EXPECT_EQ(stream.Position(), row.positionAfter) << row.reason;
+
+  TMemoryStream again(Concat({0xEE}, row.bytes));
+  again.Seek(1);
+  TStreamStringField field;
+  EXPECT_EQ(StreamStringRead(again, field), row.expected) << row.reason;
+  EXPECT_EQ(again.Position(), row.positionAfter + 1) << row.reason;
+  EXPECT_EQ(field.Refusal, row.refusal) << row.reason;
+  EXPECT_EQ(field.Offset, 1) << row.reason;
+  EXPECT_EQ(field.Remaining, static_cast<std::int64_t>(row.bytes.size())) << row.reason;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StreamStringReadTest,
     testing::Values(
-        TStringCase{"two code units", Concat(LengthBytes(4), {'O', 0, 'K', 0, 0xFF}), u"OK", 12},
-        TStringCase{"the empty string", LengthBytes(0), u"", 8},
-        TStringCase{"a zero code unit is a character", Concat(LengthBytes(2), {0, 0}), std::u16string(1, u'\0'), 10},
-        TStringCase{"fewer than 8 bytes: nothing consumed", {4, 0, 0, 0, 0, 0, 0}, u"", 0},
-        TStringCase{"odd length: only the length consumed", Concat(LengthBytes(3), {'A', 0, 'B', 0}), u"", 8},
-        TStringCase{"length beyond the data", Concat(LengthBytes(6), {'A', 0, 'B', 0}), u"", 8},
-        TStringCase{"negative length, no allocation", Concat(LengthBytes(-2), {'A', 0}), u"", 8},
-        TStringCase{"2^62 must not allocate", Concat(LengthBytes(std::int64_t{1} << 62), {'A', 0}), u"", 8}));
+        TStringCase{"two code units", Concat(LengthBytes(4), {'O', 0, 'K', 0, 0xFF}), u"OK", 12,
+                    TStreamStringRefusal::None},
+        TStringCase{"the empty string", LengthBytes(0), u"", 8, TStreamStringRefusal::None},
+        TStringCase{"a zero code unit is a character", Concat(LengthBytes(2), {0, 0}), std::u16string(1, u'\0'), 10,
+                    TStreamStringRefusal::None},
+        TStringCase{
+            "fewer than 8 bytes: nothing consumed", {4, 0, 0, 0, 0, 0, 0}, u"", 0, TStreamStringRefusal::LengthCut},
+        TStringCase{"odd length: only the length consumed", Concat(LengthBytes(3), {'A', 0, 'B', 0}), u"", 8,
+                    TStreamStringRefusal::LengthOdd},
+        TStringCase{"length beyond the data", Concat(LengthBytes(6), {'A', 0, 'B', 0}), u"", 8,
+                    TStreamStringRefusal::LengthBeyondData},
+        TStringCase{"negative length, no allocation", Concat(LengthBytes(-2), {'A', 0}), u"", 8,
+                    TStreamStringRefusal::LengthNegative},
+        TStringCase{"2^62 must not allocate", Concat(LengthBytes(std::int64_t{1} << 62), {'A', 0}), u"", 8,
+                    TStreamStringRefusal::LengthBeyondData}));
 
 TEST(ResourceStreamTest, OpensOwnResourceInAnyLetterCase) {
   TResourceStream stream(u"FixtureBytes");
