@@ -1,12 +1,26 @@
 // The locale string store: ordered insertion, the cursor walk, lookups and loading.
 #include "string_store/LocaleAxisSingleClass.h"
 
-#include <memory>
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <utility>
 
 #include "platform/Platform.h"
 #include "stream/ErrorsCatch.h"
 #include "stream/ResourceStream.h"
 #include "string_store/LocaleStringDataFormat.h"
+#include "string_store/TextPointKeyCompare.h"
+
+namespace {
+
+// Greater than the fixed cost of building the index, so that a few walks on a small list never
+// pay for one.
+constexpr std::size_t IndexBuildSteps = 32;
+
+bool KeyLess(TMemoryNodeLink left, TMemoryNodeLink right) { return left->Data.TextPoint < right->Data.TextPoint; }
+
+}  // namespace
 
 TLocaleAxisSingle::TLocaleAxisSingle() {
   LocalOptions = {};
@@ -16,9 +30,22 @@ TLocaleAxisSingle::TLocaleAxisSingle() {
 
 TLocaleAxisSingle::~TLocaleAxisSingle() { MemoryNodesFree(); }
 
+void TLocaleAxisSingle::TextPointKeyMake(char16_t* Units, std::size_t Count) {
+  // Text points are ASCII nearly always: those are upper-cased here, and the platform maps the
+  // rest, which leaves ASCII capitals as they are.
+  char16_t seen = 0;
+  for (std::size_t index = 0; index < Count; ++index) {
+    const char16_t unit = Units[index];
+    seen |= unit;
+    // Without a branch, so that the compiler can take several units a step.
+    Units[index] = static_cast<char16_t>(unit - (static_cast<char16_t>(unit - u'a') < 26 ? 0x20 : 0));
+  }
+  if (seen >= 0x80) CodeUnitsUpperCase(Units, Count);
+}
+
 std::u16string TLocaleAxisSingle::TextPointNormalize(const std::u16string& TextPoint) {
   std::u16string key = TextPoint;
-  CodeUnitsUpperCase(key.data(), key.size());
+  TextPointKeyMake(key.data(), key.size());
   return key;
 }
 
@@ -45,50 +72,105 @@ bool TLocaleAxisSingle::LocaleDataInsert(const TLocaleStringData& NewLanguageDat
 TMemoryNodeLink TLocaleAxisSingle::MemoryNodeCreate(std::uint32_t ID, const std::u16string& TextPoint,
                                                     const std::u16string& Text) {
   TMemoryNodeLink node = nullptr;
-  (void)ErrorsCatch([&] {
-    auto created = std::make_unique<TMemoryNode>();
-    created->Data.ID = ID;
-    created->Data.TextPoint = TextPointNormalize(TextPoint);
-    created->Data.Text = Text;
-    node = created.release();
+  if (!ErrorsCatch([&] {
+        node = MemoryNodes.NodeCreate();
+        return true;
+      }))
+    return nullptr;
+  const bool filled = ErrorsCatch([&] {
+    node->Data.ID = ID;
+    node->Data.TextPoint = TextPoint;
+    TextPointKeyMake(node->Data.TextPoint.data(), node->Data.TextPoint.size());
+    node->Data.Text = Text;
     return true;
   });
-  return node;
+  if (filled) return node;
+  MemoryNodes.NodeLastRelease();
+  return nullptr;
+}
+
+TMemoryNodeLink TLocaleAxisSingle::MemoryNodeLandingFind(std::u16string_view Key) {
+  TMemoryNodeLink head = LocalVariables.MemoryTopNode;
+  // Appending when the key lies beyond the last node gives what the walk would give, since every
+  // key in the list is at most the last one; ascending input so costs no walk at all.
+  if (head->Next == nullptr || MemoryLastNode->Data.TextPoint < Key) return nullptr;
+  // The walk stops at the first entry node whose key is at least the new one, or at the last node.
+  TMemoryNodeLink current = head->Next;
+  if (Index.Valid() && !Key.empty()) {
+    current = Index.Run(Index.RunLowerBound(Key)).First;
+  } else {
+    while (current->Next != nullptr && current->Data.TextPoint < Key) current = current->Next;
+  }
+  // A last node with an equal key gets the new node after it.
+  if (current->Next == nullptr && current->Data.TextPoint == Key) return nullptr;
+  return current;
 }
 
 void TLocaleAxisSingle::MemoryNodeInsert(TMemoryNodeLink node) {
-  const std::u16string& key = node->Data.TextPoint;
-  // Appending when the key lies beyond the last node gives what the walk below would give, since
-  // every key in the list is at most the last one; ascending input so costs no walk at all.
-  TMemoryNodeLink current = MemoryLastNode;
-  if (current->Data.TextPoint.compare(key) >= 0) {
-    TMemoryNodeLink head = LocalVariables.MemoryTopNode;
-    current = head->Next != nullptr ? head->Next : head;
-    // Before the first node whose key is at least the new one, except that a last node with an
-    // equal key gets the new node after it.
-    while (current->Next != nullptr && current->Data.TextPoint.compare(key) < 0) current = current->Next;
-    const int order = current->Data.TextPoint.compare(key);
-    if (current->Next != nullptr ? order >= 0 : order > 0) {
-      node->Next = current;
-      node->Previous = current->Previous;
-      current->Previous->Next = node;
-      current->Previous = node;
-      return;
-    }
+  TMemoryNodeLink next = MemoryNodeLandingFind(node->Data.TextPoint);
+  if (next == nullptr) {
+    node->Previous = MemoryLastNode;
+    MemoryLastNode->Next = node;
+    MemoryLastNode = node;
+  } else {
+    node->Next = next;
+    node->Previous = next->Previous;
+    next->Previous->Next = node;
+    next->Previous = node;
   }
-  node->Previous = current;
-  current->Next = node;
-  MemoryLastNode = node;
+  IndexDebt = 0;
+  if (!Index.Valid()) return;
+  // An index that cannot follow is dropped: lookups walk until they have paid for a new one.
+  if (!ErrorsCatch([&] { return Index.NodeLinked(node); })) Index.Clear();
+}
+
+void TLocaleAxisSingle::MemoryNodesLink(std::vector<TMemoryNodeLink>& Nodes, bool Ascending) {
+  if (!Ascending) {
+    // Inserting one by one sorts by key; among equal keys each node goes before the run's first
+    // node, except that the second goes after the first when the first was the list's last node
+    // then, that is when no greater key came before the second.
+    std::vector<bool> greaterBefore(Nodes.size());
+    TMemoryNodeLink greatest = nullptr;
+    for (std::size_t index = 0; index < Nodes.size(); ++index) {
+      greaterBefore[index] = greatest != nullptr && KeyLess(Nodes[index], greatest);
+      if (greatest == nullptr || KeyLess(greatest, Nodes[index])) greatest = Nodes[index];
+    }
+    std::vector<std::size_t> order(Nodes.size());
+    for (std::size_t index = 0; index < order.size(); ++index) order[index] = index;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t left, std::size_t right) { return KeyLess(Nodes[left], Nodes[right]); });
+    std::vector<TMemoryNodeLink> sorted;
+    sorted.reserve(Nodes.size());
+    for (std::size_t first = 0; first < order.size();) {
+      std::size_t end = first + 1;
+      while (end < order.size() && !KeyLess(Nodes[order[first]], Nodes[order[end]])) ++end;
+      // The run in record order is order[first..end): the later ones stand in front, newest first.
+      for (std::size_t index = end; index > first + 2; --index) sorted.push_back(Nodes[order[index - 1]]);
+      if (end - first >= 2 && greaterBefore[order[first + 1]]) {
+        sorted.push_back(Nodes[order[first + 1]]);
+        sorted.push_back(Nodes[order[first]]);
+      } else {
+        sorted.push_back(Nodes[order[first]]);
+        if (end - first >= 2) sorted.push_back(Nodes[order[first + 1]]);
+      }
+      first = end;
+    }
+    Nodes.swap(sorted);
+  }
+  TMemoryNodeLink last = LocalVariables.MemoryTopNode;
+  for (TMemoryNodeLink node : Nodes) {
+    node->Previous = last;
+    last->Next = node;
+    last = node;
+  }
+  MemoryLastNode = last;
 }
 
 void TLocaleAxisSingle::MemoryNodesFree() {
-  // A loop, not recursion: the list may hold a great many nodes.
-  TMemoryNodeLink node = LocalVariables.MemoryTopNode;
-  while (node != nullptr) {
-    TMemoryNodeLink next = node->Next;
-    if (node != &MemoryTopNodeStorage) delete node;
-    node = next;
-  }
+  // The arena destroys every node in a loop, not by recursion along the list.
+  MemoryNodes.Clear();
+  Index.Clear();
+  IndexDebt = 0;
   MemoryTopNodeStorage = {};
   LocalVariables.MemoryTopNode = nullptr;
   LocalVariables.MemorySearchNode = nullptr;
@@ -106,18 +188,35 @@ void TLocaleAxisSingle::MemoryClear() {
 bool TLocaleAxisSingle::LoadFromStream(TStream& Stream) {
   MemoryClear();
   TLocaleStringRecordsEnd end = TLocaleStringRecordsEnd::Stopped;
-  const bool walked = ErrorsCatch([&] {
-    end = LocaleStringRecordsWalk(Stream, [&](const TLocaleStringRecord& record) {
-            return LocaleDataAddTry(record.Entry.ID, record.Entry.TextPoint, record.Entry.Text);
+  const bool read = ErrorsCatch([&] {
+    std::vector<TMemoryNodeLink> nodes;
+    bool ascending = true;
+    end = LocaleStringRecordsWalk(Stream, [&](TLocaleStringRecord& record) {
+            // The strings move from the record into the node: no copy between stream and list.
+            TMemoryNodeLink node = MemoryNodes.NodeCreate();
+            node->Data.ID = record.Entry.ID;
+            node->Data.TextPoint = std::move(record.Entry.TextPoint);
+            node->Data.Text = std::move(record.Entry.Text);
+            TextPointKeyMake(node->Data.TextPoint.data(), node->Data.TextPoint.size());
+            ascending = ascending && (nodes.empty() || KeyLess(nodes.back(), node));
+            nodes.push_back(node);
+            return true;
           }).End;
+    MemoryNodesLink(nodes, ascending);
     return true;
   });
-  // A raised error empties the store, and so does an add that failed for want of memory: a load
-  // that lost an entry must not report success. A record cut short keeps the records before it.
-  if (!walked || end == TLocaleStringRecordsEnd::Stopped) {
+  // A raised error (a failing stream, memory running out) empties the store: a load that lost an
+  // entry must not report success. A record cut short keeps the records before it.
+  if (!read) {
     MemoryClear();
     return false;
   }
+  // The index is only a shortcut: without memory for it, lookups walk.
+  if (!ErrorsCatch([&] {
+        Index.Build(LocalVariables.MemoryTopNode, MemoryNodes.NodeCount());
+        return true;
+      }))
+    Index.Clear();
   if (end != TLocaleStringRecordsEnd::Complete) return false;
   LocalVariables.LoadedFromStream = true;
   return true;
@@ -152,7 +251,6 @@ void TLocaleAxisSingle::LocaleDataAdd(const std::u16string& TextPoint, const std
 
 bool TLocaleAxisSingle::LocaleDataAddTry(std::uint32_t ID, const std::u16string& TextPoint,
                                          const std::u16string& Text) {
-  // The node is built from the parts directly: a load adds every record this way.
   TMemoryNodeLink node = MemoryNodeCreate(ID, TextPoint, Text);
   if (node == nullptr) return false;
   MemoryNodeInsert(node);
@@ -163,40 +261,105 @@ void TLocaleAxisSingle::LocaleDataAdd(std::uint32_t ID, const std::u16string& Te
   (void)LocaleDataAddTry(ID, TextPoint, Text);
 }
 
-TMemoryNodeLink TLocaleAxisSingle::MemoryNodeSearch(const std::u16string& Key) {
+void TLocaleAxisSingle::IndexDebtAdd(std::size_t Steps) {
+  IndexDebt += Steps;
+  if (IndexDebt < MemoryNodes.NodeCount() + IndexBuildSteps) return;
+  IndexDebt = 0;
+  if (!ErrorsCatch([&] {
+        Index.Build(LocalVariables.MemoryTopNode, MemoryNodes.NodeCount());
+        return true;
+      }))
+    Index.Clear();
+}
+
+TMemoryNodeLink TLocaleAxisSingle::MemoryNodeSearch(std::u16string_view Key) {
   if (Key.empty()) return nullptr;
   TMemoryNodeLink& cursor = LocalVariables.MemorySearchNode;
   if (cursor == nullptr) cursor = LocalVariables.MemoryTopNode;
-  int order = cursor->Data.TextPoint.compare(Key);
+  int order = TextPointKeyCompare(cursor->Data.TextPoint, Key);
+  if (order == 0) return cursor;
+  if (Index.Valid()) {
+    // The walk's first step, which is all that a host filling one window's strings needs: a
+    // neighbour with the key is where the walk would stop.
+    TMemoryNodeLink neighbour = order < 0 ? cursor->Next : cursor->Previous;
+    if (neighbour != nullptr && TextPointKeyEqual(neighbour->Data.TextPoint, Key)) return cursor = neighbour;
+    // A hit ends the walk on the first node of the key's run going forward, on its last going
+    // back; a miss on the first node beyond the key in the walk's direction (null past the end).
+    const std::size_t run = Index.RunFind(Key);
+    if (run != Index.RunCount()) return cursor = order < 0 ? Index.Run(run).First : Index.Run(run).Last;
+    const std::size_t bound = Index.RunLowerBound(Key);
+    if (order < 0)
+      cursor = bound != Index.RunCount() ? Index.Run(bound).First : nullptr;
+    else
+      cursor = Index.Run(bound - 1).Last;  // the head node's run comes first and its key is less
+    return nullptr;
+  }
+  std::size_t steps = 0;
   if (order < 0) {
     while (order < 0) {
       cursor = cursor->Next;
-      if (cursor == nullptr) return nullptr;
-      order = cursor->Data.TextPoint.compare(Key);
+      ++steps;
+      if (cursor == nullptr) break;
+      order = TextPointKeyCompare(cursor->Data.TextPoint, Key);
     }
   } else {
     // The head node's empty key ends this walk at the latest, since Key is not empty.
     while (order > 0) {
       cursor = cursor->Previous;
-      order = cursor->Data.TextPoint.compare(Key);
+      ++steps;
+      order = TextPointKeyCompare(cursor->Data.TextPoint, Key);
     }
   }
-  return order == 0 ? cursor : nullptr;
+  TMemoryNodeLink found = cursor != nullptr && order == 0 ? cursor : nullptr;
+  IndexDebtAdd(steps);
+  return found;
 }
 
-TMemoryNodeLink TLocaleAxisSingle::MemoryNodeSearch(std::uint32_t ID) const {
+TMemoryNodeLink TLocaleAxisSingle::MemoryNodeSearch(std::uint32_t ID) {
   if (ID == 0) return nullptr;
-  for (TMemoryNodeLink node = LocalVariables.MemoryTopNode->Next; node != nullptr; node = node->Next)
-    if (node->Data.ID == ID) return node;
-  return nullptr;
+  if (Index.Valid()) return Index.IdentifierFind(ID);
+  std::size_t steps = 0;
+  TMemoryNodeLink found = nullptr;
+  for (TMemoryNodeLink node = LocalVariables.MemoryTopNode->Next; node != nullptr; node = node->Next, ++steps) {
+    if (node->Data.ID == ID) {
+      found = node;
+      break;
+    }
+  }
+  IndexDebtAdd(steps);
+  return found;
+}
+
+const TLocaleStringData* TLocaleAxisSingle::LocaleDataFind(std::uint32_t ID, const std::uint8_t* TextPointBytes,
+                                                           std::size_t Count) {
+  TMemoryNodeLink node = nullptr;
+  if (ID != 0) {
+    node = MemoryNodeSearch(ID);
+  } else if (ErrorsCatch([&] {
+               LookupKey.resize(Count);
+               return true;
+             })) {
+    // The host's UTF-16LE bytes are the code units already on a little-endian machine.
+    char16_t* key = LookupKey.data();
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(key, TextPointBytes, 2 * Count);
+    } else {
+      for (std::size_t index = 0; index < Count; ++index)
+        key[index] = static_cast<char16_t>(TextPointBytes[2 * index] | (TextPointBytes[2 * index + 1] << 8));
+    }
+    TextPointKeyMake(key, Count);
+    node = MemoryNodeSearch(LookupKey);
+  }
+  return node != nullptr ? &node->Data : nullptr;
 }
 
 bool TLocaleAxisSingle::LocaleDataGetTry(const std::u16string& TextPoint, TLocaleStringData& Data) {
   const bool found = ErrorsCatch([&] {
     // The key is taken before `Data` is cleared, in case `TextPoint` is `Data.TextPoint` itself.
-    const std::u16string key = TextPointNormalize(TextPoint);
+    LookupKey.assign(TextPoint);
+    TextPointKeyMake(LookupKey.data(), LookupKey.size());
     LocaleDataClear(Data);
-    TMemoryNodeLink node = MemoryNodeSearch(key);
+    TMemoryNodeLink node = MemoryNodeSearch(LookupKey);
     if (node == nullptr) return false;
     Data = node->Data;
     return true;
@@ -235,9 +398,10 @@ bool TLocaleAxisSingle::LocaleDataGetAuto(std::uint32_t ID, const std::u16string
 
 bool TLocaleAxisSingle::LocaleStringGetTry(const std::u16string& TextPoint, std::u16string& Text) {
   const bool found = ErrorsCatch([&] {
-    const std::u16string key = TextPointNormalize(TextPoint);
+    LookupKey.assign(TextPoint);
+    TextPointKeyMake(LookupKey.data(), LookupKey.size());
     Text.clear();
-    TMemoryNodeLink node = MemoryNodeSearch(key);
+    TMemoryNodeLink node = MemoryNodeSearch(LookupKey);
     if (node == nullptr) return false;
     Text = node->Data.Text;
     return true;

@@ -1,15 +1,25 @@
 // The locale string store: translated strings in a sorted list, looked up by identifier or text point.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "stream/Stream.h"
 #include "string_store/LocaleAxisSingleClassHeaders.h"
+#include "string_store/LocaleAxisSingleIndex.h"
+#include "string_store/MemoryNodeArena.h"
 
 // Text points are kept, ordered and matched in upper case (their key); entries handed out carry
 // the key in place of the text point that was added. Lookups by text point move a search cursor,
 // so even lookups change the store: calls on one store must not overlap.
+//
+// Beside the list the store keeps an index that finds, in constant time, the very node that the
+// list's walk would find and leaves the cursor where the walk would leave it. A load builds it; an
+// add follows it or drops it; while it is dropped, lookups walk, and once their walks have cost
+// as much as building it again, the next lookup builds it.
 class TLocaleAxisSingle {
  public:
   // An empty store: the head node only, cursor null, not loaded.
@@ -55,6 +65,13 @@ class TLocaleAxisSingle {
   [[nodiscard]] bool LocaleStringGetTry(std::uint32_t ID, std::u16string& Text);
   std::u16string LocaleStringGet(std::uint32_t ID);
 
+  // The entry that LocaleDataGetAuto would find, without copying it: for the string query, which
+  // copies the text straight into the host's buffer. The text point is `Count` UTF-16LE code
+  // units at `TextPointBytes`, in any letter case and at any alignment; it is not read when `ID`
+  // is not 0. The cursor moves as in LocaleDataGetAuto. Null on a miss, or when memory for the key
+  // runs out. The entry stays the store's: valid until the next add, load or destruction.
+  const TLocaleStringData* LocaleDataFind(std::uint32_t ID, const std::uint8_t* TextPointBytes, std::size_t Count);
+
   // The text point key: the text point upper-cased code unit for code unit, the form in which the
   // store orders, keeps and matches text points. The packer sorts its records by it.
   static std::u16string TextPointNormalize(const std::u16string& TextPoint);
@@ -67,21 +84,29 @@ class TLocaleAxisSingle {
  private:
   friend class TLocaleAxisSingleInspector;
 
+  // Upper-cases in place, as TextPointNormalize does.
+  static void TextPointKeyMake(char16_t* Units, std::size_t Count);
   void MemoryTopNodeCreate();
   static void LocaleDataClear(TLocaleStringData& Data);
   [[nodiscard]] bool LocaleDataInsert(const TLocaleStringData& NewLanguageData);
   // A node holding a copy of the entry with its key; null when memory runs out.
-  static TMemoryNodeLink MemoryNodeCreate(std::uint32_t ID, const std::u16string& TextPoint,
-                                          const std::u16string& Text);
-  // Links `node` in key order; needs no memory and cannot fail.
+  TMemoryNodeLink MemoryNodeCreate(std::uint32_t ID, const std::u16string& TextPoint, const std::u16string& Text);
+  // Links `node` where the insertion walk puts it, and keeps the index up or drops it; needs no
+  // memory and cannot fail.
   void MemoryNodeInsert(TMemoryNodeLink node);
+  // The node before which the insertion walk links a node with this key; null to append it.
+  TMemoryNodeLink MemoryNodeLandingFind(std::u16string_view Key);
+  // Links loaded nodes, given in record order, in the order that inserting them one by one gives.
+  void MemoryNodesLink(std::vector<TMemoryNodeLink>& Nodes, bool Ascending);
   void MemoryNodesFree();
   void MemoryClear();
-  // The node whose key equals `Key`, walking from the cursor and leaving it where the walk ended;
-  // null on a miss. Compares keys in place.
-  TMemoryNodeLink MemoryNodeSearch(const std::u16string& Key);
+  // The node whose key equals `Key`, leaving the cursor where the walk from it ends; null on a
+  // miss. Uses the index when there is one.
+  TMemoryNodeLink MemoryNodeSearch(std::u16string_view Key);
   // The first entry node with this identifier; null on a miss or for ID 0.
-  TMemoryNodeLink MemoryNodeSearch(std::uint32_t ID) const;
+  TMemoryNodeLink MemoryNodeSearch(std::uint32_t ID);
+  // Counts the nodes that a walk visited, and builds the index once walks have cost as much as that.
+  void IndexDebtAdd(std::size_t Steps);
 
   LocaleAxisSingleClassHeaders::TLocalOptions LocalOptions;
   LocaleAxisSingleClassHeaders::TLocalVariables LocalVariables;
@@ -90,4 +115,10 @@ class TLocaleAxisSingle {
   // The head node lives inside the store: a reset then needs no memory and cannot fail, which the
   // error path of a load relies on.
   TMemoryNode MemoryTopNodeStorage;
+  TMemoryNodeArena MemoryNodes;
+  TLocaleAxisSingleIndex Index;
+  // Nodes walked since the index was last dropped or built.
+  std::size_t IndexDebt = 0;
+  // The key of the current lookup, kept so that lookups reuse its memory.
+  std::u16string LookupKey;
 };

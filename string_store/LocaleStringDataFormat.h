@@ -37,9 +37,9 @@ struct TLocaleStringRecordsWalkEnd {
 };
 
 // Reads the records from the stream's position to its end and hands each to `visit`, which
-// returns false to stop. The fields are read one by one; the record size is not used to skip. A
-// refused string length reads as empty and reading goes on after that length. Stream errors and
-// memory running out are raised to the caller.
+// returns false to stop; it may take the record's strings. The fields are read one by one; the record size is not used
+// to skip. A refused string length reads as empty and reading goes on after that length. Stream errors and memory
+// running out are raised to the caller.
 template <typename TVisit>
 TLocaleStringRecordsWalkEnd LocaleStringRecordsWalk(TStream& Stream, TVisit&& visit) {
   TLocaleStringRecord record;
@@ -56,8 +56,7 @@ TLocaleStringRecordsWalkEnd LocaleStringRecordsWalk(TStream& Stream, TVisit&& vi
     record.Entry.ID = static_cast<std::uint32_t>(record.Identifier);
     record.Entry.TextPoint = StreamStringRead(Stream, record.TextPointField);
     record.Entry.Text = StreamStringRead(Stream, record.TextField);
-    if (!visit(static_cast<const TLocaleStringRecord&>(record)))
-      return {TLocaleStringRecordsEnd::Stopped, record.Offset, Stream.Remaining(), record.RecordSize};
+    if (!visit(record)) return {TLocaleStringRecordsEnd::Stopped, record.Offset, Stream.Remaining(), record.RecordSize};
   }
   return {TLocaleStringRecordsEnd::Complete, Stream.Position(), 0, 0};
 }

@@ -16,61 +16,7 @@
 #include "tests/support/AllocationFailure.h"
 #include "tests/support/ByteWriter.h"
 #include "tests/support/FailingStreams.h"
-
-bool operator==(const TLocaleStringData& left, const TLocaleStringData& right) {
-  return left.ID == right.ID && left.TextPoint == right.TextPoint && left.Text == right.Text;
-}
-
-void PrintTo(const TLocaleStringData& data, std::ostream* out) {
-  *out << "{" << data.ID << ", \"" << std::string(data.TextPoint.begin(), data.TextPoint.end()) << "\", "
-       << data.Text.size() << " units}";
-}
-
-// Looks inside the store: the head node, the links, the cursor and the last node.
-class TLocaleAxisSingleInspector {
- public:
-  explicit TLocaleAxisSingleInspector(TLocaleAxisSingle& store) : Store(store) {}
-
-  TMemoryNodeLink Head() const { return Store.LocalVariables.MemoryTopNode; }
-
-  // The cursor's place: 0 for the head node, i for the i-th entry node, -1 for null.
-  int CursorIndex() const {
-    int index = 0;
-    for (TMemoryNodeLink node = Head(); node != nullptr; node = node->Next, ++index)
-      if (node == Store.LocalVariables.MemorySearchNode) return index;
-    EXPECT_EQ(Store.LocalVariables.MemorySearchNode, nullptr) << "cursor outside the list";
-    return -1;
-  }
-
-  // The entries in list order, after checking the head node and both directions of every link.
-  std::vector<TLocaleStringData> Entries() const {
-    std::vector<TLocaleStringData> entries;
-    TMemoryNodeLink head = Head();
-    if (head == nullptr) {
-      ADD_FAILURE() << "no head node";
-      return entries;
-    }
-    EXPECT_EQ(head->Previous, nullptr);
-    EXPECT_EQ(head->Data, TLocaleStringData{});
-    TMemoryNodeLink node = head;
-    for (; node->Next != nullptr; node = node->Next) {
-      EXPECT_EQ(node->Next->Previous, node) << "broken back link after entry " << entries.size();
-      entries.push_back(node->Next->Data);
-    }
-    EXPECT_EQ(Store.MemoryLastNode, node) << "last node not tracked";
-    return entries;
-  }
-
-  // Every node and its entry, to show that a failed operation changed nothing.
-  std::vector<TMemoryNode> Nodes() const {
-    std::vector<TMemoryNode> nodes;
-    for (TMemoryNodeLink node = Head(); node != nullptr; node = node->Next) nodes.push_back(*node);
-    return nodes;
-  }
-
- private:
-  TLocaleAxisSingle& Store;
-};
+#include "tests/support/LocaleAxisSingleInspector.h"
 
 namespace {
 
@@ -396,29 +342,34 @@ TEST(LocaleAxisSingleTest, EveryFailingReadEmptiesTheStore) {
   }
 }
 
+// Also where the add needs a new block of nodes: 256 entries fill the first one.
 TEST(LocaleAxisSingleTest, EveryFailingAllocationOfAnAddLeavesTheListAsItWas) {
   const TLocaleStringData added{5, LongTextPoint, LongText};
   const std::vector<std::pair<const char*, std::function<bool(TLocaleAxisSingle&)>>> adds = {
       {"record", [&](TLocaleAxisSingle& store) { return store.LocaleDataAddTry(added); }},
       {"parts", [&](TLocaleAxisSingle& store) { return store.LocaleDataAddTry(5, LongTextPoint, LongText); }},
   };
-  for (const auto& [reason, add] : adds) {
-    TLocaleAxisSingle store;
-    store.LocaleDataAdd(1, u"Options - A very long first text point", LongText);
-    store.LocaleDataAdd(2, u"Zoom - A very long last text point", LongText);
-    TLocaleAxisSingleInspector inspector(store);
-    int failing = 0;
-    for (;; ++failing) {
-      const std::vector<TMemoryNode> before = inspector.Nodes();
-      AllocationFailureArm(failing, TAllocationFailure::Once);
-      const bool addedOk = add(store);
-      AllocationFailureDisarm();
-      if (addedOk) break;
-      EXPECT_TRUE(NodesEqual(inspector.Nodes(), before)) << reason << ", allocation " << failing;
+  for (const std::size_t before : {2, 256}) {
+    for (const auto& [reason, add] : adds) {
+      TLocaleAxisSingle store;
+      store.LocaleDataAdd(1, u"Options - A very long first text point", LongText);
+      for (std::size_t index = 2; index < before; ++index) store.LocaleDataAdd(9, u"Window", u"");
+      store.LocaleDataAdd(2, u"Zoom - A very long last text point", LongText);
+      TLocaleAxisSingleInspector inspector(store);
+      int failing = 0;
+      for (;; ++failing) {
+        const std::vector<TMemoryNode> nodes = inspector.Nodes();
+        AllocationFailureArm(failing, TAllocationFailure::Once);
+        const bool addedOk = add(store);
+        AllocationFailureDisarm();
+        if (addedOk) break;
+        EXPECT_TRUE(NodesEqual(inspector.Nodes(), nodes)) << reason << ", allocation " << failing;
+      }
+      EXPECT_GE(failing, before == 256 ? 3 : 2)
+          << reason << ": the key and the text each need memory, and so does a new block of nodes";
+      EXPECT_EQ(store.LocaleStringGet(5), LongText) << reason;
+      EXPECT_EQ(inspector.Entries().size(), before + 1) << reason;
     }
-    EXPECT_GE(failing, 3) << reason << ": the node, the key and the text each need memory";
-    EXPECT_EQ(store.LocaleStringGet(5), LongText) << reason;
-    EXPECT_EQ(inspector.Entries().size(), 3u) << reason;
   }
 }
 
@@ -440,7 +391,7 @@ TEST(LocaleAxisSingleTest, EveryFailingAllocationOfALoadEmptiesTheStore) {
   }
 }
 
-TEST(LocaleAxisSingleTest, LookupsAllocateOnlyTheKeyAndTheCopy) {
+TEST(LocaleAxisSingleTest, LookupsAllocateOnlyTheCopyAndLeaveTheEmptyEntryWhenMemoryRunsOut) {
   TLocaleAxisSingle store;
   for (char16_t letter = u'A'; letter <= u'Z'; ++letter) store.LocaleDataAdd(LongTextPoint + letter, LongText);
   auto allocationsOf = [&](const std::u16string& textPoint) {
@@ -449,18 +400,23 @@ TEST(LocaleAxisSingleTest, LookupsAllocateOnlyTheKeyAndTheCopy) {
     EXPECT_TRUE(store.LocaleDataGetTry(textPoint, data));
     return AllocationCount() - before;
   };
+  (void)allocationsOf(LongTextPoint + u'A');  // the store keeps the memory of its lookup key
   const long walking = allocationsOf(LongTextPoint + u'Z');
   const long onCursor = allocationsOf(LongTextPoint + u'Z');
   EXPECT_EQ(walking, onCursor) << "a walk over 26 nodes costs no memory";
-  EXPECT_LE(walking, 3) << "the key, the copied text point and the copied text";
+  EXPECT_LE(walking, 2) << "the copied text point and the copied text";
 
   const std::u16string middle = LongTextPoint + u'M';
-  for (int failing = 0; failing < 3; ++failing) {
+  for (int failing = 0;; ++failing) {
+    ASSERT_LT(failing, 10) << "the lookup never succeeds";
     TLocaleStringData data{1, u"old", u"old"};
     AllocationFailureArm(failing, TAllocationFailure::Once);
     const bool found = store.LocaleDataGetTry(middle, data);
     AllocationFailureDisarm();
-    EXPECT_FALSE(found) << "allocation " << failing;
+    if (found) {
+      EXPECT_EQ(data, (TLocaleStringData{0, TLocaleAxisSingle::TextPointNormalize(middle), LongText}));
+      break;
+    }
     EXPECT_EQ(data, TLocaleStringData{}) << "allocation " << failing;
   }
 }

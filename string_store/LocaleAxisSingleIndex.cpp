@@ -1,0 +1,163 @@
+#include "string_store/LocaleAxisSingleIndex.h"
+
+#include <algorithm>
+
+#include "string_store/TextPointKeyCompare.h"
+
+namespace {
+
+constexpr std::size_t SlotsMin = 16;
+
+std::size_t SlotMask(std::size_t slots) { return slots - 1; }
+
+// Slots for this many entries, at most half of them used.
+std::size_t SlotsFor(std::size_t entries) {
+  std::size_t slots = SlotsMin;
+  while (slots < 2 * entries) slots *= 2;
+  return slots;
+}
+
+// Mixes the 32-bit identifier so that consecutive identifiers spread over the slots.
+std::uint32_t IdentifierHash(std::uint32_t id) {
+  id ^= id >> 16;
+  id *= 0x7FEB352Du;
+  id ^= id >> 15;
+  id *= 0x846CA68Bu;
+  return id ^ (id >> 16);
+}
+
+}  // namespace
+
+std::uint32_t TextPointKeyHash(std::u16string_view key) {
+  // Two code units a step: keys are long ASCII texts, so a step is as cheap as one unit.
+  std::uint32_t hash = 0x811C9DC5u ^ static_cast<std::uint32_t>(key.size());
+  std::size_t index = 0;
+  for (; index + 1 < key.size(); index += 2) {
+    const std::uint32_t pair = key[index] | (static_cast<std::uint32_t>(key[index + 1]) << 16);
+    hash = (hash ^ pair) * 0x01000193u;
+    hash ^= hash >> 15;
+  }
+  if (index < key.size()) hash = (hash ^ key[index]) * 0x01000193u;
+  hash ^= hash >> 13;
+  hash *= 0x5BD1E995u;
+  return hash ^ (hash >> 15);
+}
+
+std::u16string_view TLocaleAxisSingleIndex::RunKey(const TKeyRun& run) { return run.First->Data.TextPoint; }
+
+void TLocaleAxisSingleIndex::Clear() {
+  IsValid = false;
+  Runs.clear();
+  KeySlots.clear();
+  IdentifierSlots.clear();
+  IdentifierCount = 0;
+}
+
+void TLocaleAxisSingleIndex::Build(TMemoryNodeLink head, std::size_t nodes) {
+  // Valid only at the end: an allocation that fails on the way leaves an invalid index.
+  Clear();
+  Runs.reserve(nodes + 1);
+  IdentifierSlots.assign(SlotsFor(nodes), {0, nullptr});
+  for (TMemoryNodeLink node = head; node != nullptr; node = node->Next) {
+    if (!Runs.empty() && RunKey(Runs.back()) == std::u16string_view(node->Data.TextPoint)) {
+      Runs.back().Last = node;
+    } else {
+      Runs.push_back({node, node});
+    }
+    if (node != head) IdentifierFollow(node, TPlace::AfterEqualKeys);
+  }
+  KeySlots.assign(SlotsFor(Runs.size()), {0, 0});
+  for (std::size_t run = 0; run < Runs.size(); ++run) KeySlotAdd(TextPointKeyHash(RunKey(Runs[run])), run);
+  IsValid = true;
+}
+
+void TLocaleAxisSingleIndex::KeySlotAdd(std::uint32_t hash, std::size_t run) {
+  std::size_t slot = hash & SlotMask(KeySlots.size());
+  while (KeySlots[slot].RunPlusOne != 0) slot = (slot + 1) & SlotMask(KeySlots.size());
+  KeySlots[slot] = {hash, static_cast<std::uint32_t>(run + 1)};
+}
+
+void TLocaleAxisSingleIndex::KeySlotsGrow() {
+  if (2 * (Runs.size() + 1) <= KeySlots.size()) return;
+  std::vector<TKeySlot> old(KeySlots.size() * 2, {0, 0});
+  old.swap(KeySlots);
+  for (const TKeySlot& slot : old)
+    if (slot.RunPlusOne != 0) KeySlotAdd(slot.Hash, slot.RunPlusOne - 1);
+}
+
+void TLocaleAxisSingleIndex::IdentifierSlotsGrow() {
+  if (2 * (IdentifierCount + 1) <= IdentifierSlots.size()) return;
+  std::vector<TIdentifierSlot> old(std::max(SlotsMin, IdentifierSlots.size() * 2), {0, nullptr});
+  old.swap(IdentifierSlots);
+  for (const TIdentifierSlot& entry : old) {
+    if (entry.ID == 0) continue;
+    std::size_t slot = IdentifierHash(entry.ID) & SlotMask(IdentifierSlots.size());
+    while (IdentifierSlots[slot].ID != 0) slot = (slot + 1) & SlotMask(IdentifierSlots.size());
+    IdentifierSlots[slot] = entry;
+  }
+}
+
+void TLocaleAxisSingleIndex::IdentifierFollow(TMemoryNodeLink node, TPlace place) {
+  const std::uint32_t id = node->Data.ID;
+  if (id == 0) return;
+  IdentifierSlotsGrow();
+  std::size_t slot = IdentifierHash(id) & SlotMask(IdentifierSlots.size());
+  while (IdentifierSlots[slot].ID != 0 && IdentifierSlots[slot].ID != id) slot = (slot + 1) & SlotMask(IdentifierSlots.size());
+  TIdentifierSlot& entry = IdentifierSlots[slot];
+  if (entry.ID == 0) {
+    entry = {id, node};
+    ++IdentifierCount;
+    return;
+  }
+  // The node that stands first in the list keeps the identifier: the one with the smaller key, and
+  // between equal keys the one that the new node's place puts first.
+  const int order = entry.Node->Data.TextPoint.compare(node->Data.TextPoint);
+  if (order > 0 || (order == 0 && place == TPlace::BeforeEqualKeys)) entry.Node = node;
+}
+
+bool TLocaleAxisSingleIndex::NodeLinked(TMemoryNodeLink node) {
+  const std::u16string_view key = node->Data.TextPoint;
+  TMemoryNodeLink previous = node->Previous;
+  TMemoryNodeLink next = node->Next;
+  if (next != nullptr && std::u16string_view(next->Data.TextPoint) == key) {
+    Runs[RunFind(key)].First = node;
+    IdentifierFollow(node, TPlace::BeforeEqualKeys);
+    return true;
+  }
+  if (std::u16string_view(previous->Data.TextPoint) == key) {
+    Runs[RunFind(key)].Last = node;
+  } else if (next == nullptr) {
+    KeySlotsGrow();
+    Runs.push_back({node, node});
+    KeySlotAdd(TextPointKeyHash(key), Runs.size() - 1);
+  } else {
+    return false;
+  }
+  IdentifierFollow(node, TPlace::AfterEqualKeys);
+  return true;
+}
+
+std::size_t TLocaleAxisSingleIndex::RunLowerBound(std::u16string_view key) const {
+  const auto found = std::lower_bound(Runs.begin(), Runs.end(), key,
+                                      [](const TKeyRun& run, std::u16string_view wanted) { return RunKey(run) < wanted; });
+  return static_cast<std::size_t>(found - Runs.begin());
+}
+
+std::size_t TLocaleAxisSingleIndex::RunFind(std::u16string_view key) const {
+  if (KeySlots.empty()) return Runs.size();
+  const std::uint32_t hash = TextPointKeyHash(key);
+  for (std::size_t slot = hash & SlotMask(KeySlots.size()); KeySlots[slot].RunPlusOne != 0;
+       slot = (slot + 1) & SlotMask(KeySlots.size())) {
+    const TKeySlot& entry = KeySlots[slot];
+    if (entry.Hash == hash && TextPointKeyEqual(RunKey(Runs[entry.RunPlusOne - 1]), key)) return entry.RunPlusOne - 1;
+  }
+  return Runs.size();
+}
+
+TMemoryNodeLink TLocaleAxisSingleIndex::IdentifierFind(std::uint32_t id) const {
+  if (id == 0 || IdentifierSlots.empty()) return nullptr;
+  for (std::size_t slot = IdentifierHash(id) & SlotMask(IdentifierSlots.size()); IdentifierSlots[slot].ID != 0;
+       slot = (slot + 1) & SlotMask(IdentifierSlots.size()))
+    if (IdentifierSlots[slot].ID == id) return IdentifierSlots[slot].Node;
+  return nullptr;
+}
