@@ -110,11 +110,12 @@ LOCALE_DLL_EXPORT std::int32_t LOCALE_DLL_CALL LocaleDataGet(const std::uint32_t
                                LibraryLocaleAxisSingleLoaded = true;
                                LibraryLocaleAxisSingle->LoadFromResource(u"LocaleAxisSingle");
                              }
-                             TLocaleStringData found;
-                             if (!LibraryLocaleAxisSingle->LocaleDataGetAuto(
-                                     LocaleDataRecordIDRead(record), LocaleDataRecordTextPointRead(record), found))
-                               return false;
-                             LocaleDataRecordTextWrite(record, found.Text);
+                             // Straight from the host's buffer and into it: the entry is not copied.
+                             const TLocaleDataTextPoint textPoint = LocaleDataRecordTextPointFind(record);
+                             const TLocaleStringData* found = LibraryLocaleAxisSingle->LocaleDataFind(
+                                 LocaleDataRecordIDRead(record), textPoint.Bytes, textPoint.Units);
+                             if (found == nullptr) return false;
+                             LocaleDataRecordTextWrite(record, found->Text);
                              return true;
                            });
 }

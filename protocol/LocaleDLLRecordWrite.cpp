@@ -67,15 +67,13 @@ std::uint32_t LocaleDataRecordIDRead(const std::uint8_t* record) {
   return HostFieldRead(record, offsetof(TLocaleDataRecord, ID));
 }
 
-std::u16string LocaleDataRecordTextPointRead(const std::uint8_t* record) {
+TLocaleDataTextPoint LocaleDataRecordTextPointFind(const std::uint8_t* record) {
   const std::uint32_t units = HostFieldRead(record, offsetof(TLocaleDataRecord, TextPointSize)) / 2;
   const auto* buffer = static_cast<const std::uint8_t*>(
       HostAddressToPointer(HostFieldRead(record, offsetof(TLocaleDataRecord, TextPointBuffer))));
   // A null buffer cannot hold a text point, whatever size the host states.
   if (units == 0 || buffer == nullptr) return {};
-  std::u16string textPoint(units, u'\0');
-  std::memcpy(textPoint.data(), buffer, units * 2);
-  return textPoint;
+  return {buffer, units};
 }
 
 void LocaleDataRecordTextWrite(std::uint8_t* record, const std::u16string& text) {

@@ -2,6 +2,7 @@
 // marks, each by its offset, never a byte beside them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -20,8 +21,13 @@ void LocaleInfoTranslatedByRecordWrite(std::uint8_t* record, std::uint32_t trans
 
 // LocaleDataGet: the identifier asked for (0: ask by text point).
 std::uint32_t LocaleDataRecordIDRead(const std::uint8_t* record);
-// The text point in the host's buffer: its size field halved (an odd last byte is dropped); empty
-// when the size is below 2 or the buffer address is null.
-std::u16string LocaleDataRecordTextPointRead(const std::uint8_t* record);
+// The text point in the host's buffer, where it stands: `Units` UTF-16LE code units at `Bytes`
+// (its size field halved, an odd last byte dropped). No units when the size is below 2 or the
+// buffer address is null.
+struct TLocaleDataTextPoint {
+  const std::uint8_t* Bytes = nullptr;
+  std::size_t Units = 0;
+};
+TLocaleDataTextPoint LocaleDataRecordTextPointFind(const std::uint8_t* record);
 // The found text through the text's size and buffer pair.
 void LocaleDataRecordTextWrite(std::uint8_t* record, const std::u16string& text);

@@ -1,6 +1,5 @@
 #include "stream/MemoryStream.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "stream/StreamError.h"
@@ -19,9 +18,10 @@ void TMemoryStream::Seek(std::int64_t position) {
 }
 
 std::int64_t TMemoryStream::Read(void* buffer, std::int64_t count) {
-  std::int64_t available = std::max<std::int64_t>(0, Size() - Offset);
-  std::int64_t delivered = std::clamp<std::int64_t>(count, 0, available);
-  if (delivered > 0) std::memcpy(buffer, Bytes.data() + Offset, static_cast<std::size_t>(delivered));
+  const auto size = static_cast<std::int64_t>(Bytes.size());
+  if (count <= 0 || Offset >= size) return 0;
+  const std::int64_t delivered = count < size - Offset ? count : size - Offset;
+  std::memcpy(buffer, Bytes.data() + Offset, static_cast<std::size_t>(delivered));
   Offset += delivered;
   return delivered;
 }

@@ -1,8 +1,8 @@
 #include "stream/StreamStringRead.h"
 
+#include <bit>
 #include <cstdint>
 #include <limits>
-#include <vector>
 
 #include "stream/StreamValueRead.h"
 
@@ -31,11 +31,13 @@ std::u16string StreamStringRead(TStream& stream, TStreamStringField& field) {
   field.Length = LittleEndianDecode<std::int64_t>(lengthBytes);
   field.Refusal = LengthRefusal(field.Length, stream.Remaining());
   if (field.Refusal != TStreamStringRefusal::None) return {};
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(field.Length));
-  const std::int64_t delivered = stream.Read(bytes.data(), field.Length);
-  std::u16string text(static_cast<std::size_t>(delivered / 2), u'\0');
-  for (std::size_t index = 0; index < text.size(); ++index)
-    text[index] = static_cast<char16_t>(bytes[2 * index] | (bytes[2 * index + 1] << 8));
+  // Straight into the string: on a little-endian machine the bytes are the code units already.
+  std::u16string text(static_cast<std::size_t>(field.Length / 2), u'\0');
+  const std::int64_t delivered = stream.Read(text.data(), field.Length);
+  text.resize(static_cast<std::size_t>(delivered / 2));
+  if constexpr (std::endian::native != std::endian::little) {
+    for (char16_t& unit : text) unit = static_cast<char16_t>((unit >> 8) | (unit << 8));
+  }
   return text;
 }
 
