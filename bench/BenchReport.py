@@ -20,18 +20,24 @@ OPERATIONS = [
     ("TextPointRandom", "lookup by text point, random order", "by text point, random order"),
 ]
 TO_MICROSECONDS = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}
+# Benchmarks that report counters rather than a time per operation.
+COUNTER_OPERATIONS = {"FirstLookups", "Memory"}
 
 
 def results_read(path):
     with open(path, encoding="utf-8") as file:
         data = json.load(file)
     times = {}
+    counters = {}
     for run in data["benchmarks"]:
         if run.get("run_type") != "iteration" or run.get("error_occurred"):
             continue
         side, operation, entries = run["name"].split("/")[:3]
+        if operation in COUNTER_OPERATIONS:
+            counters.update({(name, int(entries)): value for name, value in run.items() if name[0].isupper()})
+            continue
         times[(side, operation, int(entries))] = run["real_time"] * TO_MICROSECONDS[run["time_unit"]]
-    return data["context"], times
+    return data["context"], times, counters
 
 
 def figure(value):
@@ -40,7 +46,22 @@ def figure(value):
     return f"{value:,.3g}" if value < 100 else f"{value:,.0f}"
 
 
-def table_write(context, times, command):
+def counters_write(counters, sizes):
+    lines = ["", "After a load (median of the loads): the slowest and the median of the first 64 lookups by text point, "
+             "each timed alone, and the heap that the load leaves in use next to gettext's catalogue file:", "",
+             "| Entries | slowest lookup (µs) | median lookup (µs) | slowest ÷ median | library heap per entry (bytes) "
+             "| gettext catalogue per entry (bytes) |", "|---:|---:|---:|---:|---:|---:|"]
+    for entries in sizes:
+        slowest = counters.get(("SlowestLookupMicroseconds", entries))
+        median = counters.get(("MedianLookupMicroseconds", entries))
+        ratio = f"{slowest / median:,.1f}×" if slowest and median else "—"
+        library = counters.get(("LibraryBytesPerEntry", entries))
+        catalogue = counters.get(("CatalogueBytesPerEntry", entries))
+        lines.append(f"| {entries:,} | {figure(slowest)} | {figure(median)} | {ratio} | {figure(library)} | {figure(catalogue)} |")
+    return lines
+
+
+def table_write(context, times, counters, command):
     sizes = sorted({entries for (_, _, entries) in times})
     lines = [BEGIN, "", f"Produced by `{command}` on {context['date']} ({context['num_cpus']} CPUs at "
              f"{context['mhz_per_cpu']} MHz, i386 build). Times are per operation, in microseconds (wall clock).", ""]
@@ -59,6 +80,7 @@ def table_write(context, times, command):
             first, last = times.get((side, operation, sizes[0])), times.get((side, operation, sizes[-1]))
             cells.append(f"{last / first:,.1f}×" if first and last else "—")
         lines.append(f"| {description} | {cells[0]} | {cells[1]} |")
+    lines += counters_write(counters, sizes)
     lines += ["", "![Cost per operation against table size](cost-vs-size.svg)", "", END]
     return "\n".join(lines)
 
@@ -106,10 +128,10 @@ def main():
     if len(sys.argv) != 5:
         sys.exit(__doc__)
     results, readme, plot, command = sys.argv[1:]
-    context, times = results_read(results)
+    context, times, counters = results_read(results)
     if not times:
         sys.exit(f"{results}: no results")
-    readme_update(readme, table_write(context, times, command))
+    readme_update(readme, table_write(context, times, counters, command))
     plot_write(times, plot)
 
 

@@ -77,7 +77,7 @@ BENCHMARK(LoadAscending)->Arg(550)->Arg(10000)->Arg(100000)->Unit(benchmark::kMi
 void LoadShuffled(benchmark::State& state) {
   LoadBenchRun(state, Shuffled(TextPointsAscending(static_cast<std::size_t>(state.range(0)))));
 }
-BENCHMARK(LoadShuffled)->Arg(550)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(LoadShuffled)->Arg(550)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 void LookupBenchRun(benchmark::State& state, const std::vector<std::u16string>& queries, std::size_t count) {
   TMemoryStream stream(RecordsBytes(TextPointsAscending(count)));

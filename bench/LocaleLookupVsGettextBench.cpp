@@ -5,8 +5,10 @@
 // by text point in the order a host asks for one window's strings and in random order.
 #include <benchmark/benchmark.h>
 #include <libintl.h>
+#include <malloc.h>
 
 #include <algorithm>
+#include <chrono>
 #include <clocale>
 #include <cstdint>
 #include <cstdio>
@@ -176,6 +178,54 @@ void LibraryLoadRun(benchmark::State& state, TBenchSetup& setup) {
   if (misses != 0) state.SkipWithError("the first query missed");
 }
 
+// After each load, the slowest and the median of the first lookups by text point (random order),
+// each timed alone: work that a load leaves to the first lookups shows as a slow one.
+void LibraryFirstLookupsRun(benchmark::State& state, TBenchSetup& setup) {
+  constexpr std::size_t Lookups = 64;
+  const std::uint32_t firstId = setup.Entries.front().ID;
+  std::vector<double> slowest;
+  std::vector<double> medians;
+  for (auto _ : state) {
+    setup.Host->UnInitialize();
+    setup.Host->Initialize();
+    if (!setup.Host->TextGet(firstId, {})) state.SkipWithError("the first query missed");
+    std::vector<double> times;
+    for (std::size_t index = 0; index < Lookups; ++index) {
+      const std::size_t entry = setup.RandomOrder[index % setup.RandomOrder.size()];
+      const auto start = std::chrono::steady_clock::now();
+      const bool found = setup.Host->TextGet(0, setup.TextPoints[entry]);
+      times.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+      if (!found) state.SkipWithError("a lookup missed");
+    }
+    std::sort(times.begin(), times.end());
+    slowest.push_back(times.back());
+    medians.push_back(times[times.size() / 2]);
+  }
+  std::sort(slowest.begin(), slowest.end());
+  std::sort(medians.begin(), medians.end());
+  state.counters["SlowestLookupMicroseconds"] = slowest[slowest.size() / 2];
+  state.counters["MedianLookupMicroseconds"] = medians[medians.size() / 2];
+}
+
+// The heap that a load leaves in use, per entry, next to the size of gettext's catalogue file,
+// which gettext maps whole.
+void LibraryMemoryRun(benchmark::State& state, TBenchSetup& setup) {
+  const std::uint32_t firstId = setup.Entries.front().ID;
+  double heapBytes = 0;
+  for (auto _ : state) {
+    setup.Host->UnInitialize();
+    const std::size_t before = mallinfo2().uordblks;
+    setup.Host->Initialize();
+    if (!setup.Host->TextGet(firstId, {})) state.SkipWithError("the first query missed");
+    heapBytes = static_cast<double>(mallinfo2().uordblks - before);
+  }
+  const std::filesystem::path catalogue = std::filesystem::path(setup.Files.Catalogues) / "C.UTF-8" / "LC_MESSAGES" /
+                                          (std::string(setup.Files.Domain) + ".mo");
+  const double entries = static_cast<double>(setup.Entries.size());
+  state.counters["LibraryBytesPerEntry"] = heapBytes / entries;
+  state.counters["CatalogueBytesPerEntry"] = static_cast<double>(std::filesystem::file_size(catalogue)) / entries;
+}
+
 void GettextLoadRun(benchmark::State& state, TBenchSetup& setup) {
   const char* firstKey = setup.Keys[setup.RandomOrder.front()].c_str();
   std::int64_t misses = 0;
@@ -205,6 +255,12 @@ void BenchmarksRegister(TBenchSetup& setup) {
   unit(benchmark::RegisterBenchmark(named("Gettext", "Load").c_str(), [table](benchmark::State& state) {
          GettextLoadRun(state, *table);
        })->Iterations(table->Entries.size() > 1000 ? 20 : 100));
+  unit(benchmark::RegisterBenchmark(named("Library", "FirstLookups").c_str(), [table](benchmark::State& state) {
+         LibraryFirstLookupsRun(state, *table);
+       })->Iterations(table->Entries.size() > 1000 ? 5 : 50));
+  unit(benchmark::RegisterBenchmark(named("Library", "Memory").c_str(), [table](benchmark::State& state) {
+         LibraryMemoryRun(state, *table);
+       })->Iterations(1));
   unit(benchmark::RegisterBenchmark(named("Library", "ById").c_str(), [table](benchmark::State& state) {
     LookupsRun(state, table->RandomOrder,
                [table](std::size_t index) { return table->Host->TextGet(table->Entries[index].ID, {}); });
