@@ -342,7 +342,7 @@ const TLocaleStringData* TLocaleAxisSingle::LocaleDataFind(std::uint32_t ID, con
     // The host's UTF-16LE bytes are the code units already on a little-endian machine.
     char16_t* key = LookupKey.data();
     if constexpr (std::endian::native == std::endian::little) {
-      std::memcpy(key, TextPointBytes, 2 * Count);
+      if (Count != 0) std::memcpy(key, TextPointBytes, 2 * Count);
     } else {
       for (std::size_t index = 0; index < Count; ++index)
         key[index] = static_cast<char16_t>(TextPointBytes[2 * index] | (TextPointBytes[2 * index + 1] << 8));

@@ -102,7 +102,8 @@ void TLocaleAxisSingleIndex::IdentifierFollow(TMemoryNodeLink node, TPlace place
   if (id == 0) return;
   IdentifierSlotsGrow();
   std::size_t slot = IdentifierHash(id) & SlotMask(IdentifierSlots.size());
-  while (IdentifierSlots[slot].ID != 0 && IdentifierSlots[slot].ID != id) slot = (slot + 1) & SlotMask(IdentifierSlots.size());
+  while (IdentifierSlots[slot].ID != 0 && IdentifierSlots[slot].ID != id)
+    slot = (slot + 1) & SlotMask(IdentifierSlots.size());
   TIdentifierSlot& entry = IdentifierSlots[slot];
   if (entry.ID == 0) {
     entry = {id, node};
@@ -138,8 +139,9 @@ bool TLocaleAxisSingleIndex::NodeLinked(TMemoryNodeLink node) {
 }
 
 std::size_t TLocaleAxisSingleIndex::RunLowerBound(std::u16string_view key) const {
-  const auto found = std::lower_bound(Runs.begin(), Runs.end(), key,
-                                      [](const TKeyRun& run, std::u16string_view wanted) { return RunKey(run) < wanted; });
+  const auto found =
+      std::lower_bound(Runs.begin(), Runs.end(), key,
+                       [](const TKeyRun& run, std::u16string_view wanted) { return RunKey(run) < wanted; });
   return static_cast<std::size_t>(found - Runs.begin());
 }
 

@@ -78,8 +78,8 @@ class TListModel {
 // Text points from a few pieces, so that keys repeat, differ only in case, are prefixes of one
 // another, are empty, or are not ASCII.
 std::u16string TextPointMake(std::mt19937& random) {
-  static const std::u16string pieces[] = {u"a", u"A", u"b", u"ab", u"Ab", u"abc", u" ", u"-", u"\u00E9", u"\u00C9",
-                                          u"\u03C3", u"\u03A3", u"z"};
+  static const std::u16string pieces[] = {u"a", u"A",      u"b",      u"ab",     u"Ab",     u"abc", u" ",
+                                          u"-", u"\u00E9", u"\u00C9", u"\u03C3", u"\u03A3", u"z"};
   std::u16string textPoint;
   const int count = static_cast<int>(random() % 4);
   for (int index = 0; index < count; ++index) textPoint += pieces[random() % std::size(pieces)];
@@ -89,7 +89,9 @@ std::u16string TextPointMake(std::mt19937& random) {
 // Identifiers repeat, and 0 occurs.
 std::uint32_t IdentifierMake(std::mt19937& random) { return static_cast<std::uint32_t>(random() % 24); }
 
-std::u16string TextMake(std::mt19937& random) { return std::u16string(random() % 3, u'\u78BA') + u"t" + std::u16string(1, u'0' + random() % 10); }
+std::u16string TextMake(std::mt19937& random) {
+  return std::u16string(random() % 3, u'\u78BA') + u"t" + std::u16string(1, u'0' + random() % 10);
+}
 
 // A text point for a lookup: one that is stored, in another letter case now and then, or a new one.
 std::u16string LookupTextPointMake(std::mt19937& random, const TListModel& model) {

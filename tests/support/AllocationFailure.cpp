@@ -32,8 +32,22 @@ void* operator new(std::size_t size) {
   throw std::bad_alloc();
 }
 
+// Arrays and the sorting's buffers ask for memory these ways: they fail alike, and take it from
+// the same place.
+void* operator new[](std::size_t size) { return operator new(size); }
+
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return operator new(size);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
 // The replaced operator new takes its memory from malloc, so free is its matching release. Kept
 // out of line, so that the compiler never pairs an inlined free() with a new-expression.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 [[gnu::noinline]] void operator delete(void* memory) noexcept { std::free(memory); }
 [[gnu::noinline]] void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+[[gnu::noinline]] void operator delete[](void* memory) noexcept { std::free(memory); }
+[[gnu::noinline]] void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }

@@ -67,4 +67,3 @@ class TLocaleAxisSingleInspector {
  private:
   TLocaleAxisSingle& Store;
 };
-
