@@ -39,7 +39,8 @@ int ExportRun(const TExchangeOptions& options, bool asTemplate, bool xliff, std:
   if (reference.empty()) return ExitUsage;
   TDiagnostics diagnostics;
   TExchangeDocument document;
-  const bool sound = ExchangeDocumentRead(asTemplate ? std::string() : options.Folder, reference, document, diagnostics);
+  const bool sound =
+      ExchangeDocumentRead(asTemplate ? std::string() : options.Folder, reference, document, diagnostics);
   DiagnosticsPrint(diagnostics, err);
   if (!sound) return ExitData;
   std::string error;
@@ -64,7 +65,8 @@ int ImportRun(const TExchangeOptions& options, bool xliff, std::ostream& out, st
   TDiagnostics diagnostics;
   std::vector<TImportedMessage> messages;
   if (xliff) {
-    if (const auto text = FileTextRead(options.File, diagnostics)) messages = XliffRead(*text, options.File, diagnostics);
+    if (const auto text = FileTextRead(options.File, diagnostics))
+      messages = XliffRead(*text, options.File, diagnostics);
   } else {
     messages = PoFileRead(options.File, diagnostics);
   }
@@ -80,8 +82,7 @@ int ImportRun(const TExchangeOptions& options, bool xliff, std::ostream& out, st
     err << error << "\n";
     return ExitData;
   }
-  out << written << " strings written to " << (std::filesystem::path(options.Folder) / "strings.tsv").string()
-      << "\n";
+  out << written << " strings written to " << (std::filesystem::path(options.Folder) / "strings.tsv").string() << "\n";
   return 0;
 }
 
@@ -107,7 +108,8 @@ void ExchangeCommandsAdd(CLI::App& app, std::function<int(std::ostream&, std::os
     run = [options](std::ostream&, std::ostream& err) { return ExportRun(*options, false, false, err); };
   });
 
-  CLI::App* poTemplate = po->add_subcommand("template", "Write the template (POT) of the source texts, for a new language.");
+  CLI::App* poTemplate =
+      po->add_subcommand("template", "Write the template (POT) of the source texts, for a new language.");
   referenceOption(*poTemplate, "the source language's folder, such as resources/0409")->required();
   poTemplate->add_option("-o,--output", options->File, "the POT file to write")->required();
   poTemplate->callback([&run, options] {
@@ -140,8 +142,9 @@ void ExchangeCommandsAdd(CLI::App& app, std::function<int(std::ostream&, std::os
   });
 
   CLI::App* xliffImport = xliff->add_subcommand(
-      "import", "Write <folder>/strings.tsv from an XLIFF file, as po import does; states other than translated, "
-                "signed-off and final are fuzzy or untranslated.");
+      "import",
+      "Write <folder>/strings.tsv from an XLIFF file, as po import does; states other than translated, "
+      "signed-off and final are fuzzy or untranslated.");
   xliffImport->add_option("file", options->File, "the XLIFF file")->required()->check(CLI::ExistingFile);
   xliffImport->add_option("folder", options->Folder, "the language folder that receives strings.tsv")->required();
   referenceOption(*xliffImport, referenceHelp);

@@ -47,4 +47,3 @@ std::string JsonQuote(const std::u16string& text) {
   }
   return quoted + "\"";
 }
-

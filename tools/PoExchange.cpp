@@ -127,9 +127,10 @@ bool PoFileWrite(const TExchangeDocument& document, bool asTemplate, const std::
   const std::string header = "Project-Id-Version: " + document.ProjectName + "\nLanguage: " + language +
                              "\nMIME-Version: 1.0\nContent-Type: text/plain; charset=UTF-8\n"
                              "Content-Transfer-Encoding: 8bit\nX-Generator: lctool\n";
-  std::string comment = document.ProjectName + " user interface" +
-                        (asTemplate ? std::string(", template for a new language")
-                                    : ": " + document.LocaleName + " (locale " + std::to_string(document.LocaleID) + ")");
+  std::string comment =
+      document.ProjectName + " user interface" +
+      (asTemplate ? std::string(", template for a new language")
+                  : ": " + document.LocaleName + " (locale " + std::to_string(document.LocaleID) + ")");
   comment += "\nmsgctxt is the text point, msgid the source text; #. ID gives the identifier.\n";
   comment += ExchangeEmptyNote(document) + "\n";
   {
@@ -197,15 +198,15 @@ std::vector<TImportedMessage> PoFileRead(const std::string& path, TDiagnostics& 
     const auto decode = [&](const char* bytes, const char* field) {
       auto decoded = Utf8Decode(bytes, badOffset);
       if (!decoded)
-        diagnostics.push_back(
-            {path, line, std::string("invalid UTF-8 in ") + field + " at byte " + std::to_string(badOffset + 1),
-             "UTF-8 text"});
+        diagnostics.push_back({path, line,
+                               std::string("invalid UTF-8 in ") + field + " at byte " + std::to_string(badOffset + 1),
+                               "UTF-8 text"});
       return decoded.value_or(u"");
     };
     if (context != nullptr) imported.TextPoint = decode(context, "msgctxt");
     imported.Source = decode(po_message_msgid(message), "msgid");
     imported.Target = decode(po_message_msgstr(message), "msgstr");
-    imported.State = imported.Target.empty()          ? TImportState::Untranslated
+    imported.State = imported.Target.empty()        ? TImportState::Untranslated
                      : po_message_is_fuzzy(message) ? TImportState::Fuzzy
                                                     : TImportState::Translated;
     messages.push_back(std::move(imported));

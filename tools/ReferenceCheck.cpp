@@ -5,6 +5,7 @@
 #include <set>
 
 #include "string_store/LocaleAxisSingleClass.h"
+#include "tools/TextEscape.h"
 #include "tools/TextMarks.h"
 #include "tools/Utf8Text.h"
 
@@ -15,7 +16,8 @@ std::string Utf8(const std::u16string& text) {
   return Utf16Encode(text, lossless);
 }
 
-std::string Quoted(const std::u16string& text) { return "\"" + Utf8(text) + "\""; }
+// Escaped as in the strings source, so that a tab or a line break shows.
+std::string Quoted(const std::u16string& text) { return "\"" + TextEscape(Utf8(text)) + "\""; }
 
 std::string PlaceholdersList(std::vector<std::u16string> placeholders) {
   if (placeholders.empty()) return "none";
@@ -26,10 +28,7 @@ std::string PlaceholdersList(std::vector<std::u16string> placeholders) {
 }
 
 std::string ShortcutDescribe(const std::optional<std::u16string>& shortcut) {
-  if (!shortcut) return "no shortcut";
-  std::string escaped;
-  for (const char character : Utf8(*shortcut)) escaped += character == '\t' ? std::string("\\t") : std::string(1, character);
-  return "shortcut \"\\t" + escaped + "\"";
+  return shortcut ? "shortcut " + Quoted(u"\t" + *shortcut) : std::string("no shortcut");
 }
 
 class TTextComparison {
@@ -54,8 +53,9 @@ class TTextComparison {
     const int sourceAccelerators = TextAcceleratorCount(source);
     const int accelerators = TextAcceleratorCount(text);
     if (accelerators > sourceAccelerators)
-      Warn(std::to_string(accelerators) + " accelerator marks \"&\" where the source has " +
-               std::to_string(sourceAccelerators),
+      Warn((accelerators == 1 ? std::string("an accelerator mark")
+                              : std::to_string(accelerators) + " accelerator marks") +
+               " \"&\" where the source has " + std::to_string(sourceAccelerators),
            sourceAccelerators == 0 ? std::string("none (\"&&\" writes an ampersand)") : std::string("at most one"));
     const auto sourceShortcut = TextShortcut(source);
     const auto shortcut = TextShortcut(text);
@@ -96,10 +96,10 @@ TReferenceCounts ReferenceCheck(const TStringsFile& language, const TStringsFile
       if (byIdentifier != referenceByIdentifier.end())
         expected += ", where identifier " + std::to_string(entry.Data.ID) + " is " +
                     Quoted(byIdentifier->second->Data.TextPoint);
-      diagnostics.push_back({language.Path, entry.Line,
-                             "text point " + Quoted(entry.Data.TextPoint) +
-                                 " is not in the reference, so the host never asks for it",
-                             expected});
+      diagnostics.push_back(
+          {language.Path, entry.Line,
+           "text point " + Quoted(entry.Data.TextPoint) + " is not in the reference, so the host never asks for it",
+           expected});
       continue;
     }
     const TStringsSourceEntry& source = *byKey->second;

@@ -24,5 +24,4 @@ struct TReferenceCounts {
 // at the reference's line), and against the source text: other placeholders, accelerators beyond
 // the source's, another shortcut, a leading or trailing space that the source lacks, an empty
 // text where the source has one. A text left empty where the source is empty is right.
-TReferenceCounts ReferenceCheck(const TStringsFile& language, const TStringsFile& reference,
-                                TDiagnostics& diagnostics);
+TReferenceCounts ReferenceCheck(const TStringsFile& language, const TStringsFile& reference, TDiagnostics& diagnostics);

@@ -2,7 +2,9 @@
 
 namespace {
 
-bool CharacterIsSpace(char16_t character) { return character == u' ' || character == u'\u00A0' || character == u'\u3000'; }
+bool CharacterIsSpace(char16_t character) {
+  return character == u' ' || character == u'\u00A0' || character == u'\u3000';
+}
 
 }  // namespace
 

@@ -80,8 +80,8 @@ std::string ExchangeEmptyNote(const TExchangeDocument& document) {
 }
 
 std::optional<std::string> ExchangeImport(const std::string& file, const std::vector<TImportedMessage>& messages,
-                                          const std::string& referenceFolder, bool keepFuzzy,
-                                          TDiagnostics& diagnostics, std::size_t& written) {
+                                          const std::string& referenceFolder, bool keepFuzzy, TDiagnostics& diagnostics,
+                                          std::size_t& written) {
   written = 0;
   const std::size_t before = diagnostics.size();
   const TLanguageFolder reference = LanguageFolderResolve(referenceFolder);
@@ -118,12 +118,14 @@ std::optional<std::string> ExchangeImport(const std::string& file, const std::ve
       continue;
     }
     if (message.ID && *message.ID != source.Data.ID) {
-      report(message.Line, "identifier " + std::to_string(*message.ID) + " differs from the reference's for " + textPoint,
+      report(message.Line,
+             "identifier " + std::to_string(*message.ID) + " differs from the reference's for " + textPoint,
              "identifier " + std::to_string(source.Data.ID), false);
       continue;
     }
     if (source.Data.Text.empty()) {
-      if (!message.Target.empty()) report(message.Line, textPoint + " has an empty source text; written empty", "", true);
+      if (!message.Target.empty())
+        report(message.Line, textPoint + " has an empty source text; written empty", "", true);
       continue;
     }
     if (message.State == TImportState::Untranslated || message.Target.empty()) {
@@ -142,7 +144,8 @@ std::optional<std::string> ExchangeImport(const std::string& file, const std::ve
   }
   for (const TStringsSourceEntry& entry : entries)
     if (!entry.Data.Text.empty() && messageLines.count(&entry) == 0)
-      report(0, "no message for \"" + Utf8(entry.Data.TextPoint) + "\" (" + std::to_string(entry.Data.ID) + "); left out",
+      report(0,
+             "no message for \"" + Utf8(entry.Data.TextPoint) + "\" (" + std::to_string(entry.Data.ID) + "); left out",
              "", true);
   for (std::size_t index = before; index < diagnostics.size(); ++index)
     if (!diagnostics[index].Warning) return std::nullopt;

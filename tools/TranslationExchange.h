@@ -12,16 +12,16 @@
 #include "tools/ReferenceCheck.h"
 
 struct TExchangeUnit {
-  TLocaleStringData Source;                  // the reference's entry
+  TLocaleStringData Source;                   // the reference's entry
   std::optional<std::u16string> Translation;  // the language's text; no value when it lacks the string
 };
 
 struct TExchangeDocument {
   std::string ProjectName;  // the host program's name and version, from program.toml
   std::uint32_t LocaleID = 0;
-  std::string LocaleName;  // NameOnEnglish; empty for a template
-  std::string Tag;         // language tag such as "zh-TW"; empty for a template or an unknown identifier
-  std::string SourceTag;   // the reference's language tag
+  std::string LocaleName;            // NameOnEnglish; empty for a template
+  std::string Tag;                   // language tag such as "zh-TW"; empty for a template or an unknown identifier
+  std::string SourceTag;             // the reference's language tag
   std::vector<TExchangeUnit> Units;  // the strings whose source text is not empty, in the reference's order
   // Strings whose source text is empty: their text is empty in every language, so the files list
   // them in a note rather than as messages that a tool would count as untranslated.
@@ -55,5 +55,5 @@ struct TImportedMessage {
 // one, a reference string without a message. Strings whose source is empty are written empty. No
 // value when there was an error; `written` counts the strings written.
 std::optional<std::string> ExchangeImport(const std::string& file, const std::vector<TImportedMessage>& messages,
-                                          const std::string& referenceFolder, bool keepFuzzy,
-                                          TDiagnostics& diagnostics, std::size_t& written);
+                                          const std::string& referenceFolder, bool keepFuzzy, TDiagnostics& diagnostics,
+                                          std::size_t& written);

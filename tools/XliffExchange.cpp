@@ -22,16 +22,16 @@ class TXliffReader {
 
   std::vector<TImportedMessage> Read() {
     pugi::xml_document document;
-    const pugi::xml_parse_result parsed =
-        document.load_buffer(Text.data(), Text.size(), pugi::parse_default | pugi::parse_ws_pcdata, pugi::encoding_utf8);
+    const pugi::xml_parse_result parsed = document.load_buffer(
+        Text.data(), Text.size(), pugi::parse_default | pugi::parse_ws_pcdata, pugi::encoding_utf8);
     if (!parsed) {
       Report(LineOf(parsed.offset), std::string("not well-formed XML: ") + parsed.description(), "an XLIFF 1.2 file");
       return {};
     }
     const pugi::xml_node root = document.document_element();
     if (std::strcmp(root.name(), "xliff") != 0 || std::strcmp(root.attribute("version").value(), "1.2") != 0) {
-      Report(LineOf(root.offset_debug()), std::string("root element <") + root.name() + "> of version \"" +
-                                              root.attribute("version").value() + "\"",
+      Report(LineOf(root.offset_debug()),
+             std::string("root element <") + root.name() + "> of version \"" + root.attribute("version").value() + "\"",
              "<xliff version=\"1.2\">");
       return {};
     }
