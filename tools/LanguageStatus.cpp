@@ -1,7 +1,6 @@
 #include "tools/LanguageStatus.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <system_error>
 
 #include "tools/JsonText.h"
@@ -53,20 +52,28 @@ std::size_t LanguageStatusPercent(const TLanguageStatus& status, std::size_t str
   return strings == 0 ? 100 : std::min<std::size_t>(100, status.Translated * 100 / strings);
 }
 
+namespace {
+
+std::string Left(const std::string& text, std::size_t width) {
+  return text + std::string(width > text.size() ? width - text.size() : 0, ' ');
+}
+
+std::string Right(const std::string& text, std::size_t width) {
+  return std::string(width > text.size() ? width - text.size() : 0, ' ') + text;
+}
+
+}  // namespace
+
 std::string StatusReportText(const TStatusReport& report) {
   std::size_t nameWidth = 4;
   for (const TLanguageStatus& status : report.Languages) nameWidth = std::max(nameWidth, status.Name.size());
   std::string text = "Reference: " + report.Reference + ", " + std::to_string(report.Strings) + " strings\n";
-  char line[512];
-  std::snprintf(line, sizeof line, "%-8s  %-*s  %10s  %12s  %8s  %6s  %5s\n", "Language", static_cast<int>(nameWidth),
-                "Name", "Translated", "Untranslated", "Warnings", "Errors", "Done");
-  text += line;
-  for (const TLanguageStatus& status : report.Languages) {
-    std::snprintf(line, sizeof line, "%-8s  %-*s  %10zu  %12zu  %8zu  %6zu  %3zu %%\n", status.Code.c_str(),
-                  static_cast<int>(nameWidth), status.Name.c_str(), status.Translated, status.Untranslated,
-                  status.Warnings, status.Errors, LanguageStatusPercent(status, report.Strings));
-    text += line;
-  }
+  text += "Language  " + Left("Name", nameWidth) + "  Translated  Untranslated  Warnings  Errors   Done\n";
+  for (const TLanguageStatus& status : report.Languages)
+    text += Left(status.Code, 8) + "  " + Left(status.Name, nameWidth) + "  " +
+            Right(std::to_string(status.Translated), 10) + "  " + Right(std::to_string(status.Untranslated), 12) +
+            "  " + Right(std::to_string(status.Warnings), 8) + "  " + Right(std::to_string(status.Errors), 6) + "  " +
+            Right(std::to_string(LanguageStatusPercent(status, report.Strings)), 3) + " %\n";
   return text;
 }
 

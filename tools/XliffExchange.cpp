@@ -162,9 +162,13 @@ std::string XliffText(const TExchangeDocument& document) {
     target.append_attribute("state") = unit.Translation ? "translated" : "needs-translation";
     if (unit.Translation) target.text() = Utf8(*unit.Translation).c_str();
   }
-  std::ostringstream text;
-  xml.save(text, "  ", pugi::format_default, pugi::encoding_utf8);
-  return text.str();
+  std::ostringstream saved;
+  xml.save(saved, "  ", pugi::format_default, pugi::encoding_utf8);
+  // pugixml writes a carriage return as it is, and every reader turns it into a line feed; the
+  // writer's own line ends are line feeds, so a carriage return can only come from a text.
+  std::string text;
+  for (const char character : saved.str()) text += character == '\r' ? std::string("&#13;") : std::string(1, character);
+  return text;
 }
 
 std::vector<TImportedMessage> XliffRead(const std::string& text, const std::string& path, TDiagnostics& diagnostics) {
