@@ -1,5 +1,5 @@
-// What the PO and XLIFF importer targets share (each defines FUZZ_TARGET_NAME first): a small reference language, written once, that
-// every input is imported against, as `lctool po|xliff import` does.
+// What the PO and XLIFF importer targets share (each defines FUZZ_TARGET_NAME first): a small reference language,
+// written once, that every input is imported against, as `lctool po|xliff import` does.
 #pragma once
 
 #include <cstdlib>

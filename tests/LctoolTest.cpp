@@ -549,8 +549,8 @@ class LctoolReferenceTest : public LctoolTest {
 
   // `{lang}` and `{ref}` in `text` replaced by the two strings files' paths.
   std::string PathsFill(std::string text) const {
-    for (const auto& [token, path] : {std::pair<std::string, fs::path>{"{lang}", Resources / "0407/strings.tsv"},
-                                      std::pair<std::string, fs::path>{"{ref}", Resources / "0409/strings.tsv"}})
+    for (const auto& [token, path] : {std::pair<std::string, fs::path>{"{lang}", Resources / "0407" / "strings.tsv"},
+                                      std::pair<std::string, fs::path>{"{ref}", Resources / "0409" / "strings.tsv"}})
       for (std::size_t at = text.find(token); at != std::string::npos; at = text.find(token, at))
         text.replace(at, token.size(), path.string());
     return text;
@@ -583,7 +583,7 @@ TEST_P(LctoolReferenceCaseTest, CheckAgainstTheSourceTexts) {
   const TRun run = Run({"check", (Resources / "0407").string()});
   EXPECT_EQ(run.Status, row.status);
   EXPECT_EQ(run.Err, PathsFill(row.findings));
-  EXPECT_EQ(run.Out, row.summary + ", against " + (Resources / "0409").string() + "\n");
+  EXPECT_EQ(run.Out, row.summary + "\n");
 }
 
 const std::string TitleUntranslated = "{ref}:2: warning: untranslated: {lang} lacks 1 \"Dialog - Title\"\n";
@@ -683,9 +683,13 @@ TEST_F(LctoolReferenceTest, TheFolderAloneNamesEveryFile) {
   const TRun shipped = Run({"check", (ShippedDir / "0404").string() + "/"});
   EXPECT_EQ(shipped.Status, 0) << shipped.Err;
   EXPECT_EQ(shipped.Err, "");
-  EXPECT_EQ(shipped.Out, "550 strings, 0 errors, 0 warnings, against " + (ShippedDir / "0409").string() + "\n");
-  // The reference itself has nothing to be checked against; the folder's name is the library code.
-  EXPECT_EQ(Run({"check", (ShippedDir / "0409").string()}).Out, "550 strings, 0 errors, 0 warnings, no reference\n");
+  EXPECT_EQ(shipped.Out, "550 strings, 0 errors, 0 warnings\n");
+  // Without its reference beside it, a folder is checked as a file alone: a text point that the
+  // program lacks goes unnoticed. The folder's name is the library code.
+  FileWrite(Work / "alone/program.toml", FileText(ShippedDir / "program.toml"));
+  FileWrite(Work / "alone/0407/locale.toml", FileText(FixtureDir / "locale.toml"));
+  FileWrite(Work / "alone/0407/strings.tsv", "1\tNo such place\tx\n");
+  EXPECT_EQ(Run({"check", (Work / "alone/0407").string()}).Out, "1 string, 0 errors, 0 warnings\n");
   FileWrite(Resources / "0404/strings.tsv", "");
   FileWrite(Resources / "0404/locale.toml", FileText(FixtureDir / "locale.toml"));
   const TRun mislabelled = Run({"check", (Resources / "0404").string()});

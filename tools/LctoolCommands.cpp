@@ -138,10 +138,11 @@ int CheckRun(TSourcePaths paths, std::ostream& out, std::ostream& err) {
   TDiagnostics diagnostics;
   const TSources sources = SourcesRead(paths, diagnostics);
   DiagnosticsPrint(diagnostics, err);
-  out << sources.Strings.size() << " strings, " << sources.Errors << (sources.Errors == 1 ? " error, " : " errors, ")
-      << sources.Warnings << (sources.Warnings == 1 ? " warning" : " warnings");
+  out << sources.Strings.size() << (sources.Strings.size() == 1 ? " string, " : " strings, ") << sources.Errors
+      << (sources.Errors == 1 ? " error, " : " errors, ") << sources.Warnings
+      << (sources.Warnings == 1 ? " warning" : " warnings");
   if (sources.Counts.Untranslated != 0) out << " (" << sources.Counts.Untranslated << " untranslated)";
-  out << (paths.Reference.empty() ? ", no reference" : ", against " + paths.Reference) << "\n";
+  out << "\n";
   return SourcesFail(paths, sources) ? ExitData : 0;
 }
 

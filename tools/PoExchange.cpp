@@ -30,7 +30,8 @@ void HandlerReport(int severity, const char* filename, std::size_t lineNumber, c
   while (!what.empty() && what.back() == '\n') what.pop_back();
   const std::size_t line = lineNumber == static_cast<std::size_t>(-1) ? 0 : lineNumber;
   const std::string file = filename != nullptr ? filename : *HandlerFile;
-  HandlerDiagnostics->push_back({file, line, what, "", severity == PO_SEVERITY_WARNING});
+  HandlerDiagnostics->push_back(
+      {file, line, what, "the PO syntax that GNU gettext reads", severity == PO_SEVERITY_WARNING});
 }
 
 void HandlerError(int severity, po_message_t, const char* filename, std::size_t lineNumber, std::size_t, int,
