@@ -436,6 +436,11 @@ INSTANTIATE_TEST_SUITE_P(
                     TCommandLine{"help of the tool", {"--help"}, 0, "pack"},
                     TCommandLine{"help of pack", {"pack", "--help"}, 0, "--output"},
                     TCommandLine{"help of check", {"check", "--help"}, 0, "--strings"},
+                    TCommandLine{"help of check summarises the strings format",
+                                 {"check", "--help"},
+                                 0,
+                                 "In a text, \\t writes a tab, \\n a line break"},
+                    TCommandLine{"help of status", {"status", "--help"}, 0, "--json"},
                     TCommandLine{"help of dump", {"dump", "--help"}, 0, "--kind"}));
 
 struct TQueryCase {

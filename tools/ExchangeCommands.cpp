@@ -110,9 +110,10 @@ void ExchangeCommandsAdd(CLI::App& app, std::function<int(std::ostream&, std::os
 
   CLI::App* poTemplate =
       po->add_subcommand("template", "Write the template (POT) of the source texts, for a new language.");
-  referenceOption(*poTemplate, "the source language's folder, such as resources/0409")->required();
+  referenceOption(*poTemplate, "the source language's folder (default: resources/0409)");
   poTemplate->add_option("-o,--output", options->File, "the POT file to write")->required();
   poTemplate->callback([&run, options] {
+    if (options->Reference.empty()) options->Reference = std::string("resources/") + ReferenceCode;
     run = [options](std::ostream&, std::ostream& err) { return ExportRun(*options, true, false, err); };
   });
 
