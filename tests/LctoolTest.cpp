@@ -708,6 +708,11 @@ TEST_F(LctoolReferenceTest, TheFolderAloneNamesEveryFile) {
 }
 
 TEST_F(LctoolReferenceTest, StatusCountsEveryLanguageAgainstTheReference) {
+  const TRun shipped = Run({"status", ShippedDir.string()});
+  EXPECT_EQ(shipped.Status, 0) << shipped.Err;
+  EXPECT_NE(shipped.Out.find("\n0404      Traditional Chinese         550             0         0       0  100 %\n"),
+            std::string::npos)
+      << shipped.Out;
   FileWrite(Resources / "040C/locale.toml",
             "ID = 0x040C\nTranslatedBy = 0\nNameOnEnglish = \"French\"\nNameOnLocal = \"Français\"\n"
             "MicrosoftName = \"French - France\"\n");
