@@ -1,6 +1,6 @@
 # Set-up, builds and tests of the project. `make test` and `make demo` work on a fresh machine:
 # both first install what is missing (scripts/install-deps).
-.PHONY: all deps build products test check format demo fuzz-build fuzz bench clean
+.PHONY: all deps build products test check format status demo fuzz-build fuzz bench clean
 
 all: build
 
@@ -31,6 +31,12 @@ check: deps
 	cmake --preset linux32 >/dev/null
 	cmake --build --preset linux32
 	ctest --preset linux32
+
+# How far each language folder is translated against the English source texts of resources/0409.
+status: deps
+	cmake --preset linux32 >/dev/null
+	cmake --build --preset linux32 --target lctool >/dev/null
+	build/linux32/bin/lctool status resources
 
 # Applies .clang-format to every C++ source of the tree.
 format: deps

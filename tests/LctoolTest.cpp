@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "tests/support/ByteWriter.h"
-#include "tools/LctoolCommands.h"
+#include "tests/support/LctoolRun.h"
 
 namespace {
 
@@ -37,28 +37,9 @@ TBytes StringRecord(std::uint64_t identifier, const std::u16string& textPoint, c
          LengthPrefixed(textPoint) + LengthPrefixed(text);
 }
 
-TBytes FileBytes(const fs::path& path) {
-  std::ifstream input(path, std::ios::binary);
-  return TBytes((std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>());
-}
-
-std::string FileText(const fs::path& path) {
-  const TBytes bytes = FileBytes(path);
-  return std::string(bytes.begin(), bytes.end());
-}
-
-void FileWrite(const fs::path& path, const std::string& text) {
-  std::ofstream output(path, std::ios::binary | std::ios::trunc);
-  output << text;
-}
+using ::FileWrite;
 
 void FileWrite(const fs::path& path, const TBytes& bytes) { FileWrite(path, std::string(bytes.begin(), bytes.end())); }
-
-struct TRun {
-  int Status = -1;
-  std::string Out;
-  std::string Err;
-};
 
 struct TSourceSet {
   fs::path Program;
@@ -80,15 +61,7 @@ class LctoolTest : public testing::Test {
     fs::remove_all(Work, ignored);
   }
 
-  static TRun Run(const std::vector<std::string>& arguments) {
-    std::ostringstream out;
-    std::ostringstream err;
-    TRun run;
-    run.Status = LctoolRun(arguments, out, err);
-    run.Out = out.str();
-    run.Err = err.str();
-    return run;
-  }
+  static TRun Run(const std::vector<std::string>& arguments) { return LctoolRunCapture(arguments); }
 
   static std::vector<std::string> SourceArguments(const TSourceSet& sources) {
     return {"--program", sources.Program.string(), "--locale", sources.Locale.string(),
@@ -261,6 +234,10 @@ INSTANTIATE_TEST_SUITE_P(
         TBadSource{"no text column", 's', "1\tA\n", std::string(":1: missing the text column") + ColumnsExpected},
         TBadSource{"identifier only", 's', "1\n",
                    std::string(":1: missing the text point and text columns") + ColumnsExpected},
+        TBadSource{"a literal line break inside a text", 's', "1\tA\tfirst\nsecond\n",
+                   std::string(":2: missing the text point and text columns (if this line goes on the text of line 1: "
+                               "a text holds no literal line break; \\n writes a line break)") +
+                       ColumnsExpected},
         TBadSource{"raw tab in a text", 's', "1\tA\ta\tb\n",
                    ":1: more than three columns; expected a tab inside a text written as \\t"},
         TBadSource{"locale identifier above 0xFFFF", 'l', "ID = 0x10000\n" + LocaleGood,
@@ -459,6 +436,11 @@ INSTANTIATE_TEST_SUITE_P(
                     TCommandLine{"help of the tool", {"--help"}, 0, "pack"},
                     TCommandLine{"help of pack", {"pack", "--help"}, 0, "--output"},
                     TCommandLine{"help of check", {"check", "--help"}, 0, "--strings"},
+                    TCommandLine{"help of check summarises the strings format",
+                                 {"check", "--help"},
+                                 0,
+                                 "In a text, \\t writes a tab, \\n a line break"},
+                    TCommandLine{"help of status", {"status", "--help"}, 0, "--json"},
                     TCommandLine{"help of dump", {"dump", "--help"}, 0, "--kind"}));
 
 struct TQueryCase {
@@ -510,6 +492,17 @@ INSTANTIATE_TEST_SUITE_P(
              "{\"ID\": 331, \"found\": true, \"Text\": \"確定\"}", "{\"ID\": 661, \"found\": false}",
              "{\"TextPoint\": \"WIZARD - page 4 - String on top 2\", \"found\": true, \"Text\": \"\"}"},
             ""},
+        TQueryCase{"the English source language and the pseudo-locale made from it",
+                   {LCTOOL_LC0409_PATH, "--id", "331", "--id", "58"},
+                   0,
+                   {"  ID: 1033 (0x0409)\n", "  331: OK\n", "  58: Save &As...\\tF12\n"},
+                   ""},
+        TQueryCase{"the pseudo-locale: accented, a third longer, bracketed, accelerator and shortcut kept",
+                   {LCTOOL_LC0501_PATH, "--id", "331", "--id", "58", "--id", "19"},
+                   0,
+                   {"  ID: 1281 (0x0501)\n", "  Windows name: Pseudo Language (Pseudo)\n", "  331: [ÖĶ ·]\n",
+                    "  58: [Šàṽé &Aš... ····]\\tF12\n", "  19: \n"},
+                   ""},
         TQueryCase{"another protocol version",
                    {LCTOOL_VERSION3_PATH},
                    1,
@@ -533,5 +526,245 @@ INSTANTIATE_TEST_SUITE_P(
                    {},
                    "an empty one never matches"},
         TQueryCase{"help of query", {"--help"}, 0, {"--text-point", "--json"}, ""}));
+
+// A reference language and a translation of it, laid out as resources/ is.
+class LctoolReferenceTest : public LctoolTest {
+ protected:
+  void SetUp() override {
+    LctoolTest::SetUp();
+    Resources = Work / "resources";
+    FileWrite(Resources / "program.toml", FileText(FixtureDir / "program.toml"));
+    FileWrite(Resources / "0409/locale.toml",
+              "ID = 0x0409\nTranslatedBy = 0\nNameOnEnglish = \"English\"\nNameOnLocal = \"English\"\n"
+              "MicrosoftName = \"English - United States\"\n");
+    FileWrite(Resources / "0409/strings.tsv", ReferenceLines);
+    FileWrite(Resources / "0407/locale.toml", FileText(FixtureDir / "locale.toml"));
+    FileWrite(Resources / "0407/strings.tsv", TranslationLines);
+  }
+
+  // The translation with line `lineNumber` replaced by `line`.
+  void TranslationLineReplace(std::size_t lineNumber, const std::string& line) {
+    std::istringstream lines(TranslationLines);
+    std::string text;
+    std::string current;
+    for (std::size_t number = 1; std::getline(lines, current); ++number)
+      text += (number == lineNumber ? line : current) + "\n";
+    FileWrite(Resources / "0407/strings.tsv", text);
+  }
+
+  // `{lang}` and `{ref}` in `text` replaced by the two strings files' paths.
+  std::string PathsFill(std::string text) const {
+    for (const auto& [token, path] : {std::pair<std::string, fs::path>{"{lang}", Resources / "0407" / "strings.tsv"},
+                                      std::pair<std::string, fs::path>{"{ref}", Resources / "0409" / "strings.tsv"}})
+      for (std::size_t at = text.find(token); at != std::string::npos; at = text.find(token, at))
+        text.replace(at, token.size(), path.string());
+    return text;
+  }
+
+  const std::string ReferenceLines =
+      "# Dialog\n1\tDialog - Title\tPage %1 of %2\n2\tDialog - Save button\t&Save\\tCtrl+S\n3\tDialog - Blank\t\n"
+      "4\tDialog - Note\t indented\n5\tDialog - Percent\t100%%1 done\n6\tDialog - Name\tName: %s\n";
+  const std::string TranslationLines =
+      "# Dialog\n1\tDialog - Title\tSeite %1 von %2\n2\tDialog - Save button\t&Speichern\\tCtrl+S\n"
+      "3\tDialog - Blank\t\n4\tDialog - Note\t eingerückt\n5\tDialog - Percent\t100%%1 fertig\n"
+      "6\tDialog - Name\tName: %s\n";
+  fs::path Resources;
+};
+
+struct TReferenceCase {
+  const char* reason;
+  std::size_t lineNumber;  // of the translation, replaced by `line`
+  std::string line;
+  int status;
+  std::string summary;   // the start of the summary line
+  std::string findings;  // all of standard error, with {lang} and {ref} for the two files
+};
+
+class LctoolReferenceCaseTest : public LctoolReferenceTest, public testing::WithParamInterface<TReferenceCase> {};
+
+TEST_P(LctoolReferenceCaseTest, CheckAgainstTheSourceTexts) {
+  const TReferenceCase& row = GetParam();
+  TranslationLineReplace(row.lineNumber, row.line);
+  const TRun run = Run({"check", (Resources / "0407").string()});
+  EXPECT_EQ(run.Status, row.status);
+  EXPECT_EQ(run.Err, PathsFill(row.findings));
+  EXPECT_EQ(run.Out, row.summary + "\n");
+}
+
+const std::string TitleUntranslated = "{ref}:2: warning: untranslated: {lang} lacks 1 \"Dialog - Title\"\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, LctoolReferenceCaseTest,
+    testing::Values(
+        TReferenceCase{"a faithful translation; empty where the source is empty", 1, "# Dialog", 0,
+                       "6 strings, 0 errors, 0 warnings", ""},
+        TReferenceCase{"a stray space in a text point: the host never finds the string", 2,
+                       "1\tDialog - Title \tSeite %1 von %2", 1, "6 strings, 1 error, 1 warning (1 untranslated)",
+                       "{lang}:2: text point \"Dialog - Title \" is not in the reference, so the host never asks for "
+                       "it; expected a text point of {ref}, where identifier 1 is \"Dialog - Title\"\n" +
+                           TitleUntranslated},
+        TReferenceCase{"a text point and identifier that the program lacks", 2, "9\tDialog - Titel\tSeite %1 von %2", 1,
+                       "6 strings, 1 error, 1 warning (1 untranslated)",
+                       "{lang}:2: text point \"Dialog - Titel\" is not in the reference, so the host never asks for "
+                       "it; expected a text point of {ref}\n" +
+                           TitleUntranslated},
+        TReferenceCase{"another identifier for the text point", 2, "7\tDialog - Title\tSeite %1 von %2", 1,
+                       "6 strings, 1 error, 1 warning (1 untranslated)",
+                       "{lang}:2: identifier 7 differs from the reference's for \"Dialog - Title\"; expected "
+                       "identifier 1 ({ref}:2)\n" +
+                           TitleUntranslated},
+        TReferenceCase{"a dropped placeholder", 2, "1\tDialog - Title\tSeite %1", 0, "6 strings, 0 errors, 1 warning",
+                       "{lang}:2: warning: placeholders %1 where the source has %1 %2; expected the placeholders of "
+                       "\"Page %1 of %2\", each as often\n"},
+        TReferenceCase{"a placeholder twice", 2, "1\tDialog - Title\tSeite %1 von %1 %2", 0,
+                       "6 strings, 0 errors, 1 warning",
+                       "{lang}:2: warning: placeholders %1 %1 %2 where the source has %1 %2; expected the "
+                       "placeholders of \"Page %1 of %2\", each as often\n"},
+        TReferenceCase{"%d for %s", 7, "6\tDialog - Name\tName: %d", 0, "6 strings, 0 errors, 1 warning",
+                       "{lang}:7: warning: placeholders %d where the source has %s; expected the placeholders of "
+                       "\"Name: %s\", each as often\n"},
+        TReferenceCase{"\"%%1\" is a percent sign and a digit, \"%1\" a placeholder", 6,
+                       "5\tDialog - Percent\t100 %1 fertig", 0, "6 strings, 0 errors, 1 warning",
+                       "{lang}:6: warning: placeholders %1 where the source has none; expected the placeholders of "
+                       "\"100%%1 done\", each as often\n"},
+        TReferenceCase{"no accelerator where the source has one is allowed", 3,
+                       "2\tDialog - Save button\tSpeichern\\tCtrl+S", 0, "6 strings, 0 errors, 0 warnings", ""},
+        TReferenceCase{"two accelerators", 3, "2\tDialog - Save button\t&Spei&chern\\tCtrl+S", 0,
+                       "6 strings, 0 errors, 1 warning",
+                       "{lang}:3: warning: 2 accelerator marks \"&\" where the source has 1; expected at most one\n"},
+        TReferenceCase{"an accelerator that the source lacks; \"&&\" is an ampersand", 7,
+                       "6\tDialog - Name\t&&Name: %s (&N)", 0, "6 strings, 0 errors, 1 warning",
+                       "{lang}:7: warning: an accelerator mark \"&\" where the source has 0; expected none (\"&&\" "
+                       "writes an ampersand)\n"},
+        TReferenceCase{"another shortcut", 3, "2\tDialog - Save button\t&Speichern\\tStrg+S", 0,
+                       "6 strings, 0 errors, 1 warning",
+                       "{lang}:3: warning: shortcut \"\\tStrg+S\" where the source has shortcut \"\\tCtrl+S\"; "
+                       "expected the shortcut of \"&Save\\tCtrl+S\" unchanged\n"},
+        TReferenceCase{"a dropped shortcut", 3, "2\tDialog - Save button\t&Speichern", 0,
+                       "6 strings, 0 errors, 1 warning",
+                       "{lang}:3: warning: no shortcut where the source has shortcut \"\\tCtrl+S\"; expected the "
+                       "shortcut of \"&Save\\tCtrl+S\" unchanged\n"},
+        TReferenceCase{"leading and trailing spaces that the source lacks", 2,
+                       "1\tDialog - Title\t Seite %1 von %2\u3000", 0, "6 strings, 0 errors, 2 warnings",
+                       "{lang}:2: warning: a leading space that the source lacks\n"
+                       "{lang}:2: warning: a trailing space that the source lacks\n"},
+        TReferenceCase{"an empty text where the source has one", 2, "1\tDialog - Title\t", 0,
+                       "6 strings, 0 errors, 1 warning (1 untranslated)",
+                       "{lang}:2: warning: an empty text where the source has one; expected the translation of \"Page "
+                       "%1 of %2\"\n"},
+        TReferenceCase{"a string left out", 7, "", 0, "5 strings, 0 errors, 1 warning (1 untranslated)",
+                       "{ref}:7: warning: untranslated: {lang} lacks 6 \"Dialog - Name\"\n"}));
+
+TEST_F(LctoolReferenceTest, StrictMakesWarningsFailAndPackShowsThemButBuilds) {
+  TranslationLineReplace(2, "1\tDialog - Title\tSeite %1");
+  const std::string folder = (Resources / "0407").string();
+  EXPECT_EQ(Run({"check", folder}).Status, 0);
+  EXPECT_EQ(Run({"check", folder, "--strict"}).Status, 1);
+  const std::vector<std::string> pack = {"pack",
+                                         "--program",
+                                         (Resources / "program.toml").string(),
+                                         "--locale",
+                                         (Resources / "0407/locale.toml").string(),
+                                         "--strings",
+                                         (Resources / "0407/strings.tsv").string(),
+                                         "--reference",
+                                         (Resources / "0409").string(),
+                                         "--output",
+                                         (Work / "out").string()};
+  const TRun packed = Run(pack);
+  EXPECT_EQ(packed.Status, 0);
+  EXPECT_NE(packed.Err.find(":2: warning: placeholders %1 where"), std::string::npos) << packed.Err;
+  EXPECT_TRUE(fs::exists(Work / "out/LocaleAxisSingle.bin"));
+
+  TranslationLineReplace(2, "1\tDialog - Titel\tSeite %1 von %2");
+  EXPECT_EQ(Run(pack).Status, 1);
+  fs::remove_all(Work / "out");
+  EXPECT_EQ(Run(pack).Status, 1);
+  EXPECT_FALSE(fs::exists(Work / "out"));
+}
+
+TEST_F(LctoolReferenceTest, TheFolderAloneNamesEveryFile) {
+  // The shipped Chinese against the shipped English: nothing to report.
+  const TRun shipped = Run({"check", (ShippedDir / "0404").string() + "/"});
+  EXPECT_EQ(shipped.Status, 0) << shipped.Err;
+  EXPECT_EQ(shipped.Err, "");
+  EXPECT_EQ(shipped.Out, "550 strings, 0 errors, 0 warnings\n");
+  // Without its reference beside it, a folder is checked as a file alone: a text point that the
+  // program lacks goes unnoticed. The folder's name is the library code.
+  FileWrite(Work / "alone/program.toml", FileText(ShippedDir / "program.toml"));
+  FileWrite(Work / "alone/0407/locale.toml", FileText(FixtureDir / "locale.toml"));
+  FileWrite(Work / "alone/0407/strings.tsv", "1\tNo such place\tx\n");
+  EXPECT_EQ(Run({"check", (Work / "alone/0407").string()}).Out, "1 string, 0 errors, 0 warnings\n");
+  FileWrite(Resources / "0404/strings.tsv", "");
+  FileWrite(Resources / "0404/locale.toml", FileText(FixtureDir / "locale.toml"));
+  const TRun mislabelled = Run({"check", (Resources / "0404").string()});
+  EXPECT_EQ(mislabelled.Status, 1);
+  EXPECT_NE(mislabelled.Err.find("differs from the library's code 0404"), std::string::npos) << mislabelled.Err;
+  // A folder or the three files, never both or neither.
+  EXPECT_EQ(Run({"check", (Resources / "0407").string(), "--program", (Resources / "program.toml").string()}).Status,
+            2);
+  EXPECT_EQ(Run({"check"}).Status, 2);
+  EXPECT_EQ(Run({"check", (Work / "nowhere").string()}).Status, 2);
+}
+
+TEST_F(LctoolReferenceTest, StatusCountsEveryLanguageAgainstTheReference) {
+  const TRun shipped = Run({"status", ShippedDir.string()});
+  EXPECT_EQ(shipped.Status, 0) << shipped.Err;
+  EXPECT_NE(shipped.Out.find("\n0404      Traditional Chinese         550             0         0       0  100 %\n"),
+            std::string::npos)
+      << shipped.Out;
+  FileWrite(Resources / "040C/locale.toml",
+            "ID = 0x040C\nTranslatedBy = 0\nNameOnEnglish = \"French\"\nNameOnLocal = \"Français\"\n"
+            "MicrosoftName = \"French - France\"\n");
+  FileWrite(Resources / "040C/strings.tsv",
+            "1\tDialog - Title\tPage %1 sur %2 \n3\tDialog - Blank\t\n9\tDialog - X\tx\n");
+  FileWrite(Resources / "notes/strings.tsv", "not a language folder\n");
+  const TRun text = Run({"status", Resources.string()});
+  EXPECT_EQ(text.Status, 1);  // French has an error
+  EXPECT_EQ(text.Out, "Reference: " + (Resources / "0409").string() +
+                          ", 6 strings\n"
+                          "Language  Name    Translated  Untranslated  Warnings  Errors   Done\n"
+                          "0407      German           6             0         0       0  100 %\n"
+                          "040C      French           2             4         5       1   33 %\n");
+  const TRun json = Run({"status", Resources.string(), "--json"});
+  EXPECT_NE(json.Out.find("{\"code\": \"040C\", \"name\": \"French\", \"translated\": 2, \"untranslated\": 4, "
+                          "\"warnings\": 5, \"errors\": 1, \"percent\": 33}"),
+            std::string::npos)
+      << json.Out;
+}
+
+struct TPseudoCase {
+  const char* reason;
+  std::string source;
+  std::string pseudo;
+};
+
+class LctoolPseudoTest : public LctoolTest, public testing::WithParamInterface<TPseudoCase> {};
+
+TEST_P(LctoolPseudoTest, AccentsPadsAndBracketsButKeepsWhatTheHostReads) {
+  const TPseudoCase& row = GetParam();
+  FileWrite(Work / "0409/strings.tsv", "# comment\n1\tA\t" + row.source + "\n");
+  const TRun run = Run({"pseudo", "--reference", (Work / "0409").string(), "-o", (Work / "0501").string()});
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(FileText(Work / "0501/strings.tsv"), "# comment\n1\tA\t" + row.pseudo + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, LctoolPseudoTest,
+                         testing::Values(TPseudoCase{"a short word still shows its padding", "OK", "[ÖĶ ·]"},
+                                         TPseudoCase{"accelerator letter and shortcut stay as they are",
+                                                     "Save &As...\\tF12", "[Šàṽé &Aš... ····]\\tF12"},
+                                         TPseudoCase{"placeholders and a percent sign stay", "Page %1 of %2, 100%%s",
+                                                     "[Þàĝé %1 öƒ %2, 100%%š ·······]"},
+                                         TPseudoCase{"an ampersand itself and a line break stay", "Fish && Chips\\nNow",
+                                                     "[Ƒîšĥ && Çĥîþš\\nÑöŵ ······]"},
+                                         TPseudoCase{"an empty text stays empty", "", ""}));
+
+TEST_F(LctoolTest, ThePseudoLocaleOfTheShippedEnglishChecksCleanAgainstIt) {
+  ASSERT_EQ(Run({"pseudo", "--reference", (ShippedDir / "0409").string(), "-o", (Work / "0501").string()}).Status, 0);
+  FileWrite(Work / "program.toml", FileText(ShippedDir / "program.toml"));
+  const TRun run = Run({"check", (Work / "0501").string(), "--reference", (ShippedDir / "0409").string(), "--strict"});
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(run.Out.rfind("550 strings, 0 errors, 0 warnings", 0), 0u) << run.Out;
+}
 
 }  // namespace

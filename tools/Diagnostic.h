@@ -10,15 +10,18 @@ struct TDiagnostic {
   std::size_t Line = 0;  // 0 when the finding concerns the whole file
   std::string What;
   std::string Expected;
+  bool Warning = false;  // a likely mistake that still builds a working library
 };
 
 using TDiagnostics = std::vector<TDiagnostic>;
 
-// "file:line: what; expected expected" (the line and the expectation are left out when absent).
+// "file:line: [warning: ]what; expected expected" (the line and the expectation are left out when
+// absent).
 inline std::string DiagnosticText(const TDiagnostic& diagnostic) {
   std::string text = diagnostic.File;
   if (diagnostic.Line != 0) text += ":" + std::to_string(diagnostic.Line);
-  text += ": " + diagnostic.What;
+  text += diagnostic.Warning ? ": warning: " : ": ";
+  text += diagnostic.What;
   if (!diagnostic.Expected.empty()) text += "; expected " + diagnostic.Expected;
   return text;
 }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 
@@ -12,11 +13,16 @@
 #include "stream/FileStream.h"
 #include "stream/StreamError.h"
 #include "string_store/LocaleStringDataFormat.h"
+#include "tools/ExchangeCommands.h"
+#include "tools/LanguageFolder.h"
+#include "tools/LanguageStatus.h"
 #include "tools/LocaleLibraryQuery.h"
 #include "tools/LocaleSource.h"
 #include "tools/OutputFiles.h"
 #include "tools/ProgramSource.h"
+#include "tools/PseudoLocale.h"
 #include "tools/QueryReport.h"
+#include "tools/ReferenceCheck.h"
 #include "tools/ResourceDump.h"
 #include "tools/StringsSource.h"
 #include "tools/Utf8Text.h"
@@ -31,24 +37,20 @@ struct TSourcePaths {
   std::string Program;
   std::string Locale;
   std::string Strings;
-  std::string Code;  // the library's four hex digits, when the caller names them
+  std::string Code;       // the library's four hex digits, when the caller names them
+  std::string Folder;     // a language folder, instead of the three files
+  std::string Reference;  // the reference language's folder; empty for none
+  bool Strict = false;    // warnings fail as errors do
 };
 
 struct TSources {
   TProgramInfoData Program;
   TLocaleInfoData Locale;
   std::vector<TLocaleStringData> Strings;
+  std::size_t Errors = 0;
+  std::size_t Warnings = 0;
+  TReferenceCounts Counts;
 };
-
-std::optional<std::string> FileTextRead(const std::string& path, TDiagnostics& diagnostics) {
-  std::ifstream input(path, std::ios::binary);
-  std::string text((std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>());
-  if (!input.good() && !input.eof()) {
-    diagnostics.push_back({path, 0, "cannot be read", "a readable file"});
-    return std::nullopt;
-  }
-  return text;
-}
 
 // Reads and verifies all three sources; every fault of every file lands in `diagnostics`.
 TSources SourcesRead(const TSourcePaths& paths, TDiagnostics& diagnostics) {
@@ -67,9 +69,38 @@ TSources SourcesRead(const TSourcePaths& paths, TDiagnostics& diagnostics) {
       diagnostics.push_back({paths.Locale, 0, "the locale identifier differs from the library's code " + paths.Code,
                              "ID = 0x" + paths.Code});
   }
-  if (const auto text = FileTextRead(paths.Strings, diagnostics))
-    sources.Strings = StringsSourceParse(*text, paths.Strings, diagnostics);
+  const TStringsFile strings = StringsFileRead(paths.Strings, diagnostics);
+  for (const TStringsSourceEntry& entry : strings.Entries) sources.Strings.push_back(entry.Data);
+  if (!paths.Reference.empty()) {
+    const TStringsFile reference =
+        StringsFileRead((std::filesystem::path(paths.Reference) / "strings.tsv").string(), diagnostics);
+    sources.Counts = ReferenceCheck(strings, reference, diagnostics);
+  }
+  for (const TDiagnostic& diagnostic : diagnostics) ++(diagnostic.Warning ? sources.Warnings : sources.Errors);
   return sources;
+}
+
+// The three files of a language folder, or as named one by one; false with a message when neither
+// is complete.
+bool SourcePathsComplete(TSourcePaths& paths, std::ostream& err) {
+  if (!paths.Folder.empty()) {
+    if (!paths.Program.empty() || !paths.Locale.empty() || !paths.Strings.empty()) {
+      err << "a language folder or --program, --locale and --strings, not both\n";
+      return false;
+    }
+    const TLanguageFolder folder = LanguageFolderResolve(paths.Folder);
+    paths.Program = folder.Program;
+    paths.Locale = folder.Locale;
+    paths.Strings = folder.Strings;
+    if (paths.Code.empty()) paths.Code = folder.Code;
+    if (paths.Reference.empty()) paths.Reference = folder.Reference;
+    return true;
+  }
+  if (paths.Program.empty() || paths.Locale.empty() || paths.Strings.empty()) {
+    err << "expected a language folder, such as resources/0404, or all of --program, --locale and --strings\n";
+    return false;
+  }
+  return true;
 }
 
 void DiagnosticsPrint(const TDiagnostics& diagnostics, std::ostream& err) {
@@ -78,11 +109,16 @@ void DiagnosticsPrint(const TDiagnostics& diagnostics, std::ostream& err) {
 
 std::vector<std::uint8_t> TextBytes(const std::string& text) { return {text.begin(), text.end()}; }
 
-int PackRun(const TSourcePaths& paths, const std::string& output, std::ostream& err) {
+bool SourcesFail(const TSourcePaths& paths, const TSources& sources) {
+  return sources.Errors != 0 || (paths.Strict && sources.Warnings != 0);
+}
+
+int PackRun(TSourcePaths paths, const std::string& output, std::ostream& err) {
+  if (!SourcePathsComplete(paths, err)) return ExitUsage;
   TDiagnostics diagnostics;
   const TSources sources = SourcesRead(paths, diagnostics);
   DiagnosticsPrint(diagnostics, err);
-  if (!diagnostics.empty()) return ExitData;
+  if (SourcesFail(paths, sources)) return ExitData;
   const std::vector<TOutputFile> files = {
       {"LocaleAxisSingle.bin", LocaleStringDataWrite(sources.Strings).Bytes()},
       {"LocaleInfo.bin", LocaleInfoDataWrite(sources.Locale).Bytes()},
@@ -97,11 +133,49 @@ int PackRun(const TSourcePaths& paths, const std::string& output, std::ostream& 
   return 0;
 }
 
-int CheckRun(const TSourcePaths& paths, std::ostream& err) {
+int CheckRun(TSourcePaths paths, std::ostream& out, std::ostream& err) {
+  if (!SourcePathsComplete(paths, err)) return ExitUsage;
   TDiagnostics diagnostics;
-  SourcesRead(paths, diagnostics);
+  const TSources sources = SourcesRead(paths, diagnostics);
   DiagnosticsPrint(diagnostics, err);
-  return diagnostics.empty() ? 0 : ExitData;
+  out << sources.Strings.size() << (sources.Strings.size() == 1 ? " string, " : " strings, ") << sources.Errors
+      << (sources.Errors == 1 ? " error, " : " errors, ") << sources.Warnings
+      << (sources.Warnings == 1 ? " warning" : " warnings");
+  if (sources.Counts.Untranslated != 0) out << " (" << sources.Counts.Untranslated << " untranslated)";
+  out << "\n";
+  return SourcesFail(paths, sources) ? ExitData : 0;
+}
+
+int PseudoRun(const std::string& reference, const std::string& output, std::ostream& err) {
+  TDiagnostics diagnostics;
+  const std::string layoutPath = (std::filesystem::path(reference) / "strings.tsv").string();
+  const auto layout = FileTextRead(layoutPath, diagnostics);
+  const std::vector<TStringsSourceEntry> entries =
+      layout ? StringsSourceRead(*layout, layoutPath, diagnostics) : std::vector<TStringsSourceEntry>();
+  DiagnosticsPrint(diagnostics, err);
+  if (!diagnostics.empty()) return ExitData;
+  bool lossless = true;
+  const std::string strings = StringsSourceRewrite(
+      *layout, entries, [](const TStringsSourceEntry& entry) { return PseudoText(entry.Data.Text); });
+  const std::string locale = LocaleSourceWrite(PseudoLocaleInfo(), lossless);
+  std::string error;
+  if (!OutputFilesWrite(output, {{"locale.toml", TextBytes(locale)}, {"strings.tsv", TextBytes(strings)}}, error)) {
+    err << error << "\n";
+    return ExitData;
+  }
+  return 0;
+}
+
+int StatusRun(const std::string& resources, std::string reference, bool json, std::ostream& out, std::ostream& err) {
+  if (reference.empty()) reference = (std::filesystem::path(resources) / ReferenceCode).string();
+  TDiagnostics diagnostics;
+  const TStatusReport report = LanguageStatusCollect(resources, reference, diagnostics);
+  DiagnosticsPrint(diagnostics, err);
+  if (!diagnostics.empty()) return ExitData;
+  out << (json ? StatusReportJson(report) : StatusReportText(report));
+  for (const TLanguageStatus& status : report.Languages)
+    if (status.Errors != 0) return ExitData;
+  return 0;
 }
 
 int DumpRun(const std::string& kind, const std::string& path, std::ostream& out, std::ostream& err) {
@@ -167,15 +241,19 @@ int QueryRun(const TQueryOptions& options, std::ostream& out, std::ostream& err)
 }
 
 void SourceOptionsAdd(CLI::App& command, TSourcePaths& paths) {
-  command.add_option("--program", paths.Program, "program identity (program.toml)")
-      ->required()
-      ->check(CLI::ExistingFile);
-  command.add_option("--locale", paths.Locale, "locale description (<code>/locale.toml)")
-      ->required()
-      ->check(CLI::ExistingFile);
-  command.add_option("--strings", paths.Strings, "translated strings (<code>/strings.tsv)")
-      ->required()
-      ->check(CLI::ExistingFile);
+  command
+      .add_option("folder", paths.Folder,
+                  "a language folder such as resources/0404: its locale.toml and strings.tsv, the program.toml "
+                  "beside it, and the reference 0409 beside it when that exists")
+      ->check(CLI::ExistingDirectory);
+  command.add_option("--program", paths.Program, "program identity (program.toml)")->check(CLI::ExistingFile);
+  command.add_option("--locale", paths.Locale, "locale description (<code>/locale.toml)")->check(CLI::ExistingFile);
+  command.add_option("--strings", paths.Strings, "translated strings (<code>/strings.tsv)")->check(CLI::ExistingFile);
+  command
+      .add_option("--reference", paths.Reference,
+                  "check the strings against this language folder's, the host program's source texts")
+      ->check(CLI::ExistingDirectory);
+  command.add_flag("--strict", paths.Strict, "fail on warnings as on errors");
   command
       .add_option("--code", paths.Code,
                   "the library's four hex digits (lc<code>); the locale identifier must equal them")
@@ -187,6 +265,14 @@ void SourceOptionsAdd(CLI::App& command, TSourcePaths& paths) {
           },
           "XXXX"));
 }
+
+const char* const StringsFormatSummary =
+    "strings.tsv: UTF-8 (a byte order mark and CR LF line ends are accepted), one string a line: identifier "
+    "(1 to 4294967295), tab, text point (ASCII letters, digits, spaces, \"!\", \"-\", \".\"; unique in any "
+    "letter case), tab, text. In a text, \\t writes a tab, \\n a line break, \\r a carriage return, \\\\ a "
+    "backslash. Lines that begin with # and empty lines are skipped. \"&\" marks the accelerator, \"&&\" an "
+    "ampersand; %1 to %9, %s and %d are placeholders; the shortcut follows a \\t. TranslatedBy in locale.toml is "
+    "set to 2 by the library when it starts.";
 
 }  // namespace
 
@@ -200,12 +286,45 @@ int LctoolRun(const std::vector<std::string>& arguments, std::ostream& out, std:
   std::string output;
   CLI::App* pack = app.add_subcommand("pack",
                                       "Verify the sources and write LocaleAxisSingle.bin, LocaleInfo.bin, "
-                                      "ProgramInfo.bin and version.rc; nothing is written when a source has a fault.");
+                                      "ProgramInfo.bin and version.rc; nothing is written when a source has an error.");
   SourceOptionsAdd(*pack, paths);
   pack->add_option("--output", output, "folder that receives the four files")->required();
+  pack->footer(StringsFormatSummary);
 
-  CLI::App* check = app.add_subcommand("check", "Verify the sources as pack does, and write nothing.");
+  CLI::App* check = app.add_subcommand(
+      "check",
+      "Verify the sources as pack does and write nothing; against a reference, also report what the host will never "
+      "ask for (errors) and what differs from the source texts (warnings). Ends with a line such as \"550 strings, "
+      "0 errors, 2 warnings\".");
   SourceOptionsAdd(*check, paths);
+  check->footer(StringsFormatSummary);
+
+  std::string pseudoReference;
+  std::string pseudoOutput;
+  CLI::App* pseudo = app.add_subcommand(
+      "pseudo",
+      "Write the pseudo-locale qps-ploc (0x0501): every source text accented, a third longer and bracketed, with "
+      "placeholders, accelerators and shortcuts kept, so that truncated and hard-coded texts show in the host.");
+  pseudo->add_option("--reference", pseudoReference, "the source language's folder, such as resources/0409")
+      ->required()
+      ->check(CLI::ExistingDirectory);
+  pseudo->add_option("-o,--output", pseudoOutput, "folder that receives locale.toml and strings.tsv")->required();
+
+  std::string statusResources = "resources";
+  std::string statusReference;
+  bool statusJson = false;
+  CLI::App* status = app.add_subcommand(
+      "status",
+      "Print how far each language folder is translated against the reference: translated, untranslated, "
+      "warnings, errors and the share done.");
+  status->add_option("resources", statusResources, "the folder of the language folders (default: resources)")
+      ->check(CLI::ExistingDirectory);
+  status->add_option("--reference", statusReference, "the reference language's folder (default: <resources>/0409)")
+      ->check(CLI::ExistingDirectory);
+  status->add_flag("--json", statusJson, "print JSON instead of a table");
+
+  std::function<int(std::ostream&, std::ostream&)> exchangeRun;
+  ExchangeCommandsAdd(app, exchangeRun);
 
   std::string kind;
   std::string file;
@@ -239,7 +358,10 @@ int LctoolRun(const std::vector<std::string>& arguments, std::ostream& out, std:
     return app.exit(error, out, err) == 0 ? 0 : ExitUsage;
   }
   if (pack->parsed()) return PackRun(paths, output, err);
-  if (check->parsed()) return CheckRun(paths, err);
+  if (check->parsed()) return CheckRun(paths, out, err);
+  if (pseudo->parsed()) return PseudoRun(pseudoReference, pseudoOutput, err);
+  if (status->parsed()) return StatusRun(statusResources, statusReference, statusJson, out, err);
+  if (exchangeRun) return exchangeRun(out, err);
   if (query->parsed()) return QueryRun(queryOptions, out, err);
   return DumpRun(kind, file, out, err);
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "tools/JsonText.h"
 #include "tools/TextEscape.h"
 #include "tools/Utf8Text.h"
 
@@ -19,42 +20,7 @@ std::string VersionText(const TQueriedProgram& program) {
          std::to_string(program.ProgramVersion[2]) + "." + std::to_string(program.ProgramVersion[3]);
 }
 
-std::string JsonEscape(unsigned value) {
-  char escape[8];
-  std::snprintf(escape, sizeof escape, "\\u%04X", value);
-  return escape;
-}
-
-std::string JsonQuote(const std::u16string& text) {
-  std::string quoted = "\"";
-  for (std::size_t index = 0; index < text.size(); ++index) {
-    const char16_t unit = text[index];
-    if (unit == u'"')
-      quoted += "\\\"";
-    else if (unit == u'\\')
-      quoted += "\\\\";
-    else if (unit == u'\n')
-      quoted += "\\n";
-    else if (unit == u'\t')
-      quoted += "\\t";
-    else if (unit == u'\r')
-      quoted += "\\r";
-    else if (unit < 0x20)
-      quoted += JsonEscape(unit);
-    else if (unit >= 0xD800 && unit <= 0xDBFF && index + 1 < text.size() && text[index + 1] >= 0xDC00 &&
-             text[index + 1] <= 0xDFFF) {
-      quoted += Utf8Of(text.substr(index, 2));
-      ++index;
-    } else if (unit >= 0xD800 && unit <= 0xDFFF) {
-      quoted += JsonEscape(unit);
-    } else {
-      quoted += Utf8Of(std::u16string(1, unit));
-    }
-  }
-  return quoted + "\"";
-}
-
-std::string JsonQuote(const std::string& bytes) { return JsonQuote(std::u16string(bytes.begin(), bytes.end())); }
+std::string BytesQuote(const std::string& bytes) { return JsonQuote(std::u16string(bytes.begin(), bytes.end())); }
 
 }  // namespace
 
@@ -87,18 +53,18 @@ std::string QueryReportJson(const std::string& library, const TLocaleLibraryRepo
   const TQueriedProgram& program = report.Program;
   const TQueriedLocale& locale = report.Locale;
   std::string json =
-      "{\n  \"library\": " + JsonQuote(library) +
+      "{\n  \"library\": " + BytesQuote(library) +
       ",\n  \"protocolVersion\": " + std::to_string(report.ProtocolVersion) + ",\n" + "  \"program\": {\n" +
-      "    \"QuorvaneProductCode\": " + JsonQuote(program.QuorvaneProductCode) + ",\n" +
-      "    \"QuorvaneProgramCode\": " + JsonQuote(program.QuorvaneProgramCode) + ",\n" +
-      "    \"QuorvaneBinaryCode\": " + JsonQuote(program.QuorvaneBinaryCode) + ",\n" +
+      "    \"QuorvaneProductCode\": " + BytesQuote(program.QuorvaneProductCode) + ",\n" +
+      "    \"QuorvaneProgramCode\": " + BytesQuote(program.QuorvaneProgramCode) + ",\n" +
+      "    \"QuorvaneBinaryCode\": " + BytesQuote(program.QuorvaneBinaryCode) + ",\n" +
       "    \"ProgramVersion\": {\"Main\": " + std::to_string(program.ProgramVersion[0]) +
       ", \"Second\": " + std::to_string(program.ProgramVersion[1]) +
       ", \"Third\": " + std::to_string(program.ProgramVersion[2]) +
       ", \"Fourth\": " + std::to_string(program.ProgramVersion[3]) + "},\n" +
       "    \"ProgramStatus\": " + JsonQuote(program.ProgramStatus) + ",\n" +
       "    \"IngerearingRelease\": " + (program.IngerearingRelease ? "true" : "false") + ",\n" +
-      "    \"ProgramDate\": " + JsonQuote(program.ProgramDate) + ",\n" +
+      "    \"ProgramDate\": " + BytesQuote(program.ProgramDate) + ",\n" +
       "    \"ManufactorName\": " + JsonQuote(program.ManufactorName) + ",\n" +
       "    \"ProgramName\": " + JsonQuote(program.ProgramName) + ",\n" +
       "    \"ProgramCodeName\": " + JsonQuote(program.ProgramCodeName) + ",\n" +

@@ -39,7 +39,9 @@ class TStringsLineReader {
   TStringsLineReader(const std::string& fileName, TDiagnostics& diagnostics)
       : FileName(fileName), Diagnostics(diagnostics) {}
 
-  void LineRead(std::string_view line, std::size_t lineNumber, std::vector<TLocaleStringData>& entries);
+  // `afterEntry`: the line before is an entry too, whose text a literal line break may have cut.
+  void LineRead(std::string_view line, std::size_t lineNumber, bool afterEntry,
+                std::vector<TStringsSourceEntry>& entries);
 
  private:
   void Report(std::size_t lineNumber, std::string what, std::string expected) {
@@ -55,8 +57,8 @@ class TStringsLineReader {
   std::map<std::u16string, std::size_t> KeyLines;
 };
 
-void TStringsLineReader::LineRead(std::string_view line, std::size_t lineNumber,
-                                  std::vector<TLocaleStringData>& entries) {
+void TStringsLineReader::LineRead(std::string_view line, std::size_t lineNumber, bool afterEntry,
+                                  std::vector<TStringsSourceEntry>& entries) {
   std::size_t badOffset = 0;
   if (!Utf8Decode(line, badOffset)) {
     Report(lineNumber, "invalid UTF-8 at byte " + std::to_string(badOffset + 1) + " of the line", "UTF-8 text");
@@ -70,8 +72,11 @@ void TStringsLineReader::LineRead(std::string_view line, std::size_t lineNumber,
   }
   columns.push_back(line.substr(start));
   if (columns.size() < 3) {
-    Report(lineNumber, columns.size() == 1 ? "missing the text point and text columns" : "missing the text column",
-           ColumnsExpected);
+    std::string what = columns.size() == 1 ? "missing the text point and text columns" : "missing the text column";
+    if (afterEntry)
+      what += " (if this line goes on the text of line " + std::to_string(lineNumber - 1) +
+              ": a text holds no literal line break; \\n writes a line break)";
+    Report(lineNumber, std::move(what), ColumnsExpected);
     return;
   }
   if (columns.size() > 3) {
@@ -97,7 +102,7 @@ void TStringsLineReader::LineRead(std::string_view line, std::size_t lineNumber,
                  std::to_string(first->second) + ")",
              "each text point once");
   }
-  if (identifier && textPoint && text) entries.push_back({*identifier, *textPoint, *text});
+  if (identifier && textPoint && text) entries.push_back({{*identifier, *textPoint, *text}, lineNumber});
 }
 
 std::optional<std::uint32_t> TStringsLineReader::IdentifierRead(std::string_view column, std::size_t lineNumber) {
@@ -159,25 +164,50 @@ std::optional<std::u16string> TStringsLineReader::TextRead(std::string_view colu
 
 }  // namespace
 
+std::vector<TStringsSourceEntry> StringsSourceRead(std::string_view text, const std::string& fileName,
+                                                   TDiagnostics& diagnostics) {
+  TStringsLineReader reader(fileName, diagnostics);
+  std::vector<TStringsSourceEntry> entries;
+  bool previousIsEntry = false;
+  StringsSourceLinesVisit(text, [&](std::size_t lineNumber, std::string_view line) {
+    const bool isEntry = !line.empty() && line.front() != '#';
+    if (isEntry) reader.LineRead(line, lineNumber, previousIsEntry, entries);
+    previousIsEntry = isEntry;
+  });
+  return entries;
+}
+
 std::vector<TLocaleStringData> StringsSourceParse(std::string_view text, const std::string& fileName,
                                                   TDiagnostics& diagnostics) {
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-  TStringsLineReader reader(fileName, diagnostics);
   std::vector<TLocaleStringData> entries;
-  std::size_t lineNumber = 0;
-  while (!text.empty()) {
-    ++lineNumber;
-    const std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.empty() || line.front() == '#') continue;
-    reader.LineRead(line, lineNumber, entries);
-  }
+  for (TStringsSourceEntry& entry : StringsSourceRead(text, fileName, diagnostics))
+    entries.push_back(std::move(entry.Data));
   return entries;
 }
 
 std::string StringsSourceLine(const TLocaleStringData& entry, bool& lossless) {
   return std::to_string(entry.ID) + "\t" + TextEscape(Utf16Encode(entry.TextPoint, lossless)) + "\t" +
          TextEscape(Utf16Encode(entry.Text, lossless));
+}
+
+std::string StringsSourceRewrite(
+    std::string_view layoutText, const std::vector<TStringsSourceEntry>& entries,
+    const std::function<std::optional<std::u16string>(const TStringsSourceEntry&)>& textOf) {
+  std::map<std::size_t, const TStringsSourceEntry*> entryOfLine;
+  for (const TStringsSourceEntry& entry : entries) entryOfLine.emplace(entry.Line, &entry);
+  std::string result;
+  StringsSourceLinesVisit(layoutText, [&](std::size_t lineNumber, std::string_view line) {
+    const auto found = entryOfLine.find(lineNumber);
+    if (found == entryOfLine.end()) {
+      result.append(line) += '\n';
+      return;
+    }
+    const auto text = textOf(*found->second);
+    if (!text) return;
+    TLocaleStringData entry = found->second->Data;
+    entry.Text = *text;
+    bool lossless = true;
+    result += StringsSourceLine(entry, lossless) + "\n";
+  });
+  return result;
 }

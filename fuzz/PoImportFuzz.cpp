@@ -1,0 +1,20 @@
+// Fuzzes the PO importer: GNU gettext's PO reader, then the import against a reference.
+#include <cstddef>
+#include <cstdint>
+#include <fstream>
+
+#define FUZZ_TARGET_NAME "PoImportFuzz"
+#include "TranslationImportFuzz.h"
+#include "tools/PoExchange.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // The library reads PO files from a path only.
+  const std::string path = (FuzzWorkFolder() / "input.po").string();
+  std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), size);
+  TDiagnostics diagnostics;
+  const std::vector<TImportedMessage> messages = PoFileRead(path, diagnostics);
+  for (const TDiagnostic& diagnostic : diagnostics)
+    if (!diagnostic.Warning) return 0;  // the command stops here and writes nothing
+  FuzzImportCheck(path, messages, size % 2 == 0);
+  return 0;
+}
