@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -25,3 +26,11 @@ inline std::string DiagnosticText(const TDiagnostic& diagnostic) {
   if (!diagnostic.Expected.empty()) text += "; expected " + diagnostic.Expected;
   return text;
 }
+
+inline void DiagnosticsPrint(const TDiagnostics& diagnostics, std::ostream& err) {
+  for (const TDiagnostic& diagnostic : diagnostics) err << DiagnosticText(diagnostic) << "\n";
+}
+
+// lctool's exit statuses besides 0: faults in the data, a wrong command line.
+constexpr int LctoolExitData = 1;
+constexpr int LctoolExitUsage = 2;

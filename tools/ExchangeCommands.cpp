@@ -12,19 +12,12 @@
 
 namespace {
 
-constexpr int ExitData = 1;
-constexpr int ExitUsage = 2;
-
 struct TExchangeOptions {
   std::string Folder;
   std::string Reference;
   std::string File;
   bool KeepFuzzy = false;
 };
-
-void DiagnosticsPrint(const TDiagnostics& diagnostics, std::ostream& err) {
-  for (const TDiagnostic& diagnostic : diagnostics) err << DiagnosticText(diagnostic) << "\n";
-}
 
 // The reference named, or the 0409 beside the language folder; empty, with a message, for none.
 std::string ReferenceFind(const TExchangeOptions& options, std::ostream& err) {
@@ -36,13 +29,13 @@ std::string ReferenceFind(const TExchangeOptions& options, std::ostream& err) {
 
 int ExportRun(const TExchangeOptions& options, bool asTemplate, bool xliff, std::ostream& err) {
   const std::string reference = asTemplate ? options.Reference : ReferenceFind(options, err);
-  if (reference.empty()) return ExitUsage;
+  if (reference.empty()) return LctoolExitUsage;
   TDiagnostics diagnostics;
   TExchangeDocument document;
   const bool sound =
       ExchangeDocumentRead(asTemplate ? std::string() : options.Folder, reference, document, diagnostics);
   DiagnosticsPrint(diagnostics, err);
-  if (!sound) return ExitData;
+  if (!sound) return LctoolExitData;
   std::string error;
   if (xliff) {
     const std::string text = XliffText(document);
@@ -50,18 +43,18 @@ int ExportRun(const TExchangeOptions& options, bool asTemplate, bool xliff, std:
     const std::filesystem::path folder = path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
     if (!OutputFilesWrite(folder, {{path.filename().string(), {text.begin(), text.end()}}}, error)) {
       err << error << "\n";
-      return ExitData;
+      return LctoolExitData;
     }
   } else if (!PoFileWrite(document, asTemplate, options.File, error)) {
     err << error << "\n";
-    return ExitData;
+    return LctoolExitData;
   }
   return 0;
 }
 
 int ImportRun(const TExchangeOptions& options, bool xliff, std::ostream& out, std::ostream& err) {
   const std::string reference = ReferenceFind(options, err);
-  if (reference.empty()) return ExitUsage;
+  if (reference.empty()) return LctoolExitUsage;
   TDiagnostics diagnostics;
   std::vector<TImportedMessage> messages;
   if (xliff) {
@@ -76,11 +69,11 @@ int ImportRun(const TExchangeOptions& options, bool xliff, std::ostream& out, st
   const auto strings =
       sound ? ExchangeImport(options.File, messages, reference, options.KeepFuzzy, diagnostics, written) : std::nullopt;
   DiagnosticsPrint(diagnostics, err);
-  if (!strings) return ExitData;
+  if (!strings) return LctoolExitData;
   std::string error;
   if (!OutputFilesWrite(options.Folder, {{"strings.tsv", {strings->begin(), strings->end()}}}, error)) {
     err << error << "\n";
-    return ExitData;
+    return LctoolExitData;
   }
   out << written << " strings written to " << (std::filesystem::path(options.Folder) / "strings.tsv").string() << "\n";
   return 0;

@@ -30,9 +30,6 @@
 
 namespace {
 
-constexpr int ExitData = 1;
-constexpr int ExitUsage = 2;
-
 struct TSourcePaths {
   std::string Program;
   std::string Locale;
@@ -103,10 +100,6 @@ bool SourcePathsComplete(TSourcePaths& paths, std::ostream& err) {
   return true;
 }
 
-void DiagnosticsPrint(const TDiagnostics& diagnostics, std::ostream& err) {
-  for (const TDiagnostic& diagnostic : diagnostics) err << DiagnosticText(diagnostic) << "\n";
-}
-
 std::vector<std::uint8_t> TextBytes(const std::string& text) { return {text.begin(), text.end()}; }
 
 bool SourcesFail(const TSourcePaths& paths, const TSources& sources) {
@@ -114,11 +107,11 @@ bool SourcesFail(const TSourcePaths& paths, const TSources& sources) {
 }
 
 int PackRun(TSourcePaths paths, const std::string& output, std::ostream& err) {
-  if (!SourcePathsComplete(paths, err)) return ExitUsage;
+  if (!SourcePathsComplete(paths, err)) return LctoolExitUsage;
   TDiagnostics diagnostics;
   const TSources sources = SourcesRead(paths, diagnostics);
   DiagnosticsPrint(diagnostics, err);
-  if (SourcesFail(paths, sources)) return ExitData;
+  if (SourcesFail(paths, sources)) return LctoolExitData;
   const std::vector<TOutputFile> files = {
       {"LocaleAxisSingle.bin", LocaleStringDataWrite(sources.Strings).Bytes()},
       {"LocaleInfo.bin", LocaleInfoDataWrite(sources.Locale).Bytes()},
@@ -128,13 +121,13 @@ int PackRun(TSourcePaths paths, const std::string& output, std::ostream& err) {
   std::string error;
   if (!OutputFilesWrite(output, files, error)) {
     err << error << "\n";
-    return ExitData;
+    return LctoolExitData;
   }
   return 0;
 }
 
 int CheckRun(TSourcePaths paths, std::ostream& out, std::ostream& err) {
-  if (!SourcePathsComplete(paths, err)) return ExitUsage;
+  if (!SourcePathsComplete(paths, err)) return LctoolExitUsage;
   TDiagnostics diagnostics;
   const TSources sources = SourcesRead(paths, diagnostics);
   DiagnosticsPrint(diagnostics, err);
@@ -143,7 +136,7 @@ int CheckRun(TSourcePaths paths, std::ostream& out, std::ostream& err) {
       << (sources.Warnings == 1 ? " warning" : " warnings");
   if (sources.Counts.Untranslated != 0) out << " (" << sources.Counts.Untranslated << " untranslated)";
   out << "\n";
-  return SourcesFail(paths, sources) ? ExitData : 0;
+  return SourcesFail(paths, sources) ? LctoolExitData : 0;
 }
 
 int PseudoRun(const std::string& reference, const std::string& output, std::ostream& err) {
@@ -153,7 +146,7 @@ int PseudoRun(const std::string& reference, const std::string& output, std::ostr
   const std::vector<TStringsSourceEntry> entries =
       layout ? StringsSourceRead(*layout, layoutPath, diagnostics) : std::vector<TStringsSourceEntry>();
   DiagnosticsPrint(diagnostics, err);
-  if (!diagnostics.empty()) return ExitData;
+  if (!diagnostics.empty()) return LctoolExitData;
   bool lossless = true;
   const std::string strings = StringsSourceRewrite(
       *layout, entries, [](const TStringsSourceEntry& entry) { return PseudoText(entry.Data.Text); });
@@ -161,7 +154,7 @@ int PseudoRun(const std::string& reference, const std::string& output, std::ostr
   std::string error;
   if (!OutputFilesWrite(output, {{"locale.toml", TextBytes(locale)}, {"strings.tsv", TextBytes(strings)}}, error)) {
     err << error << "\n";
-    return ExitData;
+    return LctoolExitData;
   }
   return 0;
 }
@@ -171,10 +164,10 @@ int StatusRun(const std::string& resources, std::string reference, bool json, st
   TDiagnostics diagnostics;
   const TStatusReport report = LanguageStatusCollect(resources, reference, diagnostics);
   DiagnosticsPrint(diagnostics, err);
-  if (!diagnostics.empty()) return ExitData;
+  if (!diagnostics.empty()) return LctoolExitData;
   out << (json ? StatusReportJson(report) : StatusReportText(report));
   for (const TLanguageStatus& status : report.Languages)
-    if (status.Errors != 0) return ExitData;
+    if (status.Errors != 0) return LctoolExitData;
   return 0;
 }
 
@@ -186,10 +179,10 @@ int DumpRun(const std::string& kind, const std::string& path, std::ostream& out,
                                                   : ProgramResourceDump(stream, path);
     out << result.Text;
     DiagnosticsPrint(result.Findings, err);
-    return result.Findings.empty() ? 0 : ExitData;
+    return result.Findings.empty() ? 0 : LctoolExitData;
   } catch (const TStreamError& error) {
     err << path << ": cannot be read: " << error.what() << "\n";
-    return ExitData;
+    return LctoolExitData;
   }
 }
 
@@ -229,12 +222,12 @@ bool QueryRequestsBuild(const TQueryOptions& options, std::vector<TQueriedString
 
 int QueryRun(const TQueryOptions& options, std::ostream& out, std::ostream& err) {
   std::vector<TQueriedString> requests;
-  if (!QueryRequestsBuild(options, requests, err)) return ExitUsage;
+  if (!QueryRequestsBuild(options, requests, err)) return LctoolExitUsage;
   std::string error;
   const auto report = LocaleLibraryQuery(options.Library, std::move(requests), error);
   if (!report) {
     err << options.Library << ": " << error << "\n";
-    return ExitData;
+    return LctoolExitData;
   }
   out << (options.Json ? QueryReportJson(options.Library, *report) : QueryReportText(options.Library, *report));
   return 0;
@@ -355,7 +348,7 @@ int LctoolRun(const std::vector<std::string>& arguments, std::ostream& out, std:
   try {
     app.parse(static_cast<int>(argv.size()), argv.data());
   } catch (const CLI::ParseError& error) {
-    return app.exit(error, out, err) == 0 ? 0 : ExitUsage;
+    return app.exit(error, out, err) == 0 ? 0 : LctoolExitUsage;
   }
   if (pack->parsed()) return PackRun(paths, output, err);
   if (check->parsed()) return CheckRun(paths, out, err);
