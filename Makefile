@@ -32,9 +32,9 @@ check: deps
 	cmake --build --preset linux32
 	ctest --preset linux32
 
-# Applies .clang-format to every C++ source of the tree.
+# Applies .clang-format to every C and C++ source of the tree.
 format: deps
-	clang-format -i $$(git ls-files '*.cpp' '*.h')
+	clang-format -i $$(git ls-files '*.cpp' '*.h' '*.c')
 
 # libFuzzer targets (clang, i386, both sanitizers) over every reader of outside bytes and the
 # exports; `make test` runs each for 5 seconds, `make fuzz` for FUZZ_SECONDS.
