@@ -14,10 +14,14 @@
 
 namespace {
 
-#define LCLIB_FIELD(record, field) \
-  { #record "." #field, {offsetof(record, field), sizeof(record::field)} }
-#define LCLIB_RECORD(record) \
-  { #record, {0, sizeof(record)} }
+#define LCLIB_FIELD(record, field)                                         \
+  {                                                                        \
+#record "." #field, { offsetof(record, field), sizeof(record::field) } \
+  }
+#define LCLIB_RECORD(record)       \
+  {                                \
+#record, { 0, sizeof(record) } \
+  }
 
 // The library's own view of the same records.
 const std::map<std::string, std::pair<std::size_t, std::size_t>> LibraryLayout = {
