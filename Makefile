@@ -51,8 +51,9 @@ fuzz: fuzz-build
 BENCH_RESULTS := build/linux32/bench/LocaleLookupVsGettextBench.json
 bench: deps
 	cmake --preset linux32 >/dev/null
-	cmake --build --preset linux32 --target LocaleAxisSingleLoadBench LocaleLookupVsGettextBench LocaleLookupVsGettextBenchData
+	cmake --build --preset linux32 --target LocaleAxisSingleLoadBench LibraryLockBench LocaleLookupVsGettextBench LocaleLookupVsGettextBenchData
 	build/linux32/bin/LocaleAxisSingleLoadBench
+	build/linux32/bin/LibraryLockBench
 	build/linux32/bin/LocaleLookupVsGettextBench --benchmark_out=$(BENCH_RESULTS) --benchmark_out_format=json
 	python3 bench/BenchReport.py $(BENCH_RESULTS) bench/README.md bench/cost-vs-size.svg "make bench"
 
