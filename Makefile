@@ -1,6 +1,6 @@
 # Set-up, builds and tests of the project. `make test` and `make demo` work on a fresh machine:
 # both first install what is missing (scripts/install-deps).
-.PHONY: all deps build products test check format demo fuzz-build fuzz bench clean
+.PHONY: all deps build products test check format demo fuzz-build fuzz bench dist dist-check clean
 
 all: build
 
@@ -64,5 +64,14 @@ demo: products
 	build/win32/wine-run build/win32/bin/lctool.exe query build/win32/bin/lc0404.dll $(DEMO_QUERIES)
 	build/linux32/bin/lctool query build/linux32/bin/lc0404.so $(DEMO_QUERIES)
 
+# The release that a host ships, in dist/: every language's DLL, lclib.h, the README's section for
+# host developers, SHA256SUMS and one zip. dist-check builds it twice from two fresh clones of the
+# current commit in different folders and compares every byte (minutes; not part of `make test`).
+dist: products
+	python3 scripts/dist
+
+dist-check: deps
+	scripts/dist-check
+
 clean:
-	rm -rf build
+	rm -rf build dist

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "host/LocaleDLLFunctions.h"
-#include "platform/LibraryLock.h"
 #include "platform/LibraryLoad.h"
+#include "platform/LibraryLock.h"
 #include "protocol/LocaleDLLProtocolV2Headers.h"
 
 namespace {
