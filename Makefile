@@ -1,6 +1,6 @@
 # Set-up, builds and tests of the project. `make test` and `make demo` work on a fresh machine:
 # both first install what is missing (scripts/install-deps).
-.PHONY: all deps build products test check format demo fuzz-build fuzz bench dist dist-check clean
+.PHONY: all deps build products test check format demo fuzz-build fuzz bench dll-size dist dist-check clean
 
 all: build
 
@@ -56,6 +56,11 @@ bench: deps
 	build/linux32/bin/LibraryLockBench
 	build/linux32/bin/LocaleLookupVsGettextBench --benchmark_out=$(BENCH_RESULTS) --benchmark_out_format=json
 	python3 bench/BenchReport.py $(BENCH_RESULTS) bench/README.md bench/cost-vs-size.svg "make bench"
+
+# The size of each section of every language's DLL, into bench/DllSize.md. Debian's interpreter:
+# the PE reader is its package.
+dll-size: products
+	/usr/bin/python3 bench/DllSizeReport.py --write bench/DllSize.md $$(ls build/win32/bin/lc*.dll | grep -E '/lc[0-9A-Fa-f]{4}\.dll$$')
 
 # A host loads each library through the operating system's loader and shows what it serves:
 # the Windows lc0404.dll under Wine, then the Linux build's library.
