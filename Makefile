@@ -1,6 +1,6 @@
 # Set-up, builds and tests of the project. `make test` and `make demo` work on a fresh machine:
 # both first install what is missing (scripts/install-deps).
-.PHONY: all deps build products test check format status demo fuzz-build fuzz bench clean
+.PHONY: all deps build products test check format status demo fuzz-build fuzz bench dll-size dist dist-check clean
 
 all: build
 
@@ -38,9 +38,9 @@ status: deps
 	cmake --build --preset linux32 --target lctool >/dev/null
 	build/linux32/bin/lctool status resources
 
-# Applies .clang-format to every C++ source of the tree.
+# Applies .clang-format to every C and C++ source of the tree.
 format: deps
-	clang-format -i $$(git ls-files '*.cpp' '*.h')
+	clang-format -i $$(git ls-files '*.cpp' '*.h' '*.c')
 
 # libFuzzer targets (clang, i386, both sanitizers) over every reader of outside bytes and the
 # exports; `make test` runs each for 5 seconds, `make fuzz` for FUZZ_SECONDS.
@@ -57,10 +57,16 @@ fuzz: fuzz-build
 BENCH_RESULTS := build/linux32/bench/LocaleLookupVsGettextBench.json
 bench: deps
 	cmake --preset linux32 >/dev/null
-	cmake --build --preset linux32 --target LocaleAxisSingleLoadBench LocaleLookupVsGettextBench LocaleLookupVsGettextBenchData
+	cmake --build --preset linux32 --target LocaleAxisSingleLoadBench LibraryLockBench LocaleLookupVsGettextBench LocaleLookupVsGettextBenchData
 	build/linux32/bin/LocaleAxisSingleLoadBench
+	build/linux32/bin/LibraryLockBench
 	build/linux32/bin/LocaleLookupVsGettextBench --benchmark_out=$(BENCH_RESULTS) --benchmark_out_format=json
 	python3 bench/BenchReport.py $(BENCH_RESULTS) bench/README.md bench/cost-vs-size.svg "make bench"
+
+# The size of each section of every language's DLL, into bench/DllSize.md. Debian's interpreter:
+# the PE reader is its package.
+dll-size: products
+	/usr/bin/python3 bench/DllSizeReport.py --write bench/DllSize.md $$(ls build/win32/bin/lc*.dll | grep -E '/lc[0-9A-Fa-f]{4}\.dll$$')
 
 # A host loads each library through the operating system's loader and shows what it serves:
 # the Windows lc0404.dll under Wine, then the Linux build's library.
@@ -69,5 +75,14 @@ demo: products
 	build/win32/wine-run build/win32/bin/lctool.exe query build/win32/bin/lc0404.dll $(DEMO_QUERIES)
 	build/linux32/bin/lctool query build/linux32/bin/lc0404.so $(DEMO_QUERIES)
 
+# The release that a host ships, in dist/: every language's DLL, lclib.h, the README's section for
+# host developers, SHA256SUMS and one zip. dist-check builds it twice from two fresh clones of the
+# current commit in different folders and compares every byte (minutes; not part of `make test`).
+dist: products
+	python3 scripts/dist
+
+dist-check: deps
+	scripts/dist-check
+
 clean:
-	rm -rf build
+	rm -rf build dist

@@ -7,6 +7,9 @@ function(lclib_locale_library_build target)
   if(WIN32)
     # Undecorated stdcall names, in the protocol's export order.
     target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/protocol/LocaleDLL.def)
+    # Stripped by the linker, which keeps the header's zero timestamp and writes its checksum; the
+    # strip tool would stamp the time of stripping. The build's DLL is the one that ships.
+    target_link_options(${target} PRIVATE -s)
   else()
     target_link_options(${target} PRIVATE
       -Wl,--version-script=${PROJECT_SOURCE_DIR}/protocol/LocaleDLL.map -Wl,--no-undefined)

@@ -24,6 +24,9 @@ function(lclib_embed_resources target)
   endif()
   if(WIN32)
     set(rc "${CMAKE_CURRENT_BINARY_DIR}/${target}_resources.rc")
+    # Language-neutral, as a reader of the file expects of data that carries its own locale; the
+    # resource compiler would otherwise mark every resource 0x0409.
+    string(PREPEND rcLines "LANGUAGE 0, 0\n")
     if(EMBED_RC_INCLUDE)
       string(APPEND rcLines "#include \"${EMBED_RC_INCLUDE}\"\n")
       list(APPEND files "${EMBED_RC_INCLUDE}")

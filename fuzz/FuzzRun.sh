@@ -1,7 +1,7 @@
 #!/bin/sh
 # Runs one fuzz target for LCLIB_FUZZ_SECONDS seconds (5 by default) over its seed folders, with
 # memory limits on; new inputs and crash reproducers go into the build tree, never the seeds.
-# FuzzRun.sh TARGET WORKDIR SEEDDIR...
+# FuzzRun.sh TARGET WORKDIR SEEDDIR... [-FLAG...]   (libFuzzer takes its flags among the folders)
 set -eu
 target=$1
 work=$2

@@ -1,24 +1,65 @@
-// Fuzzes the six exports over the shipped data: the input is a sequence of calls, each query with
-// a mode, a record and buffers of the sizes the input chooses. Every record, buffer and argument
-// lives on the heap at exactly its stated size, so that a byte touched outside them is caught, and
-// each call is checked against what a host may rely on: nothing written on failure, only the
-// marked fields of a record written on success, and no buffer byte after the copied text.
+// Fuzzes the six exports over the shipped data: the input is a sequence of calls (queries,
+// uninitialise, initialise), each query with a mode, a record and buffers of the sizes the input
+// chooses. The library stays initialised and its strings loaded from one input to the next, as in
+// a host that runs for long, so that an input spends its time on calls rather than on reading the
+// string data again. Every record, buffer and argument lives on the heap at exactly its stated
+// size, so that a byte touched outside them is caught, and each call is checked against what a host
+// may rely on: nothing written on failure, only the marked fields of a record written on success,
+// no buffer byte after the copied text, and every string answer the shipped entry's text.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "fuzz/FuzzInput.h"
 #include "host/LocaleDLLFunctions.h"
+#include "platform/Platform.h"
 #include "protocol/LocaleDLLExports.h"
 #include "protocol/LocaleDLLProtocolV2Headers.h"
+#include "stream/ResourceStream.h"
+#include "string_store/LocaleStringDataFormat.h"
 
 namespace {
 
 constexpr std::uint8_t Pattern = 0xAA;
+
+// The shipped entries as the fuzz target embeds them: by identifier, and by upper-cased text point
+// where no other entry shares it (a lookup may answer either of those that do).
+struct TShippedStrings {
+  std::map<std::uint32_t, std::u16string> ByID;
+  std::map<std::u16string, std::u16string> ByKey;
+  std::map<std::u16string, int> KeyCount;
+  std::vector<std::u16string> TextPoints;
+};
+
+std::u16string KeyOf(std::u16string text) {
+  CodeUnitsUpperCase(text.data(), text.size());
+  return text;
+}
+
+const TShippedStrings& Shipped() {
+  static const TShippedStrings shipped = [] {
+    TShippedStrings strings;
+    TResourceStream stream(u"LocaleAxisSingle");
+    (void)LocaleStringRecordsWalk(stream, [&](const TLocaleStringRecord& record) {
+      if (record.Entry.ID != 0) strings.ByID.emplace(record.Entry.ID, record.Entry.Text);
+      const std::u16string key = KeyOf(record.Entry.TextPoint);
+      if (++strings.KeyCount[key] == 1)
+        strings.ByKey[key] = record.Entry.Text;
+      else
+        strings.ByKey.erase(key);
+      strings.TextPoints.push_back(record.Entry.TextPoint);
+      return true;
+    });
+    return strings;
+  }();
+  return shipped;
+}
 
 void Require(bool condition, const char* what) {
   if (condition) return;
@@ -103,6 +144,42 @@ struct TPairBuffer {
   std::unique_ptr<TWatchedBytes> Buffer;
 };
 
+// A string query that passed the frame: found exactly when the shipped data has the entry, and
+// then its text delivered by the size and buffer rule.
+void StringAnswerCheck(std::int32_t result, const TWatchedBytes& record, const TWatchedBytes& textPoint,
+                       const TPairBuffer& text) {
+  const std::uint32_t id = record.FieldBefore(0);
+  const std::u16string* expected = nullptr;
+  bool ambiguous = false;
+  if (id != 0) {
+    const auto found = Shipped().ByID.find(id);
+    if (found != Shipped().ByID.end()) expected = &found->second;
+  } else if (record.FieldBefore(8) != 0) {
+    std::u16string units(textPoint.Size / 2, u'\0');
+    for (std::size_t index = 0; index < units.size(); ++index)
+      units[index] = static_cast<char16_t>(textPoint.Before[2 * index] | (textPoint.Before[2 * index + 1] << 8));
+    const std::u16string key = KeyOf(units);
+    // An empty text point never matches.
+    const auto found = key.empty() ? Shipped().ByKey.end() : Shipped().ByKey.find(key);
+    if (found != Shipped().ByKey.end()) expected = &found->second;
+    const auto count = Shipped().KeyCount.find(key);
+    ambiguous = count != Shipped().KeyCount.end() && count->second > 1 && !key.empty();
+  }
+  if (ambiguous) return;
+  Require((result == 1) == (expected != nullptr), "a string is found exactly when the shipped data has it");
+  if (expected == nullptr) return;
+  const std::uint32_t needed = static_cast<std::uint32_t>(2 * expected->size());
+  const std::uint32_t size = record.Field(text.Layout.SizeOffset);
+  if (needed > text.Capacity) {
+    Require(size == needed, "a text that does not fit reports the size it needs");
+  } else if (!text.Null) {
+    Require(size == needed, "a copied text reports its size");
+    for (std::size_t index = 0; index < expected->size(); ++index)
+      Require((text.Buffer->Bytes[2 * index] | (text.Buffer->Bytes[2 * index + 1] << 8)) == (*expected)[index],
+              "the text delivered is the entry's");
+  }
+}
+
 TLocaleDLLQueryFunction QueryFunction(TQuery query) {
   switch (query) {
     case TQuery::DLLInfo:
@@ -150,9 +227,29 @@ void QueryRun(TFuzzInput& input, TQuery query, bool initialized) {
   if (query == TQuery::Data) {
     const std::uint8_t idChoice = input.Take<std::uint8_t>();
     if (fits(0)) record.FieldSet(0, idChoice < 0x80 ? 0 : input.Take<std::uint16_t>() % 700u);
-    const std::uint8_t textPointSize = input.Take<std::uint8_t>();
-    const bool textPointNull = (input.Take<std::uint8_t>() & 1) != 0;
-    textPoint = std::make_unique<TWatchedBytes>(textPointSize, input.Bytes(textPointSize));
+    // Mostly a shipped text point with some letters' case flipped, so that lookups walk the whole
+    // list; otherwise bytes of the input.
+    const std::uint8_t textPointChoice = input.Take<std::uint8_t>();
+    std::vector<std::uint8_t> textPointBytes;
+    if (textPointChoice < 0xC0 && !Shipped().TextPoints.empty()) {
+      std::u16string chosen = Shipped().TextPoints[input.Take<std::uint16_t>() % Shipped().TextPoints.size()];
+      const std::uint8_t flips = input.Take<std::uint8_t>();
+      for (std::size_t index = 0; index < chosen.size(); ++index) {
+        const char16_t unit = chosen[index];
+        const bool letter = (unit >= u'A' && unit <= u'Z') || (unit >= u'a' && unit <= u'z');
+        if (letter && ((flips >> (index % 8)) & 1)) chosen[index] = static_cast<char16_t>(unit ^ 0x20);
+      }
+      for (const char16_t unit : chosen) {
+        textPointBytes.push_back(static_cast<std::uint8_t>(unit & 0xFF));
+        textPointBytes.push_back(static_cast<std::uint8_t>(unit >> 8));
+      }
+      if (textPointChoice & 1) textPointBytes.push_back(input.Take<std::uint8_t>());  // an odd last byte
+    } else {
+      textPointBytes = input.Bytes(input.Take<std::uint8_t>());
+    }
+    const std::size_t textPointSize = textPointBytes.size();
+    const bool textPointNull = textPointChoice >= 0xC0 && (textPointChoice & 1) != 0;
+    textPoint = std::make_unique<TWatchedBytes>(textPointSize, textPointBytes);
     if (fits(4)) record.FieldSet(4, textPointSize);
     if (fits(8)) record.FieldSet(8, textPointNull ? 0 : HostAddressOf(textPoint->Bytes.get()));
   }
@@ -171,6 +268,8 @@ void QueryRun(TFuzzInput& input, TQuery query, bool initialized) {
 
   Require(result == 0 || result == 1, "a query returns 1 or 0");
   if (textPoint) Require(textPoint->Unchanged(0, textPoint->Size), "the text point is only read");
+  const bool framePassed = initialized && layout != nullptr && recordGiven && recordSize >= layout->SizeMin;
+  if (query == TQuery::Data && framePassed) StringAnswerCheck(result, record, *textPoint, pairs.front());
   if (result == 0) {
     Require(record.Unchanged(0, recordSize), "a failed query writes nothing into the record");
     for (const TPairBuffer& pair : pairs)
@@ -178,8 +277,7 @@ void QueryRun(TFuzzInput& input, TQuery query, bool initialized) {
     Require(errorCode == 0xFFFFFFFFu, "a failed query leaves the error code");
     return;
   }
-  Require(initialized && layout != nullptr && recordGiven && recordSize >= layout->SizeMin,
-          "only a call that passes the frame succeeds");
+  Require(framePassed, "only a call that passes the frame succeeds");
   if (query != TQuery::Data) Require(errorCode == 0, "a successful information query sets the error code to 0");
 
   std::size_t offset = 0;
@@ -202,37 +300,50 @@ void QueryRun(TFuzzInput& input, TQuery query, bool initialized) {
   }
 }
 
+// What the harness knows of the library's state; it carries over from one input to the next.
+bool LibraryInitialized = false;
+
 }  // namespace
+
+// The library starts initialised with its strings loaded, as a host leaves it after its first
+// string query.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  (void)Shipped();
+  Require(LocaleDLLInitialize() == 1, "the first initialisation gives 1");
+  LibraryInitialized = true;
+  TLocaleDataRecord record{};
+  record.ID = Shipped().ByID.empty() ? 0 : Shipped().ByID.begin()->first;
+  const std::uint32_t mode = 0, address = HostAddressOf(&record), size = sizeof record;
+  std::uint32_t errorCode = 0;
+  Require(LocaleDataGet(&mode, &address, &size, &errorCode) == 1, "the first string query loads the strings");
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   TFuzzInput input(data, size);
-  // Each input starts from the state of a freshly loaded library.
-  (void)LocaleDLLUnInitialize();
-  bool initialized = false;
-  for (int call = 0; call < 64 && !input.Empty(); ++call) {
-    switch (input.Take<std::uint8_t>() % 6) {
-      case 0:
-        Require(LocaleDLLInitialize() == (initialized ? 0 : 1), "initialise gives 1, then 0 while initialised");
-        initialized = true;
-        break;
-      case 1:
-        Require(LocaleDLLUnInitialize() == (initialized ? 1 : 0), "uninitialise gives 1 only while initialised");
-        initialized = false;
-        break;
-      case 2:
-        Require(LocaleDLLProtocolVersionGet() == 2, "the protocol version is 2");
-        break;
-      case 3:
-        QueryRun(input, TQuery::DLLInfo, initialized);
-        break;
-      case 4:
-        QueryRun(input, TQuery::Info, initialized);
-        break;
-      default:
-        QueryRun(input, TQuery::Data, initialized);
-        break;
+  for (int call = 0; call < 4096 && !input.Empty(); ++call) {
+    // Lifecycle calls are rare: each uninitialisation costs the next string query a reload.
+    const std::uint8_t choice = input.Take<std::uint8_t>();
+    if (choice == 0) {
+      Require(LocaleDLLInitialize() == (LibraryInitialized ? 0 : 1), "initialise gives 1, then 0 while initialised");
+      LibraryInitialized = true;
+    } else if (choice == 1) {
+      Require(LocaleDLLUnInitialize() == (LibraryInitialized ? 1 : 0), "uninitialise gives 1 only while initialised");
+      LibraryInitialized = false;
+    } else if (choice < 4) {
+      Require(LocaleDLLProtocolVersionGet() == 2, "the protocol version is 2");
+    } else {
+      QueryRun(input,
+               choice % 3 == 0   ? TQuery::DLLInfo
+               : choice % 3 == 1 ? TQuery::Info
+                                 : TQuery::Data,
+               LibraryInitialized);
     }
   }
-  (void)LocaleDLLUnInitialize();
+  // The next input finds the library initialised again.
+  if (!LibraryInitialized) {
+    Require(LocaleDLLInitialize() == 1, "initialise gives 1 after uninitialise");
+    LibraryInitialized = true;
+  }
   return 0;
 }

@@ -15,3 +15,12 @@ std::string LibraryLoadErrorText() {
   const char* text = dlerror();
   return text != nullptr ? text : "unknown error";
 }
+
+std::string LibraryOtherPlatformHint(const std::string& path) {
+  std::string extension = path.size() >= 4 ? path.substr(path.size() - 4) : "";
+  for (char& character : extension)
+    character = static_cast<char>(character >= 'A' && character <= 'Z' ? character + 32 : character);
+  return extension == ".dll" ? "a .dll is a Windows library: run the Windows lctool.exe (under Wine on Linux), or give "
+                               "this tool lc<code>.so"
+                             : "";
+}

@@ -19,4 +19,27 @@ void LibraryUnload(TLibraryHandle library) {
   if (library != nullptr) FreeLibrary(static_cast<HMODULE>(library));
 }
 
-std::string LibraryLoadErrorText() { return "Windows error " + std::to_string(GetLastError()); }
+std::string LibraryLoadErrorText() {
+  const DWORD error = GetLastError();
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+      return "file not found";
+    // Also what a missing DLL that the library imports gives.
+    case ERROR_MOD_NOT_FOUND:
+      return "file not found, or a DLL that it needs is missing";
+    case ERROR_BAD_EXE_FORMAT:
+      return "not a 32-bit Windows DLL";
+    case ERROR_DLL_INIT_FAILED:
+      return "its entry point refused to load it";
+    case ERROR_ACCESS_DENIED:
+      return "access denied";
+    default:
+      return "Windows error " + std::to_string(error);
+  }
+}
+
+std::string LibraryOtherPlatformHint(const std::string& path) {
+  const bool linuxLibrary = path.size() >= 3 && path.compare(path.size() - 3, 3, ".so") == 0;
+  return linuxLibrary ? "a .so is a Linux library; the Windows lctool loads lc<code>.dll" : "";
+}

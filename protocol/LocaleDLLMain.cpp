@@ -7,6 +7,7 @@
 
 #include "locale_info/LocaleInfoClass.h"
 #include "platform/LibraryEntry.h"
+#include "platform/LibraryLock.h"
 #include "platform/Platform.h"
 #include "program_info/ProgramInfoClass.h"
 #include "program_info/ProgramInfoDataFormat.h"
@@ -35,9 +36,13 @@ constexpr TLocaleDLLQueryMode LocaleDataModes[] = {{0, LocaleDataRecordSizeMin}}
 
 void LibraryProcessAttach() { LibraryInitialized = false; }
 
-LOCALE_DLL_EXPORT std::int32_t LOCALE_DLL_CALL LocaleDLLProtocolVersionGet() { return ProtocolVersion; }
+LOCALE_DLL_EXPORT std::int32_t LOCALE_DLL_CALL LocaleDLLProtocolVersionGet() {
+  const TLibraryLockHold hold;
+  return ProtocolVersion;
+}
 
 LOCALE_DLL_EXPORT std::int32_t LOCALE_DLL_CALL LocaleDLLInitialize() {
+  const TLibraryLockHold hold;
   if (LibraryInitialized) return 0;
   // Everything is built before any of it is published, so that memory running out leaves the
   // library not initialised, with nothing half built.
@@ -62,6 +67,7 @@ LOCALE_DLL_EXPORT std::int32_t LOCALE_DLL_CALL LocaleDLLInitialize() {
 }
 
 LOCALE_DLL_EXPORT std::int32_t LOCALE_DLL_CALL LocaleDLLUnInitialize() {
+  const TLibraryLockHold hold;
   if (!LibraryInitialized) return 0;
   delete std::exchange(LibraryProgramInfo, nullptr);
   delete std::exchange(LibraryLocaleInfo, nullptr);
@@ -74,6 +80,7 @@ LOCALE_DLL_EXPORT std::int32_t LOCALE_DLL_CALL LocaleDLLInfoGet(const std::uint3
                                                                 const std::uint32_t* RecordAddress,
                                                                 const std::uint32_t* RecordSize,
                                                                 std::uint32_t* ErrorCode) {
+  const TLibraryLockHold hold;
   return LocaleDLLQueryRun(LibraryInitialized, LocaleDLLInfoModes, TLocaleDLLErrorCodeWrite::OnSuccess, Mode,
                            RecordAddress, RecordSize, ErrorCode, [](std::uint32_t, std::uint8_t* record) {
                              // Copies first: memory running out must not leave a half-written record.
@@ -88,6 +95,7 @@ LOCALE_DLL_EXPORT std::int32_t LOCALE_DLL_CALL LocaleInfoGet(const std::uint32_t
                                                              const std::uint32_t* RecordAddress,
                                                              const std::uint32_t* RecordSize,
                                                              std::uint32_t* ErrorCode) {
+  const TLibraryLockHold hold;
   return LocaleDLLQueryRun(LibraryInitialized, LocaleInfoModes, TLocaleDLLErrorCodeWrite::OnSuccess, Mode,
                            RecordAddress, RecordSize, ErrorCode, [](std::uint32_t mode, std::uint8_t* record) {
                              if (mode == 0)
@@ -102,6 +110,7 @@ LOCALE_DLL_EXPORT std::int32_t LOCALE_DLL_CALL LocaleDataGet(const std::uint32_t
                                                              const std::uint32_t* RecordAddress,
                                                              const std::uint32_t* RecordSize,
                                                              std::uint32_t* ErrorCode) {
+  const TLibraryLockHold hold;
   return LocaleDLLQueryRun(LibraryInitialized, LocaleDataModes, TLocaleDLLErrorCodeWrite::Never, Mode, RecordAddress,
                            RecordSize, ErrorCode, [](std::uint32_t, std::uint8_t* record) {
                              if (!LibraryLocaleAxisSingleLoaded) {

@@ -1,9 +1,15 @@
 // The one error type that our streams raise; the loaders and the header check keep it in.
 #pragma once
 
-#include <stdexcept>
+#include <exception>
 
-class TStreamError : public std::runtime_error {
+// Carries a fixed text: std::runtime_error would pull the run-time library's string machinery
+// into every locale library for the sake of a message that no host sees.
+class TStreamError : public std::exception {
  public:
-  using std::runtime_error::runtime_error;
+  explicit TStreamError(const char* what) noexcept : What(what) {}
+  const char* what() const noexcept override { return What; }
+
+ private:
+  const char* What;
 };

@@ -514,7 +514,24 @@ INSTANTIATE_TEST_SUITE_P(
                    {},
                    "speaks protocol version 2 but does not export LocaleDLLInitialize, LocaleDLLUnInitialize, "
                    "LocaleDLLInfoGet, LocaleInfoGet, LocaleDataGet"},
-        TQueryCase{"not a library", {LCLIB_SOURCE_DIR "/resources/program.toml"}, 1, {}, "cannot be loaded: "},
+        TQueryCase{"not a library", {LCLIB_SOURCE_DIR "/resources/program.toml"}, 1, {}, LCTOOL_NOT_A_LIBRARY_TEXT},
+        TQueryCase{"no such file", {"no-such-library"}, 1, {}, "no-such-library: cannot be loaded: file not found\n"},
+        TQueryCase{"a library of the other platform", {LCTOOL_OTHER_PLATFORM_PATH}, 1, {}, LCTOOL_OTHER_PLATFORM_HINT},
+        TQueryCase{"answers in the order asked, whatever the kind of request",
+                   {LCTOOL_LC0404_PATH, "--text-point", "about - ok button", "--id", "429", "--text-point",
+                    "No such text point", "--id", "331"},
+                   0,
+                   {"Strings:\n  \"about - ok button\": 確定\n  429: \n  \"No such text point\": (no such string)\n"
+                    "  331: 確定\n"},
+                   ""},
+        TQueryCase{"--strict: a string asked for is missing",
+                   {LCTOOL_LC0404_PATH, "--strict", "--id", "331", "--id", "661", "--text-point", "no such"},
+                   1,
+                   {"  331: 確定\n", "  661: (no such string)\n"},
+                   LCTOOL_LC0404_PATH ": no string for --id 661\n" LCTOOL_LC0404_PATH
+                                      ": no string for --text-point no such\n"},
+        TQueryCase{
+            "--strict: every string found", {LCTOOL_LC0404_PATH, "--strict", "--id", "331"}, 0, {"  331: 確定\n"}, ""},
         TQueryCase{"identifier 0 asks for nothing",
                    {LCTOOL_LC0404_PATH, "--id", "0"},
                    2,

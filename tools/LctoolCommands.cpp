@@ -186,29 +186,35 @@ int DumpRun(const std::string& kind, const std::string& path, std::ostream& out,
   }
 }
 
+enum class TQueryRequestKind { ID, TextPoint };
+
 struct TQueryOptions {
   std::string Library;
   std::vector<std::string> Identifiers;
   std::vector<std::string> TextPoints;
+  // Both kinds of request in the order of the command line.
+  std::vector<std::pair<TQueryRequestKind, std::string>> Requests;
   bool Json = false;
+  bool Strict = false;
 };
 
-// The strings asked for, identifiers first; false with a message when one cannot be asked.
+// The strings asked for, in the order asked; false with a message when one cannot be asked.
 bool QueryRequestsBuild(const TQueryOptions& options, std::vector<TQueriedString>& requests, std::ostream& err) {
-  for (const std::string& text : options.Identifiers) {
-    std::uint64_t value = 0;
-    bool sound = !text.empty() && text.size() <= 10;
-    for (const char character : text) {
-      sound = sound && character >= '0' && character <= '9';
-      value = value * 10 + static_cast<std::uint64_t>(character - '0');
+  for (const auto& [kind, text] : options.Requests) {
+    if (kind == TQueryRequestKind::ID) {
+      std::uint64_t value = 0;
+      bool sound = !text.empty() && text.size() <= 10;
+      for (const char character : text) {
+        sound = sound && character >= '0' && character <= '9';
+        value = value * 10 + static_cast<std::uint64_t>(character - '0');
+      }
+      if (!sound || value == 0 || value > 0xFFFFFFFFu) {
+        err << "--id " << text << ": expected a decimal number from 1 to 4294967295\n";
+        return false;
+      }
+      requests.push_back({static_cast<std::uint32_t>(value), u"", false, u""});
+      continue;
     }
-    if (!sound || value == 0 || value > 0xFFFFFFFFu) {
-      err << "--id " << text << ": expected a decimal number from 1 to 4294967295\n";
-      return false;
-    }
-    requests.push_back({static_cast<std::uint32_t>(value), u"", false, u""});
-  }
-  for (const std::string& text : options.TextPoints) {
     std::size_t badOffset = 0;
     const auto textPoint = Utf8Decode(text, badOffset);
     if (!textPoint || textPoint->empty()) {
@@ -230,7 +236,16 @@ int QueryRun(const TQueryOptions& options, std::ostream& out, std::ostream& err)
     return LctoolExitData;
   }
   out << (options.Json ? QueryReportJson(options.Library, *report) : QueryReportText(options.Library, *report));
-  return 0;
+  if (!options.Strict) return 0;
+  int missing = 0;
+  for (std::size_t index = 0; index < report->Strings.size(); ++index) {
+    if (report->Strings[index].Found) continue;
+    ++missing;
+    err << options.Library << ": no string for "
+        << (options.Requests[index].first == TQueryRequestKind::ID ? "--id " : "--text-point ")
+        << options.Requests[index].second << "\n";
+  }
+  return missing == 0 ? 0 : LctoolExitData;
 }
 
 void SourceOptionsAdd(CLI::App& command, TSourcePaths& paths) {
@@ -333,15 +348,17 @@ int LctoolRun(const std::vector<std::string>& arguments, std::ostream& out, std:
                                        "Load a built locale library as a host does and print what it answers: protocol "
                                        "version, program identity, locale description and the strings asked for.");
   query->add_option("library", queryOptions.Library, "the locale library, such as lc0404.dll or lc0404.so")->required();
-  query->add_option("--id", queryOptions.Identifiers, "ask for a string by identifier (repeatable)")
-      ->expected(1)
-      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-  query
-      ->add_option("--text-point", queryOptions.TextPoints,
-                   "ask for a string by text point, any letter case (repeatable)")
-      ->expected(1)
-      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  const CLI::Option* idOption =
+      query->add_option("--id", queryOptions.Identifiers, "ask for a string by identifier (repeatable)")
+          ->expected(1)
+          ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  const CLI::Option* textPointOption = query
+                                           ->add_option("--text-point", queryOptions.TextPoints,
+                                                        "ask for a string by text point, any letter case (repeatable)")
+                                           ->expected(1)
+                                           ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   query->add_flag("--json", queryOptions.Json, "print JSON instead of text");
+  query->add_flag("--strict", queryOptions.Strict, "exit with 1 when a string asked for is missing");
 
   std::vector<const char*> argv = {"lctool"};
   for (const std::string& argument : arguments) argv.push_back(argument.c_str());
@@ -355,6 +372,16 @@ int LctoolRun(const std::vector<std::string>& arguments, std::ostream& out, std:
   if (pseudo->parsed()) return PseudoRun(pseudoReference, pseudoOutput, err);
   if (status->parsed()) return StatusRun(statusResources, statusReference, statusJson, out, err);
   if (exchangeRun) return exchangeRun(out, err);
-  if (query->parsed()) return QueryRun(queryOptions, out, err);
+  if (query->parsed()) {
+    // The answers come in the order asked, whatever the kind of each request.
+    std::size_t idNext = 0, textPointNext = 0;
+    for (const CLI::Option* option : query->parse_order()) {
+      if (option == idOption && idNext < queryOptions.Identifiers.size())
+        queryOptions.Requests.emplace_back(TQueryRequestKind::ID, queryOptions.Identifiers[idNext++]);
+      else if (option == textPointOption && textPointNext < queryOptions.TextPoints.size())
+        queryOptions.Requests.emplace_back(TQueryRequestKind::TextPoint, queryOptions.TextPoints[textPointNext++]);
+    }
+    return QueryRun(queryOptions, out, err);
+  }
   return DumpRun(kind, file, out, err);
 }

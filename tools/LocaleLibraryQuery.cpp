@@ -183,7 +183,11 @@ std::optional<TLocaleLibraryReport> LocaleLibraryQuery(const std::string& path, 
   const std::u8string fileUtf8 = file.u8string();
   const TLibraryHandle library = LibraryLoad(std::string(fileUtf8.begin(), fileUtf8.end()));
   if (library == nullptr) {
-    error = "cannot be loaded: " + LibraryLoadErrorText();
+    // Taken first: looking at the file may overwrite the loader's reason.
+    const std::string reason = LibraryLoadErrorText();
+    const std::string hint = LibraryOtherPlatformHint(path);
+    error = "cannot be loaded: " + (std::filesystem::exists(path, ignored) ? reason : std::string("file not found")) +
+            (hint.empty() ? "" : " (" + hint + ")");
     return std::nullopt;
   }
   TLibrarySession session(library);

@@ -1,0 +1,109 @@
+#!/usr/bin/env python3
+"""Reads a built locale DLL with an independent PE reader (pefile), as a host's tools read it: the
+six exports with their ordinals, the three raw data resources with their names, language and bytes,
+the version information, the checksum, and no timestamp, debug data or build path.
+
+Usage: LocaleDLLPeTest.py DLL PACKED_DIR BUILD_PATH...
+  PACKED_DIR holds the packed resources that the DLL must carry byte for byte; no BUILD_PATH may
+  occur in the file.
+"""
+import os
+import re
+import sys
+
+import pefile
+
+EXPORTS = ["LocaleDLLProtocolVersionGet", "LocaleDLLInitialize", "LocaleDLLUnInitialize",
+           "LocaleDLLInfoGet", "LocaleInfoGet", "LocaleDataGet"]
+RESOURCES = {"LOCALEAXISSINGLE": "LocaleAxisSingle.bin", "LOCALEINFO": "LocaleInfo.bin",
+             "PROGRAMINFO": "ProgramInfo.bin"}
+failures = []
+
+
+def Check(condition, what):
+    if not condition:
+        failures.append(what)
+
+
+def ResourceEntries(pe, typeId):
+    for typeEntry in pe.DIRECTORY_ENTRY_RESOURCE.entries:
+        if typeEntry.id == typeId:
+            for nameEntry in typeEntry.directory.entries:
+                name = str(nameEntry.name) if nameEntry.name is not None else nameEntry.id
+                yield name, nameEntry.directory.entries
+
+
+def main():
+    path, packed, buildPaths = sys.argv[1], sys.argv[2], sys.argv[3:]
+    fileName = os.path.basename(path)
+    code = int(re.fullmatch(r"lc([0-9A-Fa-f]{4})\.dll", fileName).group(1), 16)
+    data = open(path, "rb").read()
+    pe = pefile.PE(data=data)
+
+    Check(pe.FILE_HEADER.Machine == pefile.MACHINE_TYPE["IMAGE_FILE_MACHINE_I386"], "a 32-bit x86 image")
+    Check(pe.FILE_HEADER.Characteristics & pefile.IMAGE_CHARACTERISTICS["IMAGE_FILE_DLL"], "a DLL")
+    Check(pe.FILE_HEADER.TimeDateStamp == 0, f"timestamp {pe.FILE_HEADER.TimeDateStamp}, expected 0")
+    Check(pe.OPTIONAL_HEADER.CheckSum != 0 and pe.OPTIONAL_HEADER.CheckSum == pe.generate_checksum(),
+          f"checksum {pe.OPTIONAL_HEADER.CheckSum:#x}, computed {pe.generate_checksum():#x}")
+    Check(not hasattr(pe, "DIRECTORY_ENTRY_DEBUG"), "no debug directory")
+    Check(not any(section.Name.startswith(b".debug") or section.Name.startswith(b"/") for section in pe.sections),
+          "no debug sections")
+    for buildPath in buildPaths:
+        for encoded in (buildPath.encode(), buildPath.encode("utf-16-le")):
+            Check(encoded not in data, f"the build path {buildPath} occurs in the file")
+
+    exports = pe.DIRECTORY_ENTRY_EXPORT
+    Check(exports.struct.Base == 1, f"ordinal base {exports.struct.Base}")
+    byOrdinal = sorted((symbol.ordinal, symbol.name.decode() if symbol.name else None) for symbol in exports.symbols)
+    Check(byOrdinal == list(enumerate(EXPORTS, 1)), f"exports by ordinal {byOrdinal}")
+
+    rcdata = dict(ResourceEntries(pe, pefile.RESOURCE_TYPE["RT_RCDATA"]))
+    Check(sorted(rcdata) == sorted(RESOURCES), f"raw data resources {sorted(rcdata)}")
+    for name, languages in rcdata.items():
+        Check([(entry.data.lang, entry.data.sublang) for entry in languages] == [(0, 0)],
+              f"{name}: languages {[(entry.data.lang, entry.data.sublang) for entry in languages]}, expected neutral")
+        if name in RESOURCES and languages:
+            entry = languages[0].data.struct
+            stored = pe.get_data(entry.OffsetToData, entry.Size)
+            expected = open(os.path.join(packed, RESOURCES[name]), "rb").read()
+            Check(stored == expected, f"{name}: {len(stored)} bytes that differ from the packed {len(expected)}")
+
+    versions = [(name, [(entry.data.lang, entry.data.sublang) for entry in languages])
+                for name, languages in ResourceEntries(pe, pefile.RESOURCE_TYPE["RT_VERSION"])]
+    Check(versions == [(1, [(0, 0)])], f"version resources (name, languages) {versions}, expected one, neutral")
+    others = [typeEntry.id for typeEntry in pe.DIRECTORY_ENTRY_RESOURCE.entries
+              if typeEntry.id not in (pefile.RESOURCE_TYPE["RT_RCDATA"], pefile.RESOURCE_TYPE["RT_VERSION"])]
+    Check(others == [], f"other resource types {others}")
+
+    fixed = pe.VS_FIXEDFILEINFO[0]
+    dotted = "%d.%d.%d.%d" % (fixed.FileVersionMS >> 16, fixed.FileVersionMS & 0xFFFF, fixed.FileVersionLS >> 16,
+                              fixed.FileVersionLS & 0xFFFF)
+    tables = {}
+    translations = []
+    for fileInfo in pe.FileInfo[0]:
+        if fileInfo.Key == b"StringFileInfo":
+            for table in fileInfo.StringTable:
+                tables[table.LangID.decode().upper()] = {k.decode(): v.decode() for k, v in table.entries.items()}
+        elif fileInfo.Key == b"VarFileInfo":
+            for var in fileInfo.Var:
+                translations += list(var.entry.values())
+    key = "%04X04B0" % code
+    Check(list(tables) == [key], f"string tables {list(tables)}, expected {key}")
+    strings = tables.get(key, {})
+    Check(strings.get("Comments") == f"Locale, code {code}", f"Comments {strings.get('Comments')!r}")
+    Check(strings.get("OriginalFilename") == fileName and strings.get("InternalName") == fileName,
+          f"file names {strings.get('OriginalFilename')!r}, {strings.get('InternalName')!r}")
+    Check(strings.get("FileVersion") == dotted, f"FileVersion {strings.get('FileVersion')!r}, fixed {dotted}")
+    Check(all(strings.get(name) for name in ("CompanyName", "FileDescription", "ProductName", "ProductVersion")),
+          f"empty version strings in {strings}")
+    Check(translations == ["0x%04x 0x04b0" % code], f"translations {translations}")
+
+    for failure in failures:
+        print(f"FAIL: {fileName}: {failure}", file=sys.stderr)
+    print(f"{fileName}: {len(data)} bytes, timestamp 0, checksum {pe.OPTIONAL_HEADER.CheckSum:#x}, "
+          f"resources {', '.join(sorted(rcdata))}, version {dotted}")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
