@@ -29,18 +29,17 @@ std::uint32_t IdentifierHash(std::uint32_t id) {
 }  // namespace
 
 std::uint32_t TextPointKeyHash(std::u16string_view key) {
-  // Two code units a step: keys are long ASCII texts, so a step is as cheap as one unit.
+  // Two code units a step, mixed once at the end: keys are long, and a lookup hashes one each time.
   std::uint32_t hash = 0x811C9DC5u ^ static_cast<std::uint32_t>(key.size());
   std::size_t index = 0;
-  for (; index + 1 < key.size(); index += 2) {
-    const std::uint32_t pair = key[index] | (static_cast<std::uint32_t>(key[index + 1]) << 16);
-    hash = (hash ^ pair) * 0x01000193u;
-    hash ^= hash >> 15;
-  }
+  for (; index + 1 < key.size(); index += 2)
+    hash = (hash ^ (key[index] | (static_cast<std::uint32_t>(key[index + 1]) << 16))) * 0x01000193u;
   if (index < key.size()) hash = (hash ^ key[index]) * 0x01000193u;
+  hash ^= hash >> 16;
+  hash *= 0x85EBCA6Bu;
   hash ^= hash >> 13;
-  hash *= 0x5BD1E995u;
-  return hash ^ (hash >> 15);
+  hash *= 0xC2B2AE35u;
+  return hash ^ (hash >> 16);
 }
 
 std::u16string_view TLocaleAxisSingleIndex::RunKey(const TKeyRun& run) { return run.First->Data.TextPoint; }
