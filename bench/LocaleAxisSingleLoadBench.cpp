@@ -73,7 +73,7 @@ void LoadAscending(benchmark::State& state) {
 }
 BENCHMARK(LoadAscending)->Arg(550)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
-// For contrast: records out of order take the walk from the first entry, quadratic overall.
+// Records out of order: sorted into the order that inserting them one by one gives.
 void LoadShuffled(benchmark::State& state) {
   LoadBenchRun(state, Shuffled(TextPointsAscending(static_cast<std::size_t>(state.range(0)))));
 }
@@ -99,12 +99,37 @@ void LookupNearCursor(benchmark::State& state) {
 }
 BENCHMARK(LookupNearCursor)->Arg(550)->Arg(10000);
 
-// Keys in random order: each lookup walks a third of the list on average.
+// Keys in random order: each lookup goes through the index's hash.
 void LookupRandom(benchmark::State& state) {
   const std::size_t count = static_cast<std::size_t>(state.range(0));
   LookupBenchRun(state, Shuffled(TextPointsAscending(count)), count);
 }
 BENCHMARK(LookupRandom)->Arg(550)->Arg(10000);
+
+// Adds in random key order and lookups of keys already added, mixed at random, into a new store:
+// an add of a key between two others drops the index, after which lookups walk until they have
+// paid for a new one. Time per operation.
+void AddsAndLookupsMixed(benchmark::State& state) {
+  const std::size_t count = static_cast<std::size_t>(state.range(0));
+  const std::vector<std::u16string> keys = Shuffled(TextPointsAscending(count));
+  std::u16string text;
+  for (auto _ : state) {
+    std::mt19937 random(1028);
+    TLocaleAxisSingle store;
+    std::size_t added = 0;
+    std::size_t lookups = 0;
+    while (added < count || lookups < count) {
+      if (added == 0 || (added < count && random() % 2 == 0)) {
+        store.LocaleDataAdd(keys[added++], u"t");
+      } else {
+        benchmark::DoNotOptimize(store.LocaleStringGetTry(keys[random() % added], text));
+        ++lookups;
+      }
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * 2 * static_cast<std::int64_t>(count));
+}
+BENCHMARK(AddsAndLookupsMixed)->Arg(550)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

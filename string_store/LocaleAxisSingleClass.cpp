@@ -89,7 +89,7 @@ TMemoryNodeLink TLocaleAxisSingle::MemoryNodeCreate(std::uint32_t ID, const std:
   return nullptr;
 }
 
-TMemoryNodeLink TLocaleAxisSingle::MemoryNodeLandingFind(std::u16string_view Key) {
+TMemoryNodeLink TLocaleAxisSingle::MemoryNodeLandingFind(std::u16string_view Key, std::size_t& Steps) {
   TMemoryNodeLink head = LocalVariables.MemoryTopNode;
   // Appending when the key lies beyond the last node gives what the walk would give, since every
   // key in the list is at most the last one; ascending input so costs no walk at all.
@@ -99,7 +99,7 @@ TMemoryNodeLink TLocaleAxisSingle::MemoryNodeLandingFind(std::u16string_view Key
   if (Index.Valid() && !Key.empty()) {
     current = Index.Run(Index.RunLowerBound(Key)).First;
   } else {
-    while (current->Next != nullptr && current->Data.TextPoint < Key) current = current->Next;
+    for (; current->Next != nullptr && current->Data.TextPoint < Key; ++Steps) current = current->Next;
   }
   // A last node with an equal key gets the new node after it.
   if (current->Next == nullptr && current->Data.TextPoint == Key) return nullptr;
@@ -107,7 +107,8 @@ TMemoryNodeLink TLocaleAxisSingle::MemoryNodeLandingFind(std::u16string_view Key
 }
 
 void TLocaleAxisSingle::MemoryNodeInsert(TMemoryNodeLink node) {
-  TMemoryNodeLink next = MemoryNodeLandingFind(node->Data.TextPoint);
+  std::size_t steps = 0;
+  TMemoryNodeLink next = MemoryNodeLandingFind(node->Data.TextPoint, steps);
   if (next == nullptr) {
     node->Previous = MemoryLastNode;
     MemoryLastNode->Next = node;
@@ -118,10 +119,16 @@ void TLocaleAxisSingle::MemoryNodeInsert(TMemoryNodeLink node) {
     next->Previous->Next = node;
     next->Previous = node;
   }
-  IndexDebt = 0;
-  if (!Index.Valid()) return;
-  // An index that cannot follow is dropped: lookups walk until they have paid for a new one.
-  if (!ErrorsCatch([&] { return Index.NodeLinked(node); })) Index.Clear();
+  if (!Index.Valid()) {
+    IndexDebtAdd(steps);
+    return;
+  }
+  // An index without memory to follow is dropped: walks go on until they have paid for a new one.
+  if (!ErrorsCatch([&] {
+        Index.NodeLinked(node);
+        return true;
+      }))
+    Index.Clear();
 }
 
 void TLocaleAxisSingle::MemoryNodesLink(std::vector<TMemoryNodeLink>& Nodes, bool Ascending) {
@@ -285,8 +292,8 @@ TMemoryNodeLink TLocaleAxisSingle::MemoryNodeSearch(std::u16string_view Key) {
     if (neighbour != nullptr && TextPointKeyEqual(neighbour->Data.TextPoint, Key)) return cursor = neighbour;
     // A hit ends the walk on the first node of the key's run going forward, on its last going
     // back; a miss on the first node beyond the key in the walk's direction (null past the end).
-    const std::size_t run = Index.RunFind(Key);
-    if (run != Index.RunCount()) return cursor = order < 0 ? Index.Run(run).First : Index.Run(run).Last;
+    if (const TLocaleAxisSingleIndex::TKeyRun* run = Index.RunFind(Key))
+      return cursor = order < 0 ? run->First : run->Last;
     const std::size_t bound = Index.RunLowerBound(Key);
     if (order < 0)
       cursor = bound != Index.RunCount() ? Index.Run(bound).First : nullptr;

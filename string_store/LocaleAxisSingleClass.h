@@ -17,9 +17,9 @@
 // so even lookups change the store: calls on one store must not overlap.
 //
 // Beside the list the store keeps an index that finds, in constant time, the very node that the
-// list's walk would find and leaves the cursor where the walk would leave it. A load builds it; an
-// add follows it or drops it; while it is dropped, lookups walk, and once their walks have cost
-// as much as building it again, the next lookup builds it.
+// list's walk would find and leaves the cursor where the walk would leave it. A load builds it and
+// adds keep it up. A new store, or one whose index could not get memory, walks instead, until its
+// walks have cost as much as building the index.
 class TLocaleAxisSingle {
  public:
   // An empty store: the head node only, cursor null, not loaded.
@@ -91,11 +91,12 @@ class TLocaleAxisSingle {
   [[nodiscard]] bool LocaleDataInsert(const TLocaleStringData& NewLanguageData);
   // A node holding a copy of the entry with its key; null when memory runs out.
   TMemoryNodeLink MemoryNodeCreate(std::uint32_t ID, const std::u16string& TextPoint, const std::u16string& Text);
-  // Links `node` where the insertion walk puts it, and keeps the index up or drops it; needs no
-  // memory and cannot fail.
+  // Links `node` where the insertion walk puts it and keeps the index up (dropping it only when
+  // memory for it runs out); cannot fail.
   void MemoryNodeInsert(TMemoryNodeLink node);
   // The node before which the insertion walk links a node with this key; null to append it.
-  TMemoryNodeLink MemoryNodeLandingFind(std::u16string_view Key);
+  // `Steps` grows by the nodes walked.
+  TMemoryNodeLink MemoryNodeLandingFind(std::u16string_view Key, std::size_t& Steps);
   // Links loaded nodes, given in record order, in the order that inserting them one by one gives.
   void MemoryNodesLink(std::vector<TMemoryNodeLink>& Nodes, bool Ascending);
   void MemoryNodesFree();

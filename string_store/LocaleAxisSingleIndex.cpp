@@ -47,6 +47,7 @@ std::u16string_view TLocaleAxisSingleIndex::RunKey(const TKeyRun& run) { return 
 void TLocaleAxisSingleIndex::Clear() {
   IsValid = false;
   Runs.clear();
+  Order.clear();
   KeySlots.clear();
   IdentifierSlots.clear();
   IdentifierCount = 0;
@@ -55,33 +56,34 @@ void TLocaleAxisSingleIndex::Clear() {
 void TLocaleAxisSingleIndex::Build(TMemoryNodeLink head, std::size_t nodes) {
   // Valid only at the end: an allocation that fails on the way leaves an invalid index.
   Clear();
-  Runs.reserve(nodes + 1);
+  Order.reserve(nodes + 1);
   IdentifierSlots.assign(SlotsFor(nodes), {0, nullptr});
   for (TMemoryNodeLink node = head; node != nullptr; node = node->Next) {
-    if (!Runs.empty() && RunKey(Runs.back()) == std::u16string_view(node->Data.TextPoint)) {
-      Runs.back().Last = node;
+    if (!Order.empty() && TextPointKeyEqual(RunKey(*Order.back()), node->Data.TextPoint)) {
+      Order.back()->Last = node;
     } else {
       Runs.push_back({node, node});
+      Order.push_back(&Runs.back());
     }
     if (node != head) IdentifierFollow(node, TPlace::AfterEqualKeys);
   }
-  KeySlots.assign(SlotsFor(Runs.size()), {0, 0});
-  for (std::size_t run = 0; run < Runs.size(); ++run) KeySlotAdd(TextPointKeyHash(RunKey(Runs[run])), run);
+  KeySlots.assign(SlotsFor(Order.size()), {0, nullptr});
+  for (TKeyRun* run : Order) KeySlotAdd(TextPointKeyHash(RunKey(*run)), run);
   IsValid = true;
 }
 
-void TLocaleAxisSingleIndex::KeySlotAdd(std::uint32_t hash, std::size_t run) {
+void TLocaleAxisSingleIndex::KeySlotAdd(std::uint32_t hash, TKeyRun* run) {
   std::size_t slot = hash & SlotMask(KeySlots.size());
-  while (KeySlots[slot].RunPlusOne != 0) slot = (slot + 1) & SlotMask(KeySlots.size());
-  KeySlots[slot] = {hash, static_cast<std::uint32_t>(run + 1)};
+  while (KeySlots[slot].Run != nullptr) slot = (slot + 1) & SlotMask(KeySlots.size());
+  KeySlots[slot] = {hash, run};
 }
 
 void TLocaleAxisSingleIndex::KeySlotsGrow() {
-  if (2 * (Runs.size() + 1) <= KeySlots.size()) return;
-  std::vector<TKeySlot> old(KeySlots.size() * 2, {0, 0});
+  if (2 * (Order.size() + 1) <= KeySlots.size()) return;
+  std::vector<TKeySlot> old(KeySlots.size() * 2, {0, nullptr});
   old.swap(KeySlots);
   for (const TKeySlot& slot : old)
-    if (slot.RunPlusOne != 0) KeySlotAdd(slot.Hash, slot.RunPlusOne - 1);
+    if (slot.Run != nullptr) KeySlotAdd(slot.Hash, slot.Run);
 }
 
 void TLocaleAxisSingleIndex::IdentifierSlotsGrow() {
@@ -115,44 +117,48 @@ void TLocaleAxisSingleIndex::IdentifierFollow(TMemoryNodeLink node, TPlace place
   if (order > 0 || (order == 0 && place == TPlace::BeforeEqualKeys)) entry.Node = node;
 }
 
-bool TLocaleAxisSingleIndex::NodeLinked(TMemoryNodeLink node) {
+void TLocaleAxisSingleIndex::NodeLinked(TMemoryNodeLink node) {
   const std::u16string_view key = node->Data.TextPoint;
-  TMemoryNodeLink previous = node->Previous;
   TMemoryNodeLink next = node->Next;
-  if (next != nullptr && std::u16string_view(next->Data.TextPoint) == key) {
-    Runs[RunFind(key)].First = node;
+  if (next != nullptr && TextPointKeyEqual(next->Data.TextPoint, key)) {
+    RunFindMutable(key)->First = node;
     IdentifierFollow(node, TPlace::BeforeEqualKeys);
-    return true;
+    return;
   }
-  if (std::u16string_view(previous->Data.TextPoint) == key) {
-    Runs[RunFind(key)].Last = node;
-  } else if (next == nullptr) {
-    KeySlotsGrow();
-    Runs.push_back({node, node});
-    KeySlotAdd(TextPointKeyHash(key), Runs.size() - 1);
+  if (TextPointKeyEqual(node->Previous->Data.TextPoint, key)) {
+    RunFindMutable(key)->Last = node;
   } else {
-    return false;
+    // A key new to the list: its run goes where the key sorts.
+    KeySlotsGrow();
+    const std::size_t position = next != nullptr ? RunLowerBound(key) : Order.size();
+    Order.reserve(Order.size() + 1);
+    Runs.push_back({node, node});
+    Order.insert(Order.begin() + static_cast<std::ptrdiff_t>(position), &Runs.back());
+    KeySlotAdd(TextPointKeyHash(key), &Runs.back());
   }
   IdentifierFollow(node, TPlace::AfterEqualKeys);
-  return true;
 }
 
 std::size_t TLocaleAxisSingleIndex::RunLowerBound(std::u16string_view key) const {
-  const auto found =
-      std::lower_bound(Runs.begin(), Runs.end(), key,
-                       [](const TKeyRun& run, std::u16string_view wanted) { return RunKey(run) < wanted; });
-  return static_cast<std::size_t>(found - Runs.begin());
+  const auto found = std::lower_bound(
+      Order.begin(), Order.end(), key,
+      [](const TKeyRun* run, std::u16string_view wanted) { return TextPointKeyCompare(RunKey(*run), wanted) < 0; });
+  return static_cast<std::size_t>(found - Order.begin());
 }
 
-std::size_t TLocaleAxisSingleIndex::RunFind(std::u16string_view key) const {
-  if (KeySlots.empty()) return Runs.size();
+TLocaleAxisSingleIndex::TKeyRun* TLocaleAxisSingleIndex::RunFindMutable(std::u16string_view key) const {
+  if (KeySlots.empty()) return nullptr;
   const std::uint32_t hash = TextPointKeyHash(key);
-  for (std::size_t slot = hash & SlotMask(KeySlots.size()); KeySlots[slot].RunPlusOne != 0;
+  for (std::size_t slot = hash & SlotMask(KeySlots.size()); KeySlots[slot].Run != nullptr;
        slot = (slot + 1) & SlotMask(KeySlots.size())) {
     const TKeySlot& entry = KeySlots[slot];
-    if (entry.Hash == hash && TextPointKeyEqual(RunKey(Runs[entry.RunPlusOne - 1]), key)) return entry.RunPlusOne - 1;
+    if (entry.Hash == hash && TextPointKeyEqual(RunKey(*entry.Run), key)) return entry.Run;
   }
-  return Runs.size();
+  return nullptr;
+}
+
+const TLocaleAxisSingleIndex::TKeyRun* TLocaleAxisSingleIndex::RunFind(std::u16string_view key) const {
+  return RunFindMutable(key);
 }
 
 TMemoryNodeLink TLocaleAxisSingleIndex::IdentifierFind(std::uint32_t id) const {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string_view>
 #include <vector>
 
@@ -25,40 +26,44 @@ class TLocaleAxisSingleIndex {
   void Clear();
   bool Valid() const { return IsValid; }
 
-  // Follows a node that was just linked into the list. False when that takes more than a few
-  // steps (a key new to the list that lands between two others): the caller must then Clear. Raises
-  // std::bad_alloc, after which the caller must Clear too.
-  [[nodiscard]] bool NodeLinked(TMemoryNodeLink node);
+  // Follows a node that was just linked into the list, wherever it landed. Raises std::bad_alloc,
+  // after which the caller must Clear.
+  void NodeLinked(TMemoryNodeLink node);
 
-  std::size_t RunCount() const { return Runs.size(); }
-  const TKeyRun& Run(std::size_t index) const { return Runs[index]; }
+  std::size_t RunCount() const { return Order.size(); }
+  // The runs in key order.
+  const TKeyRun& Run(std::size_t position) const { return *Order[position]; }
   // The position of the first run whose key is not less than `key`; RunCount() when none is.
   std::size_t RunLowerBound(std::u16string_view key) const;
-  // The position of the run whose key equals `key`; RunCount() when there is none.
-  std::size_t RunFind(std::u16string_view key) const;
+  // The run whose key equals `key`; null when there is none.
+  const TKeyRun* RunFind(std::u16string_view key) const;
   // The first node in list order that carries this identifier; null when none does or for 0.
   TMemoryNodeLink IdentifierFind(std::uint32_t id) const;
 
  private:
   struct TKeySlot {
     std::uint32_t Hash;
-    std::uint32_t RunPlusOne;  // 0: empty slot
+    TKeyRun* Run;  // null: empty slot
   };
   struct TIdentifierSlot {
     std::uint32_t ID;  // 0: empty slot, since identifier 0 is never looked up
     TMemoryNodeLink Node;
   };
-
-  static std::u16string_view RunKey(const TKeyRun& run);
-  void KeySlotsGrow();
-  void KeySlotAdd(std::uint32_t hash, std::size_t run);
-  void IdentifierSlotsGrow();
   // Where a node stands among the nodes of its key.
   enum class TPlace { BeforeEqualKeys, AfterEqualKeys };
+
+  static std::u16string_view RunKey(const TKeyRun& run);
+  TKeyRun* RunFindMutable(std::u16string_view key) const;
+  void KeySlotsGrow();
+  void KeySlotAdd(std::uint32_t hash, TKeyRun* run);
+  void IdentifierSlotsGrow();
   // Keeps the first node in list order for the node's identifier.
   void IdentifierFollow(TMemoryNodeLink node, TPlace place);
 
-  std::vector<TKeyRun> Runs;
+  // The runs where they stay put, so that the hash can point at them, and in key order, so that a
+  // new key between two others costs a move of pointers rather than a walk.
+  std::deque<TKeyRun> Runs;
+  std::vector<TKeyRun*> Order;
   std::vector<TKeySlot> KeySlots;  // a power of two, at most half full
   std::vector<TIdentifierSlot> IdentifierSlots;
   std::size_t IdentifierCount = 0;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -117,8 +118,8 @@ struct TScriptCounts {
 // One seed's script; the seed is in every failure message.
 void ScriptRun(std::uint32_t seed, int operations, TScriptCounts& counts) {
   std::mt19937 random(seed);
-  TLocaleAxisSingle store;
-  TLocaleAxisSingleInspector inspector(store);
+  // Now and then a new store: until its walks have paid for an index, it walks.
+  auto store = std::make_unique<TLocaleAxisSingle>();
   TListModel model;
   int lookupsLeft = 0;  // lookups come in bursts, so that the walks pay for an index now and then
   for (int operation = 0; operation < operations; ++operation) {
@@ -131,12 +132,15 @@ void ScriptRun(std::uint32_t seed, int operations, TScriptCounts& counts) {
       const std::u16string textPoint = TextPointMake(random);
       const std::u16string text = TextMake(random);
       if (choice < 2)
-        ASSERT_TRUE(store.LocaleDataAddTry(textPoint, text)) << where;
+        ASSERT_TRUE(store->LocaleDataAddTry(textPoint, text)) << where;
       else if (choice < 5)
-        ASSERT_TRUE(store.LocaleDataAddTry(TLocaleStringData{id, textPoint, text})) << where;
+        ASSERT_TRUE(store->LocaleDataAddTry(TLocaleStringData{id, textPoint, text})) << where;
       else
-        ASSERT_TRUE(store.LocaleDataAddTry(id, textPoint, text)) << where;
+        ASSERT_TRUE(store->LocaleDataAddTry(id, textPoint, text)) << where;
       model.Add(id, textPoint, text);
+    } else if (choice == 9 && random() % 4 == 0) {
+      store = std::make_unique<TLocaleAxisSingle>();
+      model.Clear();
     } else if (choice < 10) {
       // A load of records in ascending, shuffled or repeating key order, now and then cut short.
       std::vector<TLocaleStringData> records;
@@ -167,27 +171,27 @@ void ScriptRun(std::uint32_t seed, int operations, TScriptCounts& counts) {
         model.Add(records[index].ID, records[index].TextPoint, records[index].Text);
       const std::vector<std::uint8_t> data = bytes.Bytes();
       TMemoryStream stream(data);
-      EXPECT_EQ(store.LoadFromStream(stream), !cutShort) << where;
+      EXPECT_EQ(store->LoadFromStream(stream), !cutShort) << where;
       counts.UnsortedLoads += count > 1;
     } else if (choice < 15) {
       const std::u16string textPoint = LookupTextPointMake(random, model);
-      (inspector.IndexValid() ? counts.IndexedLookups : counts.WalkedLookups)++;
+      (TLocaleAxisSingleInspector(*store).IndexValid() ? counts.IndexedLookups : counts.WalkedLookups)++;
       const int position = model.TextPointFind(textPoint);
       const TLocaleStringData expected = model.Entry(position);
       TLocaleStringData found{7, u"stale", u"stale"};
       std::u16string text = u"stale";
       if (choice == 10) {
-        EXPECT_EQ(store.LocaleDataGetTry(textPoint, found), position >= 0) << where;
+        EXPECT_EQ(store->LocaleDataGetTry(textPoint, found), position >= 0) << where;
         EXPECT_EQ(found, expected) << where;
       } else if (choice == 11) {
-        EXPECT_EQ(store.LocaleStringGetTry(textPoint, text), position >= 0) << where;
+        EXPECT_EQ(store->LocaleStringGetTry(textPoint, text), position >= 0) << where;
         EXPECT_EQ(text, expected.Text) << where;
       } else if (choice == 12) {
-        EXPECT_EQ(store.LocaleDataGetAuto(0, textPoint, found), position >= 0) << where;
+        EXPECT_EQ(store->LocaleDataGetAuto(0, textPoint, found), position >= 0) << where;
         EXPECT_EQ(found, expected) << where;
       } else {
         const std::vector<std::uint8_t> bytes = UnitsBytes(textPoint);
-        const TLocaleStringData* entry = store.LocaleDataFind(0, bytes.data(), textPoint.size());
+        const TLocaleStringData* entry = store->LocaleDataFind(0, bytes.data(), textPoint.size());
         EXPECT_EQ(entry != nullptr, position >= 0) << where;
         if (entry != nullptr) {
           EXPECT_EQ(*entry, expected) << where;
@@ -199,34 +203,34 @@ void ScriptRun(std::uint32_t seed, int operations, TScriptCounts& counts) {
       const std::uint32_t id = IdentifierMake(random);
       const int position = model.IdentifierFind(id);
       const TLocaleStringData expected = model.Entry(position);
-      (inspector.IndexValid() ? counts.IndexedLookups : counts.WalkedLookups)++;
+      (TLocaleAxisSingleInspector(*store).IndexValid() ? counts.IndexedLookups : counts.WalkedLookups)++;
       TLocaleStringData found{7, u"stale", u"stale"};
       std::u16string text = u"stale";
       if (choice < 16) {
-        EXPECT_EQ(store.LocaleDataGetTry(id, found), position >= 0) << where;
+        EXPECT_EQ(store->LocaleDataGetTry(id, found), position >= 0) << where;
         EXPECT_EQ(found, expected) << where;
       } else if (choice < 17) {
-        EXPECT_EQ(store.LocaleStringGetTry(id, text), position >= 0) << where;
+        EXPECT_EQ(store->LocaleStringGetTry(id, text), position >= 0) << where;
         EXPECT_EQ(text, expected.Text) << where;
       } else if (choice < 18) {
         // By identifier whenever it is not 0, whatever the text point says.
-        EXPECT_EQ(store.LocaleDataGetAuto(id, id == 0 ? u"" : u"ab", found), position >= 0) << where;
+        EXPECT_EQ(store->LocaleDataGetAuto(id, id == 0 ? u"" : u"ab", found), position >= 0) << where;
         EXPECT_EQ(found, expected) << where;
       } else {
-        const TLocaleStringData* entry = store.LocaleDataFind(id, nullptr, 0);
+        const TLocaleStringData* entry = store->LocaleDataFind(id, nullptr, 0);
         EXPECT_EQ(entry != nullptr, position >= 0) << where;
         if (entry != nullptr) {
           EXPECT_EQ(*entry, expected) << where;
         }
       }
     }
-    ASSERT_EQ(inspector.CursorIndex(), model.CursorIndex()) << where;
+    ASSERT_EQ(TLocaleAxisSingleInspector(*store).CursorIndex(), model.CursorIndex()) << where;
     if (operation % 64 == 0) {
-      ASSERT_EQ(inspector.Entries(), model.Entries()) << where;
+      ASSERT_EQ(TLocaleAxisSingleInspector(*store).Entries(), model.Entries()) << where;
     }
     if (testing::Test::HasFailure()) return;
   }
-  EXPECT_EQ(inspector.Entries(), model.Entries()) << "seed " << seed << " at the end";
+  EXPECT_EQ(TLocaleAxisSingleInspector(*store).Entries(), model.Entries()) << "seed " << seed << " at the end";
 }
 
 TEST(LocaleAxisSingleDifferentialTest, EveryOperationFindsAndMovesAsTheWalk) {
