@@ -202,17 +202,12 @@ struct TQueryOptions {
 bool QueryRequestsBuild(const TQueryOptions& options, std::vector<TQueriedString>& requests, std::ostream& err) {
   for (const auto& [kind, text] : options.Requests) {
     if (kind == TQueryRequestKind::ID) {
-      std::uint64_t value = 0;
-      bool sound = !text.empty() && text.size() <= 10;
-      for (const char character : text) {
-        sound = sound && character >= '0' && character <= '9';
-        value = value * 10 + static_cast<std::uint64_t>(character - '0');
-      }
-      if (!sound || value == 0 || value > 0xFFFFFFFFu) {
+      const std::optional<std::uint32_t> id = StringIdentifierParse(text);
+      if (!id) {
         err << "--id " << text << ": expected a decimal number from 1 to 4294967295\n";
         return false;
       }
-      requests.push_back({static_cast<std::uint32_t>(value), u"", false, u""});
+      requests.push_back({*id, u"", false, u""});
       continue;
     }
     std::size_t badOffset = 0;

@@ -211,3 +211,14 @@ std::string StringsSourceRewrite(
   });
   return result;
 }
+
+std::optional<std::uint32_t> StringIdentifierParse(std::string_view text) {
+  std::uint64_t value = 0;
+  bool sound = !text.empty() && text.size() <= 10;
+  for (const char character : text) {
+    sound = sound && character >= '0' && character <= '9';
+    value = value * 10 + static_cast<std::uint64_t>(character - '0');
+  }
+  if (!sound || value == 0 || value > 0xFFFFFFFFu) return std::nullopt;
+  return static_cast<std::uint32_t>(value);
+}

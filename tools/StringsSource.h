@@ -1,6 +1,7 @@
 // The strings source: one entry a line, identifier, text point and text separated by tabs.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -53,3 +54,7 @@ std::string StringsSourceRewrite(
 // The source line of one entry, without its line end; the text point and the text are escaped.
 // `lossless` is set to false when a string holds an unpaired surrogate, which UTF-8 cannot carry.
 std::string StringsSourceLine(const TLocaleStringData& entry, bool& lossless);
+
+// A string's identifier as a person or a translation file writes it: decimal digits only, 1 to
+// 4294967295. No value for anything else.
+std::optional<std::uint32_t> StringIdentifierParse(std::string_view text);

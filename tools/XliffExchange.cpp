@@ -6,6 +6,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "tools/StringsSource.h"
 #include "tools/Utf8Text.h"
 
 namespace {
@@ -80,17 +81,12 @@ class TXliffReader {
     TImportedMessage message;
     message.Line = line;
     const std::string id = unit.attribute("id").value();
-    std::uint64_t value = 0;
-    bool sound = !id.empty() && id.size() <= 10;
-    for (const char character : id) {
-      sound = sound && character >= '0' && character <= '9';
-      value = value * 10 + static_cast<std::uint64_t>(character - '0');
-    }
-    if (!sound || value == 0 || value > 0xFFFFFFFFu) {
+    const std::optional<std::uint32_t> identifier = StringIdentifierParse(id);
+    if (!identifier) {
       Report(line, "trans-unit id \"" + id + "\"", "the identifier, a decimal number from 1 to 4294967295");
       return;
     }
-    message.ID = static_cast<std::uint32_t>(value);
+    message.ID = *identifier;
     if (const pugi::xml_attribute resname = unit.attribute("resname")) {
       std::size_t badOffset = 0;
       const auto textPoint = Utf8Decode(resname.value(), badOffset);
