@@ -146,7 +146,7 @@ std::size_t TLocaleAxisSingleIndex::RunLowerBound(std::u16string_view key) const
   return static_cast<std::size_t>(found - Order.begin());
 }
 
-TLocaleAxisSingleIndex::TKeyRun* TLocaleAxisSingleIndex::RunFindMutable(std::u16string_view key) const {
+const TLocaleAxisSingleIndex::TKeyRun* TLocaleAxisSingleIndex::RunFind(std::u16string_view key) const {
   if (KeySlots.empty()) return nullptr;
   const std::uint32_t hash = TextPointKeyHash(key);
   for (std::size_t slot = hash & SlotMask(KeySlots.size()); KeySlots[slot].Run != nullptr;
@@ -157,8 +157,9 @@ TLocaleAxisSingleIndex::TKeyRun* TLocaleAxisSingleIndex::RunFindMutable(std::u16
   return nullptr;
 }
 
-const TLocaleAxisSingleIndex::TKeyRun* TLocaleAxisSingleIndex::RunFind(std::u16string_view key) const {
-  return RunFindMutable(key);
+TLocaleAxisSingleIndex::TKeyRun* TLocaleAxisSingleIndex::RunFindMutable(std::u16string_view key) {
+  // The runs are the index's own and not const: only the lookup above is.
+  return const_cast<TKeyRun*>(RunFind(key));
 }
 
 TMemoryNodeLink TLocaleAxisSingleIndex::IdentifierFind(std::uint32_t id) const {

@@ -53,7 +53,7 @@ class TLocaleAxisSingleIndex {
   enum class TPlace { BeforeEqualKeys, AfterEqualKeys };
 
   static std::u16string_view RunKey(const TKeyRun& run);
-  TKeyRun* RunFindMutable(std::u16string_view key) const;
+  TKeyRun* RunFindMutable(std::u16string_view key);
   void KeySlotsGrow();
   void KeySlotAdd(std::uint32_t hash, TKeyRun* run);
   void IdentifierSlotsGrow();
