@@ -84,7 +84,7 @@ void LookupBenchRun(benchmark::State& state, const std::vector<std::u16string>& 
   TLocaleAxisSingle store;
   if (!store.LoadFromStream(stream)) state.SkipWithError("load failed");
   std::size_t next = 0;
-  std::u16string text;
+  TUnicodeString text;
   for (auto _ : state) {
     benchmark::DoNotOptimize(store.LocaleStringGetTry(queries[next], text));
     next = next + 1 == queries.size() ? 0 : next + 1;
@@ -112,7 +112,7 @@ BENCHMARK(LookupRandom)->Arg(550)->Arg(10000);
 void AddsAndLookupsMixed(benchmark::State& state) {
   const std::size_t count = static_cast<std::size_t>(state.range(0));
   const std::vector<std::u16string> keys = Shuffled(TextPointsAscending(count));
-  std::u16string text;
+  TUnicodeString text;
   for (auto _ : state) {
     std::mt19937 random(1028);
     TLocaleAxisSingle store;

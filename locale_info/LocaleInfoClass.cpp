@@ -1,7 +1,6 @@
 // Loading the locale description from a stream or from the module's resource.
 #include "locale_info/LocaleInfoClass.h"
 
-#include "stream/ErrorsCatch.h"
 #include "stream/ResourceStream.h"
 
 TLocaleInfo::TLocaleInfo() {
@@ -22,11 +21,7 @@ void TLocaleInfo::InfoClear() {
 
 bool TLocaleInfo::LoadFromStream(TStream& Stream) {
   InfoClear();
-  const bool read = ErrorsCatch([&] {
-    LocaleInfoDataRead(Stream, LocalOptions);
-    return true;
-  });
-  if (!read) {
+  if (!LocaleInfoDataRead(Stream, LocalOptions)) {
     InfoClear();
     return false;
   }
@@ -34,14 +29,10 @@ bool TLocaleInfo::LoadFromStream(TStream& Stream) {
   return true;
 }
 
-bool TLocaleInfo::LoadFromRes(const std::u16string& ResName) {
+bool TLocaleInfo::LoadFromRes(std::u16string_view ResName) {
   InfoClear();
-  const bool loaded = ErrorsCatch([&] {
-    TResourceStream stream(ResName);
-    if (!LoadFromStream(stream)) return false;
-    LocalVariables.LoadedFromResName = ResName;
-    return true;
-  });
+  TResourceStream stream(ResName);
+  const bool loaded = stream.Found() && LoadFromStream(stream) && LocalVariables.LoadedFromResName.Assign(ResName);
   if (!loaded) InfoClear();
   return loaded;
 }

@@ -2,15 +2,16 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
+
+#include "stream/RefString.h"
 
 // The description itself, in record order (the data stores TranslatedBy second, straight after ID).
 // A plain value that the tools use as well: the object keeps its options in this form.
 struct TLocaleInfoData {
   std::uint32_t ID = 0;
-  std::u16string NameOnEnglish;
-  std::u16string NameOnLocal;
-  std::u16string MicrosoftName;
+  TUnicodeString NameOnEnglish;
+  TUnicodeString NameOnLocal;
+  TUnicodeString MicrosoftName;
   std::uint32_t TranslatedBy = 0;
 
   bool operator==(const TLocaleInfoData&) const = default;
@@ -23,7 +24,7 @@ using TLocalOptions = TLocaleInfoData;
 struct TLocalVariables {
   bool LoadedFromStream = false;
   // The name given to the last successful resource load, exactly as the caller passed it.
-  std::u16string LoadedFromResName;
+  TUnicodeString LoadedFromResName;
 };
 
 }  // namespace LocaleInfoClassHeaders

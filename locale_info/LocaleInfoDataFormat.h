@@ -9,9 +9,9 @@
 
 // Reads the five values from the stream's position into `Data`. A number the data ends inside
 // gets the bytes that arrived as its low-order bytes, zero above; a name that cannot be read
-// comes out empty and reading goes on. Bytes after the third name are not read. Stream errors
-// and memory running out are raised to the caller.
-void LocaleInfoDataRead(TStream& Stream, TLocaleInfoData& Data);
+// comes out empty and reading goes on. Bytes after the third name are not read. False when the
+// stream fails or memory runs out; `Data` then holds what was read before.
+[[nodiscard]] bool LocaleInfoDataRead(TStream& Stream, TLocaleInfoData& Data);
 
 // The bytes that LocaleInfoDataRead reads back as `Data`.
 TResourceBytes LocaleInfoDataWrite(const TLocaleInfoData& Data);

@@ -5,9 +5,9 @@ void CodeUnitsUpperCasePortable(char16_t* units, std::size_t count) {
   for (std::size_t index = 0; index < count; ++index) units[index] = CodeUnitUpperCase(units[index]);
 }
 
-std::string AnsiTextConvertPortable(const std::u16string& text) {
-  std::string converted;
-  converted.reserve(text.size());
-  for (char16_t unit : text) converted.push_back(unit < 0x80 ? static_cast<char>(unit) : '?');
-  return converted;
+std::size_t AnsiTextConvertPortable(std::u16string_view text, char* buffer, std::size_t capacity) {
+  if (text.size() <= capacity)
+    for (std::size_t index = 0; index < text.size(); ++index)
+      buffer[index] = text[index] < 0x80 ? static_cast<char>(text[index]) : '?';
+  return text.size();
 }

@@ -3,7 +3,7 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
+#include <string_view>
 
 // The unit as Windows' CharUpperBuffW upper-cases it alone, from the table that the build
 // generates (scripts/upper-case-table): the simple uppercase mapping when it stays in the BMP and
@@ -17,5 +17,5 @@ char16_t CodeUnitUpperCase(char16_t unit);
 void CodeUnitsUpperCasePortable(char16_t* units, std::size_t count);
 
 // One byte per code unit: ASCII unchanged, every other unit '?', since the Linux build has no
-// code page. An empty text gives an empty string.
-std::string AnsiTextConvertPortable(const std::u16string& text);
+// code page. Returns the length and writes the bytes as AnsiTextConvert does.
+std::size_t AnsiTextConvertPortable(std::u16string_view text, char* buffer, std::size_t capacity);

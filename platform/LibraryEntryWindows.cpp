@@ -1,4 +1,4 @@
-// The DLL's entry point on Windows, and what the DLL needs of the static run-time library kept small.
+// The DLL's entry point on Windows, and the one allocator that the DLL takes from the run-time library.
 #include <windows.h>
 
 #include <cstdlib>
@@ -11,20 +11,11 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
   return TRUE;
 }
 
-// The run-time library keeps all its throw helpers in one object, whose error types bring its whole
-// string machinery with them: 200 KB for the few that the library's containers call. Every error
-// inside an export is caught and turned into the result 0 whatever its type, so these raise types
-// that the DLL holds anyway: bad_alloc where a container would grow, exception for a bad range.
-namespace std {
-void __throw_bad_alloc() { throw std::bad_alloc(); }
-void __throw_bad_array_new_length() { throw std::bad_alloc(); }
-void __throw_length_error(const char*) { throw std::bad_alloc(); }
-void __throw_out_of_range_fmt(const char*, ...) { throw std::exception(); }
-void __throw_logic_error(const char*) { throw std::exception(); }
-}  // namespace std
+// The library allocates only through the non-raising operator new. The run-time library's own one
+// calls the raising form inside a handler, which would bring the whole exception machinery into
+// every DLL; these take the C run-time library's heap straight.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return std::malloc(size != 0 ? size : 1); }
 
-// No error leaves an export, so nothing can reach the terminate handler; the run-time library's
-// own one would bring its demangler and printf into the DLL only to describe that.
-namespace __gnu_cxx {
-void __verbose_terminate_handler() { std::abort(); }
-}  // namespace __gnu_cxx
+void operator delete(void* block) noexcept { std::free(block); }
+
+void operator delete(void* block, std::size_t) noexcept { std::free(block); }

@@ -11,7 +11,7 @@ namespace {
 const TEmbeddedResource* Registered = nullptr;
 std::size_t RegisteredCount = 0;
 
-bool NamesEqualIgnoringCase(const char16_t* stored, const std::u16string& wanted) {
+bool NamesEqualIgnoringCase(const char16_t* stored, std::u16string_view wanted) {
   std::size_t index = 0;
   for (; stored[index] != 0; ++index) {
     if (index == wanted.size() || CodeUnitUpperCase(stored[index]) != CodeUnitUpperCase(wanted[index])) return false;
@@ -26,7 +26,7 @@ void EmbeddedResourcesRegister(const TEmbeddedResource* resources, std::size_t c
   RegisteredCount = count;
 }
 
-std::optional<std::span<const std::uint8_t>> ResourceBytesFind(const std::u16string& name) {
+std::optional<std::span<const std::uint8_t>> ResourceBytesFind(std::u16string_view name) {
   for (std::size_t index = 0; index < RegisteredCount; ++index) {
     const TEmbeddedResource& resource = Registered[index];
     if (NamesEqualIgnoringCase(resource.Name, name))
@@ -37,4 +37,6 @@ std::optional<std::span<const std::uint8_t>> ResourceBytesFind(const std::u16str
 
 void CodeUnitsUpperCase(char16_t* units, std::size_t count) { CodeUnitsUpperCasePortable(units, count); }
 
-std::string AnsiTextConvert(const std::u16string& text) { return AnsiTextConvertPortable(text); }
+std::size_t AnsiTextConvert(std::u16string_view text, char* buffer, std::size_t capacity) {
+  return AnsiTextConvertPortable(text, buffer, capacity);
+}

@@ -3,6 +3,9 @@
 
 #include <windows.h>
 
+#include <cstring>
+#include <new>
+
 namespace {
 
 // The module that holds this code: the DLL in the product, the program itself when a test links
@@ -16,13 +19,18 @@ HMODULE OwnModuleFind() {
 
 }  // namespace
 
-std::optional<std::span<const std::uint8_t>> ResourceBytesFind(const std::u16string& name) {
+std::optional<std::span<const std::uint8_t>> ResourceBytesFind(std::u16string_view name) {
   HMODULE module = OwnModuleFind();
   if (module == nullptr) return std::nullopt;
   // An empty name would read as a null pointer, which FindResourceW takes for no name at all.
   if (name.empty()) return std::nullopt;
-  std::wstring zeroTerminated(name.begin(), name.end());
-  HRSRC info = FindResourceW(module, zeroTerminated.c_str(), MAKEINTRESOURCEW(10));
+  // Without memory for the terminated name there is no way to ask: the resource is not found.
+  auto* zeroTerminated = static_cast<wchar_t*>(::operator new((name.size() + 1) * sizeof(wchar_t), std::nothrow));
+  if (zeroTerminated == nullptr) return std::nullopt;
+  std::memcpy(zeroTerminated, name.data(), name.size() * sizeof(wchar_t));
+  zeroTerminated[name.size()] = 0;
+  HRSRC info = FindResourceW(module, zeroTerminated, MAKEINTRESOURCEW(10));
+  ::operator delete(zeroTerminated);
   if (info == nullptr) return std::nullopt;
   HGLOBAL loaded = LoadResource(module, info);
   if (loaded == nullptr) return std::nullopt;
@@ -43,13 +51,13 @@ void CodeUnitsUpperCase(char16_t* units, std::size_t count) {
   }
 }
 
-std::string AnsiTextConvert(const std::u16string& text) {
-  if (text.empty()) return {};
+std::size_t AnsiTextConvert(std::u16string_view text, char* buffer, std::size_t capacity) {
+  if (text.empty() || text.size() > 0x7FFFFFFFu) return 0;
   const auto* wide = reinterpret_cast<LPCWCH>(text.data());
   int length = static_cast<int>(text.size());
   int needed = WideCharToMultiByte(CP_ACP, 0, wide, length, nullptr, 0, nullptr, nullptr);
-  if (needed <= 0) return {};
-  std::string converted(static_cast<std::size_t>(needed), '\0');
-  WideCharToMultiByte(CP_ACP, 0, wide, length, converted.data(), needed, nullptr, nullptr);
-  return converted;
+  if (needed <= 0) return 0;
+  if (static_cast<std::size_t>(needed) <= capacity)
+    WideCharToMultiByte(CP_ACP, 0, wide, length, buffer, needed, nullptr, nullptr);
+  return static_cast<std::size_t>(needed);
 }

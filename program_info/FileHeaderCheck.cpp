@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "stream/ErrorsCatch.h"
 #include "stream/StreamValueRead.h"
 
 namespace {
@@ -49,7 +48,7 @@ TFileHeaderCheckReturnCode TProgramInfo::FileHeaderCheckReturnCode() const { ret
 
 TFileHeaderCheckOptions TProgramInfo::FileHeaderCheckOptionsDefault() const { return TFileHeaderCheckOptions{}; }
 
-void TProgramInfo::CodeToArray(const std::string& Code, char (&Field)[12]) {
+void TProgramInfo::CodeToArray(std::string_view Code, char (&Field)[12]) {
   std::memset(Field, 0, sizeof(Field));
   if (Code.size() <= sizeof(Field)) std::memcpy(Field, Code.data(), Code.size());
 }
@@ -90,86 +89,89 @@ bool TProgramInfo::FileHeaderCheck(TStream& FileStream, const TFileHeaderCheckOp
     ResultCode = codes.PatternReadError;
     return false;
   }
-  // Every result is written right before its return, so an error raised by a caller's stream,
-  // whatever its type, leaves UnknownError.
-  return ErrorsCatch([&] {
-    FileStream.Seek(CheckOptions.HeaderBeginsFrom);
-    char pattern[8] = {};
-    if (FileStream.Read(pattern, sizeof(pattern)) < static_cast<std::int64_t>(sizeof(pattern))) {
-      ResultCode = codes.PatternReadError;
+  // Every result is written right before its return, so a stream that fails leaves UnknownError.
+  if (!FileStream.Seek(CheckOptions.HeaderBeginsFrom)) return false;
+  char pattern[8] = {};
+  const std::int64_t patternDelivered = FileStream.Read(pattern, sizeof(pattern));
+  if (patternDelivered < 0) return false;
+  if (patternDelivered < static_cast<std::int64_t>(sizeof(pattern))) {
+    ResultCode = codes.PatternReadError;
+    return false;
+  }
+  if (!CheckOptions.PatternIgnore) {
+    const auto patternLength = static_cast<std::size_t>(std::find(pattern, pattern + 8, '\0') - pattern);
+    if (std::string_view(pattern, patternLength) != DataFilePattern) {
+      ResultCode = codes.PatternIncorrect;
       return false;
     }
-    if (!CheckOptions.PatternIgnore) {
-      const auto patternLength = static_cast<std::size_t>(std::find(pattern, pattern + 8, '\0') - pattern);
-      if (std::string_view(pattern, patternLength) != DataFilePattern) {
-        ResultCode = codes.PatternIncorrect;
-        return false;
-      }
-    }
-    std::uint32_t headerVersion = 0;
-    if (StreamValueRead(FileStream, headerVersion) < static_cast<std::int64_t>(sizeof(headerVersion))) {
-      ResultCode = codes.HeaderVersionReadError;
+  }
+  std::uint32_t headerVersion = 0;
+  const std::int64_t headerVersionDelivered = StreamValueRead(FileStream, headerVersion);
+  if (headerVersionDelivered < 0) return false;
+  if (headerVersionDelivered < static_cast<std::int64_t>(sizeof(headerVersion))) {
+    ResultCode = codes.HeaderVersionReadError;
+    return false;
+  }
+  if (headerVersion != LocalVariables.ProgramInfoHeaderVersion) {
+    ResultCode = codes.HeaderVersionUnknown;
+    return false;
+  }
+  if (!FileStream.Seek(CheckOptions.HeaderBeginsFrom)) return false;
+  if (FileStream.Remaining() < HeaderSize) {
+    ResultCode = codes.StreamTooSmall;
+    return false;
+  }
+  std::uint8_t bytes[HeaderSize] = {};
+  const std::int64_t headerDelivered = FileStream.Read(bytes, HeaderSize);
+  if (headerDelivered < 0) return false;
+  if (headerDelivered < HeaderSize) {
+    ResultCode = codes.HeaderReadError;
+    return false;
+  }
+  const TFileHeaderData header = FileHeaderDataDecode(bytes);
+  struct TCodeStep {
+    bool ignore;
+    const char (&field)[12];
+    std::string_view expected;
+    std::uint32_t failure;
+  };
+  const TCodeStep codeSteps[] = {
+      {CheckOptions.QuorvaneProductCodeIgnore, header.QuorvaneProductCode, LocalData.QuorvaneProductCode,
+       codes.QuorvaneProductCodeIncorrect},
+      {CheckOptions.QuorvaneProgramCodeIgnore, header.QuorvaneProgramCode, LocalData.QuorvaneProgramCode,
+       codes.QuorvaneProgramCodeIncorrect},
+      {CheckOptions.QuorvaneBinaryCodeIgnore, header.QuorvaneBinaryCode, LocalData.QuorvaneBinaryCode,
+       codes.QuorvaneBinaryCodeIncorrect},
+  };
+  for (const TCodeStep& step : codeSteps) {
+    if (!step.ignore && CodeFieldText(step.field) != step.expected) {
+      ResultCode = step.failure;
       return false;
     }
-    if (headerVersion != LocalVariables.ProgramInfoHeaderVersion) {
-      ResultCode = codes.HeaderVersionUnknown;
+  }
+  const TProgramVersionData& version = LocalData.ProgramVersion;
+  struct TVersionStep {
+    bool ignore;
+    std::uint32_t found;
+    std::uint32_t expected;
+    std::uint32_t failure;
+  };
+  const TVersionStep versionSteps[] = {
+      {CheckOptions.ProgramVersionMainIgnore, header.ProgramVersionMain, version.Main,
+       codes.ProgramVersionMainIncorrect},
+      {CheckOptions.ProgramVersionSecondIgnore, header.ProgramVersionSecond, version.Second,
+       codes.ProgramVersionSecondIncorrect},
+      {CheckOptions.ProgramVersionThirdIgnore, header.ProgramVersionThird, version.Third,
+       codes.ProgramVersionThirdIncorrect},
+      {CheckOptions.ProgramVersionFourthIgnore, header.ProgramVersionFourth, version.Fourth,
+       codes.ProgramVersionFourthIncorrect},
+  };
+  for (const TVersionStep& step : versionSteps) {
+    if (!step.ignore && step.found != step.expected) {
+      ResultCode = step.failure;
       return false;
     }
-    FileStream.Seek(CheckOptions.HeaderBeginsFrom);
-    if (FileStream.Remaining() < HeaderSize) {
-      ResultCode = codes.StreamTooSmall;
-      return false;
-    }
-    std::uint8_t bytes[HeaderSize] = {};
-    if (FileStream.Read(bytes, HeaderSize) < HeaderSize) {
-      ResultCode = codes.HeaderReadError;
-      return false;
-    }
-    const TFileHeaderData header = FileHeaderDataDecode(bytes);
-    struct TCodeStep {
-      bool ignore;
-      const char (&field)[12];
-      const std::string& expected;
-      std::uint32_t failure;
-    };
-    const TCodeStep codeSteps[] = {
-        {CheckOptions.QuorvaneProductCodeIgnore, header.QuorvaneProductCode, LocalData.QuorvaneProductCode,
-         codes.QuorvaneProductCodeIncorrect},
-        {CheckOptions.QuorvaneProgramCodeIgnore, header.QuorvaneProgramCode, LocalData.QuorvaneProgramCode,
-         codes.QuorvaneProgramCodeIncorrect},
-        {CheckOptions.QuorvaneBinaryCodeIgnore, header.QuorvaneBinaryCode, LocalData.QuorvaneBinaryCode,
-         codes.QuorvaneBinaryCodeIncorrect},
-    };
-    for (const TCodeStep& step : codeSteps) {
-      if (!step.ignore && CodeFieldText(step.field) != step.expected) {
-        ResultCode = step.failure;
-        return false;
-      }
-    }
-    const TProgramVersionData& version = LocalData.ProgramVersion;
-    struct TVersionStep {
-      bool ignore;
-      std::uint32_t found;
-      std::uint32_t expected;
-      std::uint32_t failure;
-    };
-    const TVersionStep versionSteps[] = {
-        {CheckOptions.ProgramVersionMainIgnore, header.ProgramVersionMain, version.Main,
-         codes.ProgramVersionMainIncorrect},
-        {CheckOptions.ProgramVersionSecondIgnore, header.ProgramVersionSecond, version.Second,
-         codes.ProgramVersionSecondIncorrect},
-        {CheckOptions.ProgramVersionThirdIgnore, header.ProgramVersionThird, version.Third,
-         codes.ProgramVersionThirdIncorrect},
-        {CheckOptions.ProgramVersionFourthIgnore, header.ProgramVersionFourth, version.Fourth,
-         codes.ProgramVersionFourthIncorrect},
-    };
-    for (const TVersionStep& step : versionSteps) {
-      if (!step.ignore && step.found != step.expected) {
-        ResultCode = step.failure;
-        return false;
-      }
-    }
-    ResultCode = codes.OK;
-    return true;
-  });
+  }
+  ResultCode = codes.OK;
+  return true;
 }

@@ -3,9 +3,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
 
+#include "stream/RefString.h"
 #include "stream/Stream.h"
 
 // A four-part version; each part is shown with at least its width in decimal digits.
@@ -26,18 +26,18 @@ struct TProgramVersionData {
 // The host program's identity. `TProgramInfoData{}` is the all-zero, empty, false record.
 struct TProgramInfoData {
   std::uint32_t ProgramInfoVersion = 0;
-  std::string QuorvaneProductCode;
-  std::string QuorvaneProgramCode;
-  std::string QuorvaneBinaryCode;
+  TAnsiString QuorvaneProductCode;
+  TAnsiString QuorvaneProgramCode;
+  TAnsiString QuorvaneBinaryCode;
   TProgramVersionData ProgramVersion;
-  std::u16string ProgramStatus;
+  TUnicodeString ProgramStatus;
   bool IngerearingRelease = false;
-  std::u16string ProgramDate;
-  std::u16string ManufactorName;
-  std::u16string ProgramName;
-  std::u16string ProgramCodeName;
+  TUnicodeString ProgramDate;
+  TUnicodeString ManufactorName;
+  TUnicodeString ProgramName;
+  TUnicodeString ProgramCodeName;
   bool UseCodeName = false;
-  std::u16string ProgramType;
+  TUnicodeString ProgramType;
   bool UseProgramType = false;
 
   bool operator==(const TProgramInfoData&) const = default;
@@ -45,9 +45,9 @@ struct TProgramInfoData {
 
 // The words that Name and Header are composed with.
 struct TLanguageStrings {
-  std::u16string CodeName;
-  std::u16string Version;
-  std::u16string VersuionOf;
+  TUnicodeString CodeName;
+  TUnicodeString Version;
+  TUnicodeString VersuionOf;
 };
 
 // The identity as values and zero-terminated texts that point into the object's own strings.
@@ -158,7 +158,7 @@ class TProgramInfo {
   [[nodiscard]] bool HeaderCheckTry(TFileHeaderData HeaderForCheck) const;
   // Reads the header at CheckOptions.HeaderBeginsFrom and compares it step by step; the first
   // mismatch decides. ResultCode is always written with a value of FileHeaderCheckReturnCode().
-  // Any error that the stream raises, of whatever type, gives UnknownError and never escapes. A negative
+  // A stream that fails, in a seek or a read, gives UnknownError. A negative
   // HeaderBeginsFrom gives PatternReadError without touching the stream. Afterwards the stream stands where the last
   // read ended: after the header on success.
   bool FileHeaderCheck(TStream& FileStream, const TFileHeaderCheckOptions& CheckOptions,
@@ -168,12 +168,12 @@ class TProgramInfo {
 
   // The manufacturer, then the program name or the code name, then the program type if wanted,
   // separated by spaces; an empty part still brings its space.
-  std::u16string Name() const;
+  TUnicodeString Name() const;
   // "Main.Second.Third[.Fourth] Status", each part padded with zeros to its width; the fourth
   // part only when it is not 0. Ends with a space when the status is empty.
-  std::u16string Version() const;
+  TUnicodeString Version() const;
   // Name, followed by the version and the date for an engineering release.
-  std::u16string Header() const;
+  TUnicodeString Header() const;
   TProgramInfoData Data() const;
   // Valid while the object lives and its identity is not replaced.
   TProgramInfoDataPChar DataPchar() const;
@@ -188,7 +188,7 @@ class TProgramInfo {
   void FileHeaderCheckReturnCodeSet();
   // Copies a code of at most 12 characters into the start of a zeroed field; a longer code
   // leaves the field zero.
-  static void CodeToArray(const std::string& Code, char (&Field)[12]);
+  static void CodeToArray(std::string_view Code, char (&Field)[12]);
 
   ProgramInfoClass::TLocalVariables LocalVariables;
   TProgramInfoData LocalData;

@@ -4,7 +4,7 @@
 
 #include "protocol/HostRecordAccess.h"
 
-void CallerStringCopy(const std::uint8_t* BufferField, std::uint8_t* SizeField, const std::u16string& Text) {
+void CallerStringCopy(const std::uint8_t* BufferField, std::uint8_t* SizeField, std::u16string_view Text) {
   const std::uint32_t needed = static_cast<std::uint32_t>(Text.size() * 2);
   const std::uint32_t capacity = HostFieldRead(SizeField, 0);
   if (needed > capacity) {

@@ -2,10 +2,10 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
+#include <string_view>
 
 // Writes the byte length of `text` into the size field when the text does not fit the capacity
 // that the field holds (the buffer is untouched), or when it fits and the buffer field is not null
 // (the code units are then copied, without terminator). With a null buffer and enough capacity
 // nothing is written.
-void CallerStringCopy(const std::uint8_t* BufferField, std::uint8_t* SizeField, const std::u16string& Text);
+void CallerStringCopy(const std::uint8_t* BufferField, std::uint8_t* SizeField, std::u16string_view Text);

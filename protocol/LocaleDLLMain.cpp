@@ -1,9 +1,7 @@
 // The library's main module: the library-wide state and the six exports of protocol version 2.
 #include "protocol/LocaleDLLExports.h"
 
-#include <memory>
-#include <string>
-#include <utility>
+#include <optional>
 
 #include "locale_info/LocaleInfoClass.h"
 #include "platform/LibraryEntry.h"
@@ -14,14 +12,15 @@
 #include "protocol/LocaleDLLProtocolV2Headers.h"
 #include "protocol/LocaleDLLQueryFrame.h"
 #include "protocol/LocaleDLLRecordWrite.h"
-#include "stream/ErrorsCatch.h"
+#include "stream/ResourceStream.h"
 #include "string_store/LocaleAxisSingleClass.h"
 
 namespace {
 
-TProgramInfo* LibraryProgramInfo = nullptr;
-TLocaleInfo* LibraryLocaleInfo = nullptr;
-TLocaleAxisSingle* LibraryLocaleAxisSingle = nullptr;
+// In static storage: the objects themselves need no memory, so only their data can run out of it.
+std::optional<TProgramInfo> LibraryProgramInfo;
+std::optional<TLocaleInfo> LibraryLocaleInfo;
+std::optional<TLocaleAxisSingle> LibraryLocaleAxisSingle;
 bool LibraryLocaleAxisSingleLoaded = false;
 bool LibraryInitialized = false;
 
@@ -44,34 +43,33 @@ LOCALE_DLL_EXPORT std::int32_t LOCALE_DLL_CALL LocaleDLLProtocolVersionGet() {
 LOCALE_DLL_EXPORT std::int32_t LOCALE_DLL_CALL LocaleDLLInitialize() {
   const TLibraryLockHold hold;
   if (LibraryInitialized) return 0;
-  // Everything is built before any of it is published, so that memory running out leaves the
-  // library not initialised, with nothing half built.
-  const bool built = ErrorsCatch([] {
-    TProgramInfoData programInfoData{};
-    ProgramInfoDataLoadFromRes(u"ProgramInfo", programInfoData);
-    auto programInfo = std::make_unique<TProgramInfo>();
-    programInfo->DataSet(programInfoData);
-    auto localeInfo = std::make_unique<TLocaleInfo>();
-    localeInfo->LoadFromRes(u"LocaleInfo");
-    localeInfo->TranslatedBySet(2);
-    auto localeAxisSingle = std::make_unique<TLocaleAxisSingle>();
-
-    LibraryLocaleAxisSingleLoaded = false;
-    LibraryProgramInfo = programInfo.release();
-    LibraryLocaleInfo = localeInfo.release();
-    LibraryLocaleAxisSingle = localeAxisSingle.release();
-    LibraryInitialized = true;
-    return true;
-  });
-  return built ? 1 : 0;
+  // Memory running out leaves the library not initialised, with nothing half built. A load that
+  // fails although its resource exists has run out of memory; a missing resource leaves its
+  // object empty, as before any load.
+  TProgramInfoData programInfoData{};
+  const bool programInfoRead = ProgramInfoDataLoadFromRes(u"ProgramInfo", programInfoData);
+  LibraryProgramInfo.emplace().DataSet(programInfoData);
+  TLocaleInfo& localeInfo = LibraryLocaleInfo.emplace();
+  const bool localeInfoRead = localeInfo.LoadFromRes(u"LocaleInfo") || !TResourceStream(u"LocaleInfo").Found();
+  localeInfo.TranslatedBySet(2);
+  LibraryLocaleAxisSingle.emplace();
+  LibraryLocaleAxisSingleLoaded = false;
+  if (!programInfoRead || !localeInfoRead) {
+    LibraryProgramInfo.reset();
+    LibraryLocaleInfo.reset();
+    LibraryLocaleAxisSingle.reset();
+    return 0;
+  }
+  LibraryInitialized = true;
+  return 1;
 }
 
 LOCALE_DLL_EXPORT std::int32_t LOCALE_DLL_CALL LocaleDLLUnInitialize() {
   const TLibraryLockHold hold;
   if (!LibraryInitialized) return 0;
-  delete std::exchange(LibraryProgramInfo, nullptr);
-  delete std::exchange(LibraryLocaleInfo, nullptr);
-  delete std::exchange(LibraryLocaleAxisSingle, nullptr);
+  LibraryProgramInfo.reset();
+  LibraryLocaleInfo.reset();
+  LibraryLocaleAxisSingle.reset();
   LibraryInitialized = false;
   return 1;
 }
@@ -83,9 +81,13 @@ LOCALE_DLL_EXPORT std::int32_t LOCALE_DLL_CALL LocaleDLLInfoGet(const std::uint3
   const TLibraryLockHold hold;
   return LocaleDLLQueryRun(LibraryInitialized, LocaleDLLInfoModes, TLocaleDLLErrorCodeWrite::OnSuccess, Mode,
                            RecordAddress, RecordSize, ErrorCode, [](std::uint32_t, std::uint8_t* record) {
-                             // Copies first: memory running out must not leave a half-written record.
+                             // The date first: memory running out must not leave a half-written record.
                              const TProgramInfoData data = LibraryProgramInfo->Data();
-                             const std::string date = AnsiTextConvert(data.ProgramDate);
+                             const std::size_t dateLength = AnsiTextConvert(data.ProgramDate, nullptr, 0);
+                             TAnsiString date;
+                             char* dateUnits = date.UnitsAllocate(dateLength);
+                             if (dateUnits == nullptr) return false;
+                             AnsiTextConvert(data.ProgramDate, dateUnits, dateLength);
                              LocaleDLLInfoRecordWrite(record, data, date);
                              return true;
                            });

@@ -6,7 +6,6 @@
 #include <cstdint>
 
 #include "protocol/HostRecordAccess.h"
-#include "stream/ErrorsCatch.h"
 
 // A mode that a query defines and the smallest record that it accepts in that mode.
 struct TLocaleDLLQueryMode {
@@ -23,7 +22,7 @@ enum class TLocaleDLLErrorCodeWrite {
 // `modes`, that the record address in the cell at `RecordAddress` is not null and that the size
 // at `RecordSize` is at least the mode's minimum; a failing test returns 0 having read no further
 // argument and written nothing. Then `body(mode, record)` does the query's own work and returns
-// false for a miss; an error raised inside it also gives 0. On success the error code is written
+// false for a miss or when memory runs out, which gives 0. On success the error code is written
 // as `errorCodeWrite` says and the result is 1.
 template <std::size_t ModeCount, typename TBody>
 std::int32_t LocaleDLLQueryRun(bool initialized, const TLocaleDLLQueryMode (&modes)[ModeCount],
@@ -39,7 +38,7 @@ std::int32_t LocaleDLLQueryRun(bool initialized, const TLocaleDLLQueryMode (&mod
   auto* record = static_cast<std::uint8_t*>(HostAddressToPointer(*RecordAddress));
   if (record == nullptr) return 0;
   if (*RecordSize < accepted->RecordSizeMin) return 0;
-  if (!ErrorsCatch([&] { return body(mode, record); })) return 0;
+  if (!body(mode, record)) return 0;
   if (errorCodeWrite == TLocaleDLLErrorCodeWrite::OnSuccess) *ErrorCode = 0;
   return 1;
 }

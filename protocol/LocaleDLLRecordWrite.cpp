@@ -11,7 +11,7 @@
 namespace {
 
 // A copy into a fixed byte range of the record: at most its width, zero bytes after a shorter text.
-void FixedTextWrite(std::uint8_t* record, std::size_t offset, std::size_t width, const std::string& text) {
+void FixedTextWrite(std::uint8_t* record, std::size_t offset, std::size_t width, std::string_view text) {
   const std::size_t copied = std::min(width, text.size());
   std::memcpy(record + offset, text.data(), copied);
   std::memset(record + offset + copied, 0, width - copied);
@@ -19,13 +19,13 @@ void FixedTextWrite(std::uint8_t* record, std::size_t offset, std::size_t width,
 
 // Delivers `text` through the record's size and buffer pair at these offsets.
 void RecordStringDeliver(std::uint8_t* record, std::size_t sizeOffset, std::size_t bufferOffset,
-                         const std::u16string& text) {
+                         std::u16string_view text) {
   CallerStringCopy(record + bufferOffset, record + sizeOffset, text);
 }
 
 }  // namespace
 
-void LocaleDLLInfoRecordWrite(std::uint8_t* record, const TProgramInfoData& data, const std::string& date) {
+void LocaleDLLInfoRecordWrite(std::uint8_t* record, const TProgramInfoData& data, std::string_view date) {
   FixedTextWrite(record, offsetof(TLocaleDLLInfoRecord, QuorvaneProductCode), 12, data.QuorvaneProductCode);
   FixedTextWrite(record, offsetof(TLocaleDLLInfoRecord, QuorvaneProgramCode), 12, data.QuorvaneProgramCode);
   FixedTextWrite(record, offsetof(TLocaleDLLInfoRecord, QuorvaneBinaryCode), 12, data.QuorvaneBinaryCode);
@@ -76,6 +76,6 @@ TLocaleDataTextPoint LocaleDataRecordTextPointFind(const std::uint8_t* record) {
   return {buffer, units};
 }
 
-void LocaleDataRecordTextWrite(std::uint8_t* record, const std::u16string& text) {
+void LocaleDataRecordTextWrite(std::uint8_t* record, std::u16string_view text) {
   RecordStringDeliver(record, offsetof(TLocaleDataRecord, TextSize), offsetof(TLocaleDataRecord, TextBuffer), text);
 }

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
+#include <string_view>
 
 #include "locale_info/LocaleInfoClass.h"
 #include "program_info/ProgramInfoClass.h"
@@ -12,7 +12,7 @@
 // LocaleDLLInfoGet: the three codes and the date (8-bit, cut to their field or followed by zero
 // bytes, no terminator), the four version parts, the release flag (0 or all bits set), and the
 // five texts through their size and buffer pairs. `date` is the date in the ANSI code page.
-void LocaleDLLInfoRecordWrite(std::uint8_t* record, const TProgramInfoData& data, const std::string& date);
+void LocaleDLLInfoRecordWrite(std::uint8_t* record, const TProgramInfoData& data, std::string_view date);
 
 // LocaleInfoGet, mode 0: the identifier and the three names through their pairs.
 void LocaleInfoNamesRecordWrite(std::uint8_t* record, const TLocaleInfo& info);
@@ -30,4 +30,4 @@ struct TLocaleDataTextPoint {
 };
 TLocaleDataTextPoint LocaleDataRecordTextPointFind(const std::uint8_t* record);
 // The found text through the text's size and buffer pair.
-void LocaleDataRecordTextWrite(std::uint8_t* record, const std::u16string& text);
+void LocaleDataRecordTextWrite(std::uint8_t* record, std::u16string_view text);

@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "stream/StreamError.h"
-
 TMemoryStream::TMemoryStream(std::vector<std::uint8_t> bytes) : Owned(std::move(bytes)), Bytes(Owned) {}
 
 TMemoryStream::TMemoryStream(std::span<const std::uint8_t> view) : Bytes(view) {}
@@ -12,9 +10,10 @@ std::int64_t TMemoryStream::Size() const { return static_cast<std::int64_t>(Byte
 
 std::int64_t TMemoryStream::Position() const { return Offset; }
 
-void TMemoryStream::Seek(std::int64_t position) {
-  if (position < 0) throw TStreamError("stream position before the start");
+bool TMemoryStream::Seek(std::int64_t position) {
+  if (position < 0) return false;
   Offset = position;
+  return true;
 }
 
 std::int64_t TMemoryStream::Read(void* buffer, std::int64_t count) {

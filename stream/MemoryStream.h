@@ -14,7 +14,7 @@ class TMemoryStream : public TStream {
 
   std::int64_t Size() const override;
   std::int64_t Position() const override;
-  void Seek(std::int64_t position) override;
+  bool Seek(std::int64_t position) override;
   std::int64_t Read(void* buffer, std::int64_t count) override;
 
  protected:

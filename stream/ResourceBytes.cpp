@@ -10,7 +10,7 @@ void TResourceBytes::ValueAppend(const std::string& name, std::uint64_t value, s
   FieldList.back().Size = width;
 }
 
-void TResourceBytes::CodeAppend(const std::string& name, const std::string& code, std::size_t width) {
+void TResourceBytes::CodeAppend(const std::string& name, std::string_view code, std::size_t width) {
   FieldStart(name, TResourceFieldKind::Code);
   for (std::size_t index = 0; index < width; ++index)
     Data.push_back(index < code.size() ? static_cast<std::uint8_t>(code[index]) : 0);
@@ -23,7 +23,7 @@ void TResourceBytes::BooleanAppend(const std::string& name, bool value) {
   FieldList.back().Size = 1;
 }
 
-void TResourceBytes::StringAppend(const std::string& name, const std::u16string& text) {
+void TResourceBytes::StringAppend(const std::string& name, std::u16string_view text) {
   FieldStart(name, TResourceFieldKind::String);
   const std::uint64_t length = 2 * static_cast<std::uint64_t>(text.size());
   for (std::size_t index = 0; index < 8; ++index) Data.push_back(static_cast<std::uint8_t>(length >> (8 * index)));

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 enum class TResourceFieldKind { Value, Code, Boolean, String };
@@ -23,11 +24,11 @@ class TResourceBytes {
   void ValueAppend(const std::string& name, std::uint64_t value, std::size_t width);
   // An 8-bit code in a field of `width` bytes: its characters (at most `width` of them), then
   // zero bytes.
-  void CodeAppend(const std::string& name, const std::string& code, std::size_t width);
+  void CodeAppend(const std::string& name, std::string_view code, std::size_t width);
   // One byte, 1 for true.
   void BooleanAppend(const std::string& name, bool value);
   // The length-prefixed string: a signed 64-bit byte length, then the UTF-16LE code units.
-  void StringAppend(const std::string& name, const std::u16string& text);
+  void StringAppend(const std::string& name, std::u16string_view text);
 
   const std::vector<std::uint8_t>& Bytes() const { return Data; }
   const std::vector<TResourceField>& Fields() const { return FieldList; }

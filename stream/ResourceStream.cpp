@@ -1,16 +1,8 @@
 #include "stream/ResourceStream.h"
 
 #include "platform/Platform.h"
-#include "stream/StreamError.h"
 
-namespace {
+TResourceStream::TResourceStream(std::u16string_view name) : TResourceStream(ResourceBytesFind(name)) {}
 
-std::span<const std::uint8_t> ResourceBytesOpen(const std::u16string& name) {
-  auto bytes = ResourceBytesFind(name);
-  if (!bytes) throw TStreamError("no such resource");
-  return *bytes;
-}
-
-}  // namespace
-
-TResourceStream::TResourceStream(const std::u16string& name) : TMemoryStream(ResourceBytesOpen(name)) {}
+TResourceStream::TResourceStream(std::optional<std::span<const std::uint8_t>> bytes)
+    : TMemoryStream(bytes.value_or(std::span<const std::uint8_t>())), IsFound(bytes.has_value()) {}

@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 #include "stream/StreamValueRead.h"
 
@@ -19,29 +20,46 @@ TStreamStringRefusal LengthRefusal(std::int64_t length, std::int64_t remaining) 
   return TStreamStringRefusal::None;
 }
 
-}  // namespace
-
-std::u16string StreamStringRead(TStream& stream, TStreamStringField& field) {
+// Reads into `text`, which is empty; false when the stream fails or memory runs out.
+bool StringRead(TStream& stream, TUnicodeString& text, TStreamStringField& field) {
   field = {stream.Position(), stream.Remaining(), 0, TStreamStringRefusal::None};
   std::uint8_t lengthBytes[8] = {};
-  if (field.Remaining < 8 || stream.Read(lengthBytes, 8) < 8) {
+  if (field.Remaining < 8) {
     field.Refusal = TStreamStringRefusal::LengthCut;
-    return {};
+    return true;
+  }
+  const std::int64_t lengthDelivered = stream.Read(lengthBytes, 8);
+  if (lengthDelivered < 0) return false;
+  if (lengthDelivered < 8) {
+    field.Refusal = TStreamStringRefusal::LengthCut;
+    return true;
   }
   field.Length = LittleEndianDecode<std::int64_t>(lengthBytes);
   field.Refusal = LengthRefusal(field.Length, stream.Remaining());
-  if (field.Refusal != TStreamStringRefusal::None) return {};
+  if (field.Refusal != TStreamStringRefusal::None) return true;
   // Straight into the string: on a little-endian machine the bytes are the code units already.
-  std::u16string text(static_cast<std::size_t>(field.Length / 2), u'\0');
-  const std::int64_t delivered = stream.Read(text.data(), field.Length);
-  text.resize(static_cast<std::size_t>(delivered / 2));
+  char16_t* units = text.UnitsAllocate(static_cast<std::size_t>(field.Length / 2));
+  if (units == nullptr) return false;
+  const std::int64_t delivered = stream.Read(units, field.Length);
+  if (delivered < 0) return false;
+  text.Shorten(static_cast<std::size_t>(delivered / 2));
   if constexpr (std::endian::native != std::endian::little) {
-    for (char16_t& unit : text) unit = static_cast<char16_t>((unit >> 8) | (unit << 8));
+    for (std::size_t index = 0; index < text.size(); ++index)
+      units[index] = static_cast<char16_t>((units[index] >> 8) | (units[index] << 8));
   }
-  return text;
+  return true;
 }
 
-std::u16string StreamStringRead(TStream& stream) {
+}  // namespace
+
+bool StreamStringRead(TStream& stream, TUnicodeString& text, TStreamStringField& field) {
+  TUnicodeString read;
+  if (!StringRead(stream, read, field)) return false;
+  text = std::move(read);
+  return true;
+}
+
+bool StreamStringRead(TStream& stream, TUnicodeString& text) {
   TStreamStringField ignored;
-  return StreamStringRead(stream, ignored);
+  return StreamStringRead(stream, text, ignored);
 }

@@ -2,8 +2,7 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
-
+#include "stream/RefString.h"
 #include "stream/Stream.h"
 
 // Why a length-prefixed string was read as empty, for the tools that explain damaged data.
@@ -27,7 +26,8 @@ struct TStreamStringField {
 // Reads a signed 64-bit little-endian byte length, then that many bytes of UTF-16LE code units.
 // Yields the empty string, without reporting it, when fewer than 8 bytes remain (nothing is
 // consumed), or when the length is odd, negative or larger than what remains (the length has
-// been consumed, nothing after it). Nothing is allocated for a refused length.
-std::u16string StreamStringRead(TStream& stream);
+// been consumed, nothing after it). Nothing is allocated for a refused length. False, with `text`
+// as it was, only when the stream fails or memory runs out.
+[[nodiscard]] bool StreamStringRead(TStream& stream, TUnicodeString& text);
 // The same, and `field` says where the string stood and why it was refused, if it was.
-std::u16string StreamStringRead(TStream& stream, TStreamStringField& field);
+[[nodiscard]] bool StreamStringRead(TStream& stream, TUnicodeString& text, TStreamStringField& field);

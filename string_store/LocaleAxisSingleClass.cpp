@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "platform/Platform.h"
-#include "stream/ErrorsCatch.h"
 #include "stream/ResourceStream.h"
 #include "string_store/LocaleStringDataFormat.h"
 #include "string_store/TextPointKeyCompare.h"
@@ -18,7 +17,9 @@ namespace {
 // pay for one.
 constexpr std::size_t IndexBuildSteps = 32;
 
-bool KeyLess(TMemoryNodeLink left, TMemoryNodeLink right) { return left->Data.TextPoint < right->Data.TextPoint; }
+bool KeyLess(TMemoryNodeLink left, TMemoryNodeLink right) {
+  return left->Data.TextPoint.View() < right->Data.TextPoint.View();
+}
 
 }  // namespace
 
@@ -30,7 +31,7 @@ TLocaleAxisSingle::TLocaleAxisSingle() {
 
 TLocaleAxisSingle::~TLocaleAxisSingle() { MemoryNodesFree(); }
 
-void TLocaleAxisSingle::TextPointKeyMake(char16_t* Units, std::size_t Count) {
+void TLocaleAxisSingle::TextPointNormalize(char16_t* Units, std::size_t Count) {
   // Text points are ASCII nearly always: those are upper-cased here, and the platform maps the
   // rest, which leaves ASCII capitals as they are.
   char16_t seen = 0;
@@ -43,12 +44,6 @@ void TLocaleAxisSingle::TextPointKeyMake(char16_t* Units, std::size_t Count) {
   if (seen >= 0x80) CodeUnitsUpperCase(Units, Count);
 }
 
-std::u16string TLocaleAxisSingle::TextPointNormalize(const std::u16string& TextPoint) {
-  std::u16string key = TextPoint;
-  TextPointKeyMake(key.data(), key.size());
-  return key;
-}
-
 void TLocaleAxisSingle::MemoryTopNodeCreate() {
   if (LocalVariables.MemoryTopNode != nullptr) return;
   MemoryTopNodeStorage = {};
@@ -58,8 +53,8 @@ void TLocaleAxisSingle::MemoryTopNodeCreate() {
 
 void TLocaleAxisSingle::LocaleDataClear(TLocaleStringData& Data) {
   Data.ID = 0;
-  Data.TextPoint.clear();
-  Data.Text.clear();
+  Data.TextPoint.Clear();
+  Data.Text.Clear();
 }
 
 bool TLocaleAxisSingle::LocaleDataInsert(const TLocaleStringData& NewLanguageData) {
@@ -69,24 +64,27 @@ bool TLocaleAxisSingle::LocaleDataInsert(const TLocaleStringData& NewLanguageDat
   return true;
 }
 
-TMemoryNodeLink TLocaleAxisSingle::MemoryNodeCreate(std::uint32_t ID, const std::u16string& TextPoint,
-                                                    const std::u16string& Text) {
-  TMemoryNodeLink node = nullptr;
-  if (!ErrorsCatch([&] {
-        node = MemoryNodes.NodeCreate();
-        return true;
-      }))
-    return nullptr;
-  const bool filled = ErrorsCatch([&] {
-    node->Data.ID = ID;
-    node->Data.TextPoint = TextPoint;
-    TextPointKeyMake(node->Data.TextPoint.data(), node->Data.TextPoint.size());
-    node->Data.Text = Text;
-    return true;
-  });
-  if (filled) return node;
-  MemoryNodes.NodeLastRelease();
-  return nullptr;
+TMemoryNodeLink TLocaleAxisSingle::MemoryNodeCreate(std::uint32_t ID, std::u16string_view TextPoint,
+                                                    const TUnicodeString& Text) {
+  TUnicodeString key;
+  char16_t* units = key.UnitsAllocate(TextPoint.size());
+  if (units == nullptr) return nullptr;
+  if (!TextPoint.empty()) std::memcpy(units, TextPoint.data(), TextPoint.size() * sizeof(char16_t));
+  TextPointNormalize(units, TextPoint.size());
+  TMemoryNodeLink node = MemoryNodes.NodeCreate();
+  if (node == nullptr) return nullptr;
+  node->Data.ID = ID;
+  node->Data.TextPoint = std::move(key);
+  node->Data.Text = Text;
+  return node;
+}
+
+bool TLocaleAxisSingle::LookupKeyMake(std::u16string_view TextPoint) {
+  // Sized before it is filled: `TextPoint` may be the key itself, and keeps its units then.
+  if (!LookupKey.Resize(TextPoint.size())) return false;
+  if (!TextPoint.empty()) std::memmove(LookupKey.begin(), TextPoint.data(), TextPoint.size() * sizeof(char16_t));
+  TextPointNormalize(LookupKey.begin(), LookupKey.Size());
+  return true;
 }
 
 TMemoryNodeLink TLocaleAxisSingle::MemoryNodeLandingFind(std::u16string_view Key, std::size_t& Steps) {
@@ -108,7 +106,7 @@ TMemoryNodeLink TLocaleAxisSingle::MemoryNodeLandingFind(std::u16string_view Key
 
 void TLocaleAxisSingle::MemoryNodeInsert(TMemoryNodeLink node) {
   std::size_t steps = 0;
-  TMemoryNodeLink next = MemoryNodeLandingFind(node->Data.TextPoint, steps);
+  TMemoryNodeLink next = MemoryNodeLandingFind(node->Data.TextPoint.View(), steps);
   if (next == nullptr) {
     node->Previous = MemoryLastNode;
     MemoryLastNode->Next = node;
@@ -124,45 +122,45 @@ void TLocaleAxisSingle::MemoryNodeInsert(TMemoryNodeLink node) {
     return;
   }
   // An index without memory to follow is dropped: walks go on until they have paid for a new one.
-  if (!ErrorsCatch([&] {
-        Index.NodeLinked(node);
-        return true;
-      }))
-    Index.Clear();
+  if (!Index.NodeLinked(node)) Index.Clear();
 }
 
-void TLocaleAxisSingle::MemoryNodesLink(std::vector<TMemoryNodeLink>& Nodes, bool Ascending) {
+bool TLocaleAxisSingle::MemoryNodesLink(TMemoryArray<TMemoryNodeLink>& Nodes, bool Ascending) {
   if (!Ascending) {
     // Inserting one by one sorts by key; among equal keys each node goes before the run's first
     // node, except that the second goes after the first when the first was the list's last node
     // then, that is when no greater key came before the second.
-    std::vector<bool> greaterBefore(Nodes.size());
+    const std::size_t count = Nodes.Size();
+    TMemoryArray<bool> greaterBefore;
+    TMemoryArray<std::size_t> order;
+    TMemoryArray<TMemoryNodeLink> sorted;
+    if (!greaterBefore.Resize(count) || !order.Resize(count) || !sorted.Reserve(count)) return false;
     TMemoryNodeLink greatest = nullptr;
-    for (std::size_t index = 0; index < Nodes.size(); ++index) {
+    for (std::size_t index = 0; index < count; ++index) {
       greaterBefore[index] = greatest != nullptr && KeyLess(Nodes[index], greatest);
       if (greatest == nullptr || KeyLess(greatest, Nodes[index])) greatest = Nodes[index];
     }
-    std::vector<std::size_t> order(Nodes.size());
-    for (std::size_t index = 0; index < order.size(); ++index) order[index] = index;
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t left, std::size_t right) { return KeyLess(Nodes[left], Nodes[right]); });
-    std::vector<TMemoryNodeLink> sorted;
-    sorted.reserve(Nodes.size());
-    for (std::size_t first = 0; first < order.size();) {
+    for (std::size_t index = 0; index < count; ++index) order[index] = index;
+    // Equal keys stay in record order through the record number; a sort that needs no memory.
+    std::sort(order.begin(), order.end(), [&](std::size_t left, std::size_t right) {
+      return KeyLess(Nodes[left], Nodes[right]) || (!KeyLess(Nodes[right], Nodes[left]) && left < right);
+    });
+    // Within the room reserved above, the appends below cannot fail.
+    for (std::size_t first = 0; first < count;) {
       std::size_t end = first + 1;
-      while (end < order.size() && !KeyLess(Nodes[order[first]], Nodes[order[end]])) ++end;
+      while (end < count && !KeyLess(Nodes[order[first]], Nodes[order[end]])) ++end;
       // The run in record order is order[first..end): the later ones stand in front, newest first.
-      for (std::size_t index = end; index > first + 2; --index) sorted.push_back(Nodes[order[index - 1]]);
+      for (std::size_t index = end; index > first + 2; --index) (void)sorted.Append(Nodes[order[index - 1]]);
       if (end - first >= 2 && greaterBefore[order[first + 1]]) {
-        sorted.push_back(Nodes[order[first + 1]]);
-        sorted.push_back(Nodes[order[first]]);
+        (void)sorted.Append(Nodes[order[first + 1]]);
+        (void)sorted.Append(Nodes[order[first]]);
       } else {
-        sorted.push_back(Nodes[order[first]]);
-        if (end - first >= 2) sorted.push_back(Nodes[order[first + 1]]);
+        (void)sorted.Append(Nodes[order[first]]);
+        if (end - first >= 2) (void)sorted.Append(Nodes[order[first + 1]]);
       }
       first = end;
     }
-    Nodes.swap(sorted);
+    Nodes.Swap(sorted);
   }
   TMemoryNodeLink last = LocalVariables.MemoryTopNode;
   for (TMemoryNodeLink node : Nodes) {
@@ -171,6 +169,7 @@ void TLocaleAxisSingle::MemoryNodesLink(std::vector<TMemoryNodeLink>& Nodes, boo
     last = node;
   }
   MemoryLastNode = last;
+  return true;
 }
 
 void TLocaleAxisSingle::MemoryNodesFree() {
@@ -189,54 +188,51 @@ void TLocaleAxisSingle::MemoryClear() {
   MemoryNodesFree();
   MemoryTopNodeCreate();
   LocalVariables.LoadedFromStream = false;
-  LocalVariables.LoadedFromResourceName.clear();
+  LocalVariables.LoadedFromResourceName.Clear();
 }
 
 bool TLocaleAxisSingle::LoadFromStream(TStream& Stream) {
   MemoryClear();
-  TLocaleStringRecordsEnd end = TLocaleStringRecordsEnd::Stopped;
-  const bool read = ErrorsCatch([&] {
-    std::vector<TMemoryNodeLink> nodes;
-    bool ascending = true;
-    end = LocaleStringRecordsWalk(Stream, [&](TLocaleStringRecord& record) {
-            // The strings move from the record into the node: no copy between stream and list.
-            TMemoryNodeLink node = MemoryNodes.NodeCreate();
-            node->Data.ID = record.Entry.ID;
-            node->Data.TextPoint = std::move(record.Entry.TextPoint);
-            node->Data.Text = std::move(record.Entry.Text);
-            TextPointKeyMake(node->Data.TextPoint.data(), node->Data.TextPoint.size());
-            ascending = ascending && (nodes.empty() || KeyLess(nodes.back(), node));
-            nodes.push_back(node);
-            return true;
-          }).End;
-    MemoryNodesLink(nodes, ascending);
-    return true;
-  });
-  // A raised error (a failing stream, memory running out) empties the store: a load that lost an
-  // entry must not report success. A record cut short keeps the records before it.
-  if (!read) {
+  TMemoryArray<TMemoryNodeLink> nodes;
+  bool ascending = true;
+  const TLocaleStringRecordsEnd end = LocaleStringRecordsWalk(Stream, [&](TLocaleStringRecord& record) {
+                                        // The strings move from the record into the node: no copy
+                                        // between stream and list, and the key is made in place.
+                                        if (!nodes.Reserve(nodes.Size() + 1)) return false;
+                                        TMemoryNodeLink node = MemoryNodes.NodeCreate();
+                                        if (node == nullptr) return false;
+                                        node->Data.ID = record.Entry.ID;
+                                        node->Data.TextPoint = std::move(record.Entry.TextPoint);
+                                        node->Data.Text = std::move(record.Entry.Text);
+                                        if (char16_t* key = node->Data.TextPoint.UnitsWritable())
+                                          TextPointNormalize(key, node->Data.TextPoint.size());
+                                        ascending = ascending && (nodes.Empty() || KeyLess(nodes.Back(), node));
+                                        (void)nodes.Append(node);
+                                        return true;
+                                      }).End;
+  // A failing stream or memory running out empties the store: a load that lost an entry must not
+  // report success. A record cut short keeps the records before it. The visitor stops only for
+  // want of memory.
+  if (end == TLocaleStringRecordsEnd::Failed || end == TLocaleStringRecordsEnd::Stopped ||
+      !MemoryNodesLink(nodes, ascending)) {
     MemoryClear();
     return false;
   }
   // The index is only a shortcut: without memory for it, lookups walk.
-  if (!ErrorsCatch([&] {
-        Index.Build(LocalVariables.MemoryTopNode, MemoryNodes.NodeCount());
-        return true;
-      }))
-    Index.Clear();
+  if (!Index.Build(LocalVariables.MemoryTopNode, MemoryNodes.NodeCount())) Index.Clear();
   if (end != TLocaleStringRecordsEnd::Complete) return false;
   LocalVariables.LoadedFromStream = true;
   return true;
 }
 
-bool TLocaleAxisSingle::LoadFromResource(const std::u16string& ResName) {
+bool TLocaleAxisSingle::LoadFromResource(std::u16string_view ResName) {
   MemoryClear();
-  const bool loaded = ErrorsCatch([&] {
-    TResourceStream stream(ResName);
-    return LoadFromStream(stream);
-  });
-  if (!loaded) return false;
-  LocalVariables.LoadedFromResourceName = ResName;
+  TResourceStream stream(ResName);
+  if (!stream.Found() || !LoadFromStream(stream)) return false;
+  if (!LocalVariables.LoadedFromResourceName.Assign(ResName)) {
+    MemoryClear();
+    return false;
+  }
   return true;
 }
 
@@ -248,23 +244,24 @@ void TLocaleAxisSingle::LocaleDataAdd(const TLocaleStringData& NewLanguageData) 
   (void)LocaleDataAddTry(NewLanguageData);
 }
 
-bool TLocaleAxisSingle::LocaleDataAddTry(const std::u16string& TextPoint, const std::u16string& Text) {
+bool TLocaleAxisSingle::LocaleDataAddTry(std::u16string_view TextPoint, std::u16string_view Text) {
   return LocaleDataAddTry(0, TextPoint, Text);
 }
 
-void TLocaleAxisSingle::LocaleDataAdd(const std::u16string& TextPoint, const std::u16string& Text) {
+void TLocaleAxisSingle::LocaleDataAdd(std::u16string_view TextPoint, std::u16string_view Text) {
   (void)LocaleDataAddTry(TextPoint, Text);
 }
 
-bool TLocaleAxisSingle::LocaleDataAddTry(std::uint32_t ID, const std::u16string& TextPoint,
-                                         const std::u16string& Text) {
-  TMemoryNodeLink node = MemoryNodeCreate(ID, TextPoint, Text);
+bool TLocaleAxisSingle::LocaleDataAddTry(std::uint32_t ID, std::u16string_view TextPoint, std::u16string_view Text) {
+  TUnicodeString text;
+  if (!text.Assign(Text)) return false;
+  TMemoryNodeLink node = MemoryNodeCreate(ID, TextPoint, text);
   if (node == nullptr) return false;
   MemoryNodeInsert(node);
   return true;
 }
 
-void TLocaleAxisSingle::LocaleDataAdd(std::uint32_t ID, const std::u16string& TextPoint, const std::u16string& Text) {
+void TLocaleAxisSingle::LocaleDataAdd(std::uint32_t ID, std::u16string_view TextPoint, std::u16string_view Text) {
   (void)LocaleDataAddTry(ID, TextPoint, Text);
 }
 
@@ -272,11 +269,7 @@ void TLocaleAxisSingle::IndexDebtAdd(std::size_t Steps) {
   IndexDebt += Steps;
   if (IndexDebt < MemoryNodes.NodeCount() + IndexBuildSteps) return;
   IndexDebt = 0;
-  if (!ErrorsCatch([&] {
-        Index.Build(LocalVariables.MemoryTopNode, MemoryNodes.NodeCount());
-        return true;
-      }))
-    Index.Clear();
+  if (!Index.Build(LocalVariables.MemoryTopNode, MemoryNodes.NodeCount())) Index.Clear();
 }
 
 TMemoryNodeLink TLocaleAxisSingle::MemoryNodeSearch(std::u16string_view Key) {
@@ -342,40 +335,33 @@ const TLocaleStringData* TLocaleAxisSingle::LocaleDataFind(std::uint32_t ID, con
   TMemoryNodeLink node = nullptr;
   if (ID != 0) {
     node = MemoryNodeSearch(ID);
-  } else if (ErrorsCatch([&] {
-               LookupKey.resize(Count);
-               return true;
-             })) {
+  } else if (LookupKey.Resize(Count)) {
     // The host's UTF-16LE bytes are the code units already on a little-endian machine.
-    char16_t* key = LookupKey.data();
+    char16_t* key = LookupKey.begin();
     if constexpr (std::endian::native == std::endian::little) {
       if (Count != 0) std::memcpy(key, TextPointBytes, 2 * Count);
     } else {
       for (std::size_t index = 0; index < Count; ++index)
         key[index] = static_cast<char16_t>(TextPointBytes[2 * index] | (TextPointBytes[2 * index + 1] << 8));
     }
-    TextPointKeyMake(key, Count);
-    node = MemoryNodeSearch(LookupKey);
+    TextPointNormalize(key, Count);
+    node = MemoryNodeSearch(LookupKeyView());
   }
   return node != nullptr ? &node->Data : nullptr;
 }
 
-bool TLocaleAxisSingle::LocaleDataGetTry(const std::u16string& TextPoint, TLocaleStringData& Data) {
-  const bool found = ErrorsCatch([&] {
-    // The key is taken before `Data` is cleared, in case `TextPoint` is `Data.TextPoint` itself.
-    LookupKey.assign(TextPoint);
-    TextPointKeyMake(LookupKey.data(), LookupKey.size());
-    LocaleDataClear(Data);
-    TMemoryNodeLink node = MemoryNodeSearch(LookupKey);
-    if (node == nullptr) return false;
-    Data = node->Data;
-    return true;
-  });
-  if (!found) LocaleDataClear(Data);
-  return found;
+bool TLocaleAxisSingle::LocaleDataGetTry(std::u16string_view TextPoint, TLocaleStringData& Data) {
+  // The key is taken before `Data` is cleared, in case `TextPoint` is `Data.TextPoint` itself.
+  const bool keyMade = LookupKeyMake(TextPoint);
+  LocaleDataClear(Data);
+  if (!keyMade) return false;
+  TMemoryNodeLink node = MemoryNodeSearch(LookupKeyView());
+  if (node == nullptr) return false;
+  Data = node->Data;
+  return true;
 }
 
-TLocaleStringData TLocaleAxisSingle::LocaleDataGet(const std::u16string& TextPoint) {
+TLocaleStringData TLocaleAxisSingle::LocaleDataGet(std::u16string_view TextPoint) {
   TLocaleStringData data;
   (void)LocaleDataGetTry(TextPoint, data);
   return data;
@@ -385,12 +371,8 @@ bool TLocaleAxisSingle::LocaleDataGetTry(std::uint32_t ID, TLocaleStringData& Da
   LocaleDataClear(Data);
   TMemoryNodeLink node = MemoryNodeSearch(ID);
   if (node == nullptr) return false;
-  const bool copied = ErrorsCatch([&] {
-    Data = node->Data;
-    return true;
-  });
-  if (!copied) LocaleDataClear(Data);
-  return copied;
+  Data = node->Data;
+  return true;
 }
 
 TLocaleStringData TLocaleAxisSingle::LocaleDataGet(std::uint32_t ID) {
@@ -399,50 +381,42 @@ TLocaleStringData TLocaleAxisSingle::LocaleDataGet(std::uint32_t ID) {
   return data;
 }
 
-bool TLocaleAxisSingle::LocaleDataGetAuto(std::uint32_t ID, const std::u16string& TextPoint, TLocaleStringData& Data) {
+bool TLocaleAxisSingle::LocaleDataGetAuto(std::uint32_t ID, std::u16string_view TextPoint, TLocaleStringData& Data) {
   return ID != 0 ? LocaleDataGetTry(ID, Data) : LocaleDataGetTry(TextPoint, Data);
 }
 
-bool TLocaleAxisSingle::LocaleStringGetTry(const std::u16string& TextPoint, std::u16string& Text) {
-  const bool found = ErrorsCatch([&] {
-    LookupKey.assign(TextPoint);
-    TextPointKeyMake(LookupKey.data(), LookupKey.size());
-    Text.clear();
-    TMemoryNodeLink node = MemoryNodeSearch(LookupKey);
-    if (node == nullptr) return false;
-    Text = node->Data.Text;
-    return true;
-  });
-  if (!found) Text.clear();
-  return found;
+bool TLocaleAxisSingle::LocaleStringGetTry(std::u16string_view TextPoint, TUnicodeString& Text) {
+  const bool keyMade = LookupKeyMake(TextPoint);
+  Text.Clear();
+  if (!keyMade) return false;
+  TMemoryNodeLink node = MemoryNodeSearch(LookupKeyView());
+  if (node == nullptr) return false;
+  Text = node->Data.Text;
+  return true;
 }
 
-std::u16string TLocaleAxisSingle::LocaleStringGet(const std::u16string& TextPoint) {
-  std::u16string text;
+TUnicodeString TLocaleAxisSingle::LocaleStringGet(std::u16string_view TextPoint) {
+  TUnicodeString text;
   (void)LocaleStringGetTry(TextPoint, text);
   return text;
 }
 
-bool TLocaleAxisSingle::LocaleStringGetTry(std::uint32_t ID, std::u16string& Text) {
-  Text.clear();
+bool TLocaleAxisSingle::LocaleStringGetTry(std::uint32_t ID, TUnicodeString& Text) {
+  Text.Clear();
   TMemoryNodeLink node = MemoryNodeSearch(ID);
   if (node == nullptr) return false;
-  const bool copied = ErrorsCatch([&] {
-    Text = node->Data.Text;
-    return true;
-  });
-  if (!copied) Text.clear();
-  return copied;
+  Text = node->Data.Text;
+  return true;
 }
 
-std::u16string TLocaleAxisSingle::LocaleStringGet(std::uint32_t ID) {
-  std::u16string text;
+TUnicodeString TLocaleAxisSingle::LocaleStringGet(std::uint32_t ID) {
+  TUnicodeString text;
   (void)LocaleStringGetTry(ID, text);
   return text;
 }
 
 bool TLocaleAxisSingle::LoadedFromStream() const { return LocalVariables.LoadedFromStream; }
 
-const std::u16string& TLocaleAxisSingle::LoadedFromResourceName() const {
+const TUnicodeString& TLocaleAxisSingle::LoadedFromResourceName() const {
   return LocalVariables.LoadedFromResourceName;
 }

@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "stream/Stream.h"
 #include "string_store/LocaleAxisSingleClassHeaders.h"
 #include "string_store/LocaleAxisSingleIndex.h"
+#include "string_store/MemoryArray.h"
 #include "string_store/MemoryNodeArena.h"
 
 // Text points are kept, ordered and matched in upper case (their key); entries handed out carry
@@ -31,39 +31,40 @@ class TLocaleAxisSingle {
   // Drops every entry, then adds one entry per record until the stream ends. True only when the
   // data was read to its end. A record cut short (fewer than 8 bytes, or fewer bytes than its
   // record size announces) stops the load with false and keeps the records read before it; a
-  // stream error or exhausted memory leaves the store empty and gives false. Never raises.
+  // stream that fails or exhausted memory leaves the store empty and gives false.
   bool LoadFromStream(TStream& Stream);
   // Drops every entry, then loads the raw data resource `ResName` (any letter case) of this
   // module. False, with the store empty, when there is no such resource; otherwise as
-  // LoadFromStream. On success LoadedFromResourceName() is `ResName` as given. Never raises.
-  bool LoadFromResource(const std::u16string& ResName);
+  // LoadFromStream. On success LoadedFromResourceName() is `ResName` as given.
+  bool LoadFromResource(std::u16string_view ResName);
 
   // Each add inserts a copy in key order; duplicates, an empty text point and ID 0 are accepted.
-  // False, with the store exactly as it was, only when memory runs out. Never raises.
+  // False, with the store exactly as it was, only when memory runs out.
   [[nodiscard]] bool LocaleDataAddTry(const TLocaleStringData& NewLanguageData);
   void LocaleDataAdd(const TLocaleStringData& NewLanguageData);
   // The entry gets ID 0: found by text point, never by identifier.
-  [[nodiscard]] bool LocaleDataAddTry(const std::u16string& TextPoint, const std::u16string& Text);
-  void LocaleDataAdd(const std::u16string& TextPoint, const std::u16string& Text);
-  [[nodiscard]] bool LocaleDataAddTry(std::uint32_t ID, const std::u16string& TextPoint, const std::u16string& Text);
-  void LocaleDataAdd(std::uint32_t ID, const std::u16string& TextPoint, const std::u16string& Text);
+  [[nodiscard]] bool LocaleDataAddTry(std::u16string_view TextPoint, std::u16string_view Text);
+  void LocaleDataAdd(std::u16string_view TextPoint, std::u16string_view Text);
+  [[nodiscard]] bool LocaleDataAddTry(std::uint32_t ID, std::u16string_view TextPoint, std::u16string_view Text);
+  void LocaleDataAdd(std::uint32_t ID, std::u16string_view TextPoint, std::u16string_view Text);
 
   // By text point, any letter case, walking from the cursor. On a miss (an empty text point
-  // always misses) `Data` holds the empty entry; the result is false.
-  [[nodiscard]] bool LocaleDataGetTry(const std::u16string& TextPoint, TLocaleStringData& Data);
-  TLocaleStringData LocaleDataGet(const std::u16string& TextPoint);
+  // always misses) `Data` holds the empty entry; the result is false. The entry handed out shares
+  // its strings with the store: no lookup needs memory beyond the key it is asked with.
+  [[nodiscard]] bool LocaleDataGetTry(std::u16string_view TextPoint, TLocaleStringData& Data);
+  TLocaleStringData LocaleDataGet(std::u16string_view TextPoint);
   // By identifier, the first in key order; ID 0 never matches. On a miss `Data` holds the empty
   // entry. Does not use or move the cursor.
   [[nodiscard]] bool LocaleDataGetTry(std::uint32_t ID, TLocaleStringData& Data);
   TLocaleStringData LocaleDataGet(std::uint32_t ID);
   // By identifier when `ID` is not 0 (`TextPoint` is then ignored, even on a miss), otherwise by
   // text point.
-  [[nodiscard]] bool LocaleDataGetAuto(std::uint32_t ID, const std::u16string& TextPoint, TLocaleStringData& Data);
+  [[nodiscard]] bool LocaleDataGetAuto(std::uint32_t ID, std::u16string_view TextPoint, TLocaleStringData& Data);
   // The found entry's text; on a miss `Text` is empty and the result is false.
-  [[nodiscard]] bool LocaleStringGetTry(const std::u16string& TextPoint, std::u16string& Text);
-  std::u16string LocaleStringGet(const std::u16string& TextPoint);
-  [[nodiscard]] bool LocaleStringGetTry(std::uint32_t ID, std::u16string& Text);
-  std::u16string LocaleStringGet(std::uint32_t ID);
+  [[nodiscard]] bool LocaleStringGetTry(std::u16string_view TextPoint, TUnicodeString& Text);
+  TUnicodeString LocaleStringGet(std::u16string_view TextPoint);
+  [[nodiscard]] bool LocaleStringGetTry(std::uint32_t ID, TUnicodeString& Text);
+  TUnicodeString LocaleStringGet(std::uint32_t ID);
 
   // The entry that LocaleDataGetAuto would find, without copying it: for the string query, which
   // copies the text straight into the host's buffer. The text point is `Count` UTF-16LE code
@@ -72,25 +73,34 @@ class TLocaleAxisSingle {
   // runs out. The entry stays the store's: valid until the next add, load or destruction.
   const TLocaleStringData* LocaleDataFind(std::uint32_t ID, const std::uint8_t* TextPointBytes, std::size_t Count);
 
-  // The text point key: the text point upper-cased code unit for code unit, the form in which the
-  // store orders, keeps and matches text points. The packer sorts its records by it.
-  static std::u16string TextPointNormalize(const std::u16string& TextPoint);
+  // Makes a text point its key, in place: upper-cased code unit for code unit, the form in which
+  // the store orders, keeps and matches text points. The packer sorts its records by it.
+  static void TextPointNormalize(char16_t* Units, std::size_t Count);
+  // The key as a string of its own, for tools and tests; raises std::bad_alloc when memory runs out,
+  // so the library's own code never uses it.
+  static std::u16string TextPointNormalize(std::u16string_view TextPoint) {
+    std::u16string key(TextPoint);
+    TextPointNormalize(key.data(), key.size());
+    return key;
+  }
 
   // True after the last load read its stream to the end.
   bool LoadedFromStream() const;
   // The name given to the last successful LoadFromResource; empty after any other load or reset.
-  const std::u16string& LoadedFromResourceName() const;
+  const TUnicodeString& LoadedFromResourceName() const;
 
  private:
   friend class TLocaleAxisSingleInspector;
 
-  // Upper-cases in place, as TextPointNormalize does.
-  static void TextPointKeyMake(char16_t* Units, std::size_t Count);
   void MemoryTopNodeCreate();
   static void LocaleDataClear(TLocaleStringData& Data);
   [[nodiscard]] bool LocaleDataInsert(const TLocaleStringData& NewLanguageData);
-  // A node holding a copy of the entry with its key; null when memory runs out.
-  TMemoryNodeLink MemoryNodeCreate(std::uint32_t ID, const std::u16string& TextPoint, const std::u16string& Text);
+  // A node holding the entry, with the key made from its text point and its text shared; null when
+  // memory runs out.
+  TMemoryNodeLink MemoryNodeCreate(std::uint32_t ID, std::u16string_view TextPoint, const TUnicodeString& Text);
+  // LookupKey made from `TextPoint`; false when memory runs out.
+  [[nodiscard]] bool LookupKeyMake(std::u16string_view TextPoint);
+  std::u16string_view LookupKeyView() const { return {LookupKey.begin(), LookupKey.Size()}; }
   // Links `node` where the insertion walk puts it and keeps the index up (dropping it only when
   // memory for it runs out); cannot fail.
   void MemoryNodeInsert(TMemoryNodeLink node);
@@ -98,7 +108,8 @@ class TLocaleAxisSingle {
   // `Steps` grows by the nodes walked.
   TMemoryNodeLink MemoryNodeLandingFind(std::u16string_view Key, std::size_t& Steps);
   // Links loaded nodes, given in record order, in the order that inserting them one by one gives.
-  void MemoryNodesLink(std::vector<TMemoryNodeLink>& Nodes, bool Ascending);
+  // False, with nothing linked, when memory runs out.
+  [[nodiscard]] bool MemoryNodesLink(TMemoryArray<TMemoryNodeLink>& Nodes, bool Ascending);
   void MemoryNodesFree();
   void MemoryClear();
   // The node whose key equals `Key`, leaving the cursor where the walk from it ends; null on a
@@ -121,5 +132,5 @@ class TLocaleAxisSingle {
   // Nodes walked since the index was last dropped or built.
   std::size_t IndexDebt = 0;
   // The key of the current lookup, kept so that lookups reuse its memory.
-  std::u16string LookupKey;
+  TMemoryArray<char16_t> LookupKey;
 };

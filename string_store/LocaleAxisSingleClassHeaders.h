@@ -2,13 +2,15 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
-// One locale string entry. A plain value: each copy owns its strings. ID 0 means "no identifier".
+#include "stream/RefString.h"
+
+// One locale string entry. A plain value whose copies share their strings, so that copying one
+// cannot fail. ID 0 means "no identifier".
 struct TLocaleStringData {
   std::uint32_t ID = 0;
-  std::u16string TextPoint;
-  std::u16string Text;
+  TUnicodeString TextPoint;
+  TUnicodeString Text;
 };
 
 struct TMemoryNode;
@@ -28,7 +30,7 @@ struct TLocalVariables {
   TMemoryNodeLink MemoryTopNode = nullptr;     // head node, owned by the store
   TMemoryNodeLink MemorySearchNode = nullptr;  // search cursor, owns nothing; null: start at the head
   bool LoadedFromStream = false;
-  std::u16string LoadedFromResourceName;
+  TUnicodeString LoadedFromResourceName;
 };
 
 // The store has no options; the record exists so that every class keeps the same shape.

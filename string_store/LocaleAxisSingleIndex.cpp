@@ -46,126 +46,133 @@ std::u16string_view TLocaleAxisSingleIndex::RunKey(const TKeyRun& run) { return 
 
 void TLocaleAxisSingleIndex::Clear() {
   IsValid = false;
-  Runs.clear();
-  Order.clear();
-  KeySlots.clear();
-  IdentifierSlots.clear();
+  Runs.Clear();
+  Order.Clear();
+  KeySlots.Clear();
+  IdentifierSlots.Clear();
   IdentifierCount = 0;
 }
 
-void TLocaleAxisSingleIndex::Build(TMemoryNodeLink head, std::size_t nodes) {
+bool TLocaleAxisSingleIndex::Build(TMemoryNodeLink head, std::size_t nodes) {
   // Valid only at the end: an allocation that fails on the way leaves an invalid index.
   Clear();
-  Order.reserve(nodes + 1);
-  IdentifierSlots.assign(SlotsFor(nodes), {0, nullptr});
+  if (!Runs.Reserve(nodes + 1) || !Order.Reserve(nodes + 1) || !IdentifierSlots.Assign(SlotsFor(nodes), {0, nullptr}))
+    return false;
   for (TMemoryNodeLink node = head; node != nullptr; node = node->Next) {
-    if (!Order.empty() && TextPointKeyEqual(RunKey(*Order.back()), node->Data.TextPoint)) {
-      Order.back()->Last = node;
+    if (!Order.Empty() && TextPointKeyEqual(RunKey(Runs[Order.Back()]), node->Data.TextPoint)) {
+      Runs[Order.Back()].Last = node;
     } else {
-      Runs.push_back({node, node});
-      Order.push_back(&Runs.back());
+      // Within the room reserved above: these cannot fail.
+      (void)Order.Append(static_cast<TRunNumber>(Runs.Size()));
+      (void)Runs.Append({node, node});
     }
-    if (node != head) IdentifierFollow(node, TPlace::AfterEqualKeys);
+    if (node != head && !IdentifierFollow(node, TPlace::AfterEqualKeys)) return false;
   }
-  KeySlots.assign(SlotsFor(Order.size()), {0, nullptr});
-  for (TKeyRun* run : Order) KeySlotAdd(TextPointKeyHash(RunKey(*run)), run);
+  if (!KeySlots.Assign(SlotsFor(Order.Size()), {0, RunNone})) return false;
+  for (TRunNumber run : Order) KeySlotAdd(TextPointKeyHash(RunKey(Runs[run])), run);
   IsValid = true;
+  return true;
 }
 
-void TLocaleAxisSingleIndex::KeySlotAdd(std::uint32_t hash, TKeyRun* run) {
-  std::size_t slot = hash & SlotMask(KeySlots.size());
-  while (KeySlots[slot].Run != nullptr) slot = (slot + 1) & SlotMask(KeySlots.size());
+void TLocaleAxisSingleIndex::KeySlotAdd(std::uint32_t hash, TRunNumber run) {
+  std::size_t slot = hash & SlotMask(KeySlots.Size());
+  while (KeySlots[slot].Run != RunNone) slot = (slot + 1) & SlotMask(KeySlots.Size());
   KeySlots[slot] = {hash, run};
 }
 
-void TLocaleAxisSingleIndex::KeySlotsGrow() {
-  if (2 * (Order.size() + 1) <= KeySlots.size()) return;
-  std::vector<TKeySlot> old(KeySlots.size() * 2, {0, nullptr});
-  old.swap(KeySlots);
+bool TLocaleAxisSingleIndex::KeySlotsGrow() {
+  if (2 * (Order.Size() + 1) <= KeySlots.Size()) return true;
+  TMemoryArray<TKeySlot> old;
+  if (!old.Assign(KeySlots.Size() * 2, {0, RunNone})) return false;
+  old.Swap(KeySlots);
   for (const TKeySlot& slot : old)
-    if (slot.Run != nullptr) KeySlotAdd(slot.Hash, slot.Run);
+    if (slot.Run != RunNone) KeySlotAdd(slot.Hash, slot.Run);
+  return true;
 }
 
-void TLocaleAxisSingleIndex::IdentifierSlotsGrow() {
-  if (2 * (IdentifierCount + 1) <= IdentifierSlots.size()) return;
-  std::vector<TIdentifierSlot> old(std::max(SlotsMin, IdentifierSlots.size() * 2), {0, nullptr});
-  old.swap(IdentifierSlots);
+bool TLocaleAxisSingleIndex::IdentifierSlotsGrow() {
+  if (2 * (IdentifierCount + 1) <= IdentifierSlots.Size()) return true;
+  TMemoryArray<TIdentifierSlot> old;
+  if (!old.Assign(std::max(SlotsMin, IdentifierSlots.Size() * 2), {0, nullptr})) return false;
+  old.Swap(IdentifierSlots);
   for (const TIdentifierSlot& entry : old) {
     if (entry.ID == 0) continue;
-    std::size_t slot = IdentifierHash(entry.ID) & SlotMask(IdentifierSlots.size());
-    while (IdentifierSlots[slot].ID != 0) slot = (slot + 1) & SlotMask(IdentifierSlots.size());
+    std::size_t slot = IdentifierHash(entry.ID) & SlotMask(IdentifierSlots.Size());
+    while (IdentifierSlots[slot].ID != 0) slot = (slot + 1) & SlotMask(IdentifierSlots.Size());
     IdentifierSlots[slot] = entry;
   }
+  return true;
 }
 
-void TLocaleAxisSingleIndex::IdentifierFollow(TMemoryNodeLink node, TPlace place) {
+bool TLocaleAxisSingleIndex::IdentifierFollow(TMemoryNodeLink node, TPlace place) {
   const std::uint32_t id = node->Data.ID;
-  if (id == 0) return;
-  IdentifierSlotsGrow();
-  std::size_t slot = IdentifierHash(id) & SlotMask(IdentifierSlots.size());
+  if (id == 0) return true;
+  if (!IdentifierSlotsGrow()) return false;
+  std::size_t slot = IdentifierHash(id) & SlotMask(IdentifierSlots.Size());
   while (IdentifierSlots[slot].ID != 0 && IdentifierSlots[slot].ID != id)
-    slot = (slot + 1) & SlotMask(IdentifierSlots.size());
+    slot = (slot + 1) & SlotMask(IdentifierSlots.Size());
   TIdentifierSlot& entry = IdentifierSlots[slot];
   if (entry.ID == 0) {
     entry = {id, node};
     ++IdentifierCount;
-    return;
+    return true;
   }
   // The node that stands first in the list keeps the identifier: the one with the smaller key, and
   // between equal keys the one that the new node's place puts first.
-  const int order = entry.Node->Data.TextPoint.compare(node->Data.TextPoint);
+  const std::u16string_view kept = entry.Node->Data.TextPoint;
+  const int order = kept.compare(node->Data.TextPoint);
   if (order > 0 || (order == 0 && place == TPlace::BeforeEqualKeys)) entry.Node = node;
+  return true;
 }
 
-void TLocaleAxisSingleIndex::NodeLinked(TMemoryNodeLink node) {
+bool TLocaleAxisSingleIndex::NodeLinked(TMemoryNodeLink node) {
   const std::u16string_view key = node->Data.TextPoint;
   TMemoryNodeLink next = node->Next;
   if (next != nullptr && TextPointKeyEqual(next->Data.TextPoint, key)) {
-    RunFindMutable(key)->First = node;
-    IdentifierFollow(node, TPlace::BeforeEqualKeys);
-    return;
+    Runs[RunNumberFind(key)].First = node;
+    return IdentifierFollow(node, TPlace::BeforeEqualKeys);
   }
   if (TextPointKeyEqual(node->Previous->Data.TextPoint, key)) {
-    RunFindMutable(key)->Last = node;
+    Runs[RunNumberFind(key)].Last = node;
   } else {
     // A key new to the list: its run goes where the key sorts.
-    KeySlotsGrow();
-    const std::size_t position = next != nullptr ? RunLowerBound(key) : Order.size();
-    Order.reserve(Order.size() + 1);
-    Runs.push_back({node, node});
-    Order.insert(Order.begin() + static_cast<std::ptrdiff_t>(position), &Runs.back());
-    KeySlotAdd(TextPointKeyHash(key), &Runs.back());
+    if (!KeySlotsGrow()) return false;
+    const std::size_t position = next != nullptr ? RunLowerBound(key) : Order.Size();
+    const auto run = static_cast<TRunNumber>(Runs.Size());
+    if (!Runs.Append({node, node})) return false;
+    if (!Order.Insert(position, run)) return false;
+    KeySlotAdd(TextPointKeyHash(key), run);
   }
-  IdentifierFollow(node, TPlace::AfterEqualKeys);
+  return IdentifierFollow(node, TPlace::AfterEqualKeys);
 }
 
 std::size_t TLocaleAxisSingleIndex::RunLowerBound(std::u16string_view key) const {
-  const auto found = std::lower_bound(
+  const TRunNumber* found = std::lower_bound(
       Order.begin(), Order.end(), key,
-      [](const TKeyRun* run, std::u16string_view wanted) { return TextPointKeyCompare(RunKey(*run), wanted) < 0; });
+      [&](TRunNumber run, std::u16string_view wanted) { return TextPointKeyCompare(RunKey(Runs[run]), wanted) < 0; });
   return static_cast<std::size_t>(found - Order.begin());
 }
 
-const TLocaleAxisSingleIndex::TKeyRun* TLocaleAxisSingleIndex::RunFind(std::u16string_view key) const {
-  if (KeySlots.empty()) return nullptr;
+TLocaleAxisSingleIndex::TRunNumber TLocaleAxisSingleIndex::RunNumberFind(std::u16string_view key) const {
+  if (KeySlots.Empty()) return RunNone;
   const std::uint32_t hash = TextPointKeyHash(key);
-  for (std::size_t slot = hash & SlotMask(KeySlots.size()); KeySlots[slot].Run != nullptr;
-       slot = (slot + 1) & SlotMask(KeySlots.size())) {
+  for (std::size_t slot = hash & SlotMask(KeySlots.Size()); KeySlots[slot].Run != RunNone;
+       slot = (slot + 1) & SlotMask(KeySlots.Size())) {
     const TKeySlot& entry = KeySlots[slot];
-    if (entry.Hash == hash && TextPointKeyEqual(RunKey(*entry.Run), key)) return entry.Run;
+    if (entry.Hash == hash && TextPointKeyEqual(RunKey(Runs[entry.Run]), key)) return entry.Run;
   }
-  return nullptr;
+  return RunNone;
 }
 
-TLocaleAxisSingleIndex::TKeyRun* TLocaleAxisSingleIndex::RunFindMutable(std::u16string_view key) {
-  // The runs are the index's own and not const: only the lookup above is.
-  return const_cast<TKeyRun*>(RunFind(key));
+const TLocaleAxisSingleIndex::TKeyRun* TLocaleAxisSingleIndex::RunFind(std::u16string_view key) const {
+  const TRunNumber run = RunNumberFind(key);
+  return run != RunNone ? &Runs[run] : nullptr;
 }
 
 TMemoryNodeLink TLocaleAxisSingleIndex::IdentifierFind(std::uint32_t id) const {
-  if (id == 0 || IdentifierSlots.empty()) return nullptr;
-  for (std::size_t slot = IdentifierHash(id) & SlotMask(IdentifierSlots.size()); IdentifierSlots[slot].ID != 0;
-       slot = (slot + 1) & SlotMask(IdentifierSlots.size()))
+  if (id == 0 || IdentifierSlots.Empty()) return nullptr;
+  for (std::size_t slot = IdentifierHash(id) & SlotMask(IdentifierSlots.Size()); IdentifierSlots[slot].ID != 0;
+       slot = (slot + 1) & SlotMask(IdentifierSlots.Size()))
     if (IdentifierSlots[slot].ID == id) return IdentifierSlots[slot].Node;
   return nullptr;
 }

@@ -1,13 +1,18 @@
 #include "string_store/LocaleStringDataFormat.h"
 
 #include <algorithm>
+#include <string>
 
 #include "string_store/LocaleAxisSingleClass.h"
 
 TResourceBytes LocaleStringDataWrite(std::vector<TLocaleStringData> entries) {
-  std::stable_sort(entries.begin(), entries.end(), [](const TLocaleStringData& left, const TLocaleStringData& right) {
-    return TLocaleAxisSingle::TextPointNormalize(left.TextPoint) <
-           TLocaleAxisSingle::TextPointNormalize(right.TextPoint);
+  const auto key = [](const TLocaleStringData& entry) {
+    std::u16string normalized(entry.TextPoint.View());
+    TLocaleAxisSingle::TextPointNormalize(normalized.data(), normalized.size());
+    return normalized;
+  };
+  std::stable_sort(entries.begin(), entries.end(), [&](const TLocaleStringData& left, const TLocaleStringData& right) {
+    return key(left) < key(right);
   });
   TResourceBytes bytes;
   for (const TLocaleStringData& entry : entries) {

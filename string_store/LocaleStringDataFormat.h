@@ -26,7 +26,8 @@ enum class TLocaleStringRecordsEnd {
   Complete,   // the data was read to its end
   SizeCut,    // 1 to 7 bytes were left where a record should start
   RecordCut,  // a record size exceeds the bytes left after its size field
-  Stopped     // the visitor asked to stop
+  Stopped,    // the visitor asked to stop
+  Failed      // the stream failed, or memory for a string ran out
 };
 
 struct TLocaleStringRecordsWalkEnd {
@@ -38,24 +39,27 @@ struct TLocaleStringRecordsWalkEnd {
 
 // Reads the records from the stream's position to its end and hands each to `visit`, which
 // returns false to stop; it may take the record's strings. The fields are read one by one; the record size is not used
-// to skip. A refused string length reads as empty and reading goes on after that length. Stream errors and memory
-// running out are raised to the caller.
+// to skip. A refused string length reads as empty and reading goes on after that length. A stream that fails, or
+// memory that runs out, ends the walk with Failed.
 template <typename TVisit>
 TLocaleStringRecordsWalkEnd LocaleStringRecordsWalk(TStream& Stream, TVisit&& visit) {
   TLocaleStringRecord record;
   while (Stream.Position() < Stream.Size()) {
     record.Offset = Stream.Position();
+    const TLocaleStringRecordsWalkEnd failed{TLocaleStringRecordsEnd::Failed, record.Offset, Stream.Remaining(), 0};
     std::uint64_t recordSize = 0;
-    if (Stream.Remaining() < 8 || StreamValueRead(Stream, recordSize) < 8)
-      return {TLocaleStringRecordsEnd::SizeCut, record.Offset, Stream.Size() - record.Offset, 0};
+    const std::int64_t sizeDelivered = Stream.Remaining() < 8 ? 0 : StreamValueRead(Stream, recordSize);
+    if (sizeDelivered < 0) return failed;
+    if (sizeDelivered < 8) return {TLocaleStringRecordsEnd::SizeCut, record.Offset, Stream.Size() - record.Offset, 0};
     record.RecordSize = static_cast<std::int64_t>(recordSize);
     if (Stream.Remaining() < record.RecordSize)
       return {TLocaleStringRecordsEnd::RecordCut, record.Offset, Stream.Remaining(), record.RecordSize};
     record.Identifier = 0;
-    StreamValueRead(Stream, record.Identifier);
+    if (StreamValueRead(Stream, record.Identifier) < 0) return failed;
     record.Entry.ID = static_cast<std::uint32_t>(record.Identifier);
-    record.Entry.TextPoint = StreamStringRead(Stream, record.TextPointField);
-    record.Entry.Text = StreamStringRead(Stream, record.TextField);
+    if (!StreamStringRead(Stream, record.Entry.TextPoint, record.TextPointField) ||
+        !StreamStringRead(Stream, record.Entry.Text, record.TextField))
+      return failed;
     if (!visit(record)) return {TLocaleStringRecordsEnd::Stopped, record.Offset, Stream.Remaining(), record.RecordSize};
   }
   return {TLocaleStringRecordsEnd::Complete, Stream.Position(), 0, 0};

@@ -1,7 +1,10 @@
 #include "string_store/MemoryNodeArena.h"
 
 #include <algorithm>
+#include <limits>
 #include <new>
+
+#include "stream/MemoryBlock.h"
 
 namespace {
 
@@ -14,35 +17,30 @@ constexpr std::size_t FirstBlockNodes = 256;
 TMemoryNodeArena::~TMemoryNodeArena() { Clear(); }
 
 TMemoryNodeLink TMemoryNodeArena::NodeCreate() {
-  if (Blocks.empty() || Blocks.back().Used == Blocks.back().Capacity) {
-    // The vector grows first, so that a failed block allocation leaves nothing behind.
-    Blocks.reserve(Blocks.size() + 1);
+  if (Blocks.Empty() || Blocks.Back().Used == Blocks.Back().Capacity) {
+    // The table grows first, so that a failed block allocation leaves nothing behind.
+    if (!Blocks.Reserve(Blocks.Size() + 1)) return nullptr;
     const std::size_t capacity = std::max(FirstBlockNodes, Capacity);
-    TBlock added;
-    added.Bytes.reset(new unsigned char[capacity * sizeof(TMemoryNode)]);
-    added.Capacity = capacity;
-    Blocks.push_back(std::move(added));
+    if (capacity > std::numeric_limits<std::size_t>::max() / sizeof(TMemoryNode)) return nullptr;
+    auto* bytes = static_cast<unsigned char*>(MemoryBlockGet(capacity * sizeof(TMemoryNode)));
+    if (bytes == nullptr) return nullptr;
+    (void)Blocks.Append({bytes, capacity, 0});
     Capacity += capacity;
   }
-  TBlock& block = Blocks.back();
-  auto* node = new (block.Bytes.get() + block.Used * sizeof(TMemoryNode)) TMemoryNode();
+  TBlock& block = Blocks.Back();
+  auto* node = new (block.Bytes + block.Used * sizeof(TMemoryNode)) TMemoryNode();
   ++block.Used;
   ++Count;
   return node;
 }
 
-void TMemoryNodeArena::NodeLastRelease() {
-  TBlock& block = Blocks.back();
-  --block.Used;
-  --Count;
-  reinterpret_cast<TMemoryNode*>(block.Bytes.get() + block.Used * sizeof(TMemoryNode))->~TMemoryNode();
-}
-
 void TMemoryNodeArena::Clear() {
-  for (TBlock& block : Blocks)
+  for (TBlock& block : Blocks) {
     for (std::size_t index = 0; index < block.Used; ++index)
-      reinterpret_cast<TMemoryNode*>(block.Bytes.get() + index * sizeof(TMemoryNode))->~TMemoryNode();
-  Blocks.clear();
+      reinterpret_cast<TMemoryNode*>(block.Bytes + index * sizeof(TMemoryNode))->~TMemoryNode();
+    MemoryBlockFree(block.Bytes);
+  }
+  Blocks.Clear();
   Count = 0;
   Capacity = 0;
 }

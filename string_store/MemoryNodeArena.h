@@ -2,10 +2,9 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
-#include <vector>
 
 #include "string_store/LocaleAxisSingleClassHeaders.h"
+#include "string_store/MemoryArray.h"
 
 class TMemoryNodeArena {
  public:
@@ -14,11 +13,9 @@ class TMemoryNodeArena {
   TMemoryNodeArena(const TMemoryNodeArena&) = delete;
   TMemoryNodeArena& operator=(const TMemoryNodeArena&) = delete;
 
-  // A new node holding the empty entry and no links, valid until Clear. Raises std::bad_alloc
-  // when memory runs out; the arena is then as it was.
+  // A new node holding the empty entry and no links, valid until Clear. Null when memory runs
+  // out; the arena is then as it was.
   TMemoryNodeLink NodeCreate();
-  // Returns the node most recently created, which the caller did not link, for the next create.
-  void NodeLastRelease();
   // Destroys every node and frees the blocks.
   void Clear();
 
@@ -26,11 +23,11 @@ class TMemoryNodeArena {
 
  private:
   struct TBlock {
-    std::unique_ptr<unsigned char[]> Bytes;
-    std::size_t Capacity = 0;
-    std::size_t Used = 0;
+    unsigned char* Bytes;
+    std::size_t Capacity;
+    std::size_t Used;
   };
-  std::vector<TBlock> Blocks;
+  TMemoryArray<TBlock> Blocks;
   std::size_t Count = 0;
   std::size_t Capacity = 0;
 };

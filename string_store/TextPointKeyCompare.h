@@ -19,5 +19,6 @@ inline int TextPointKeyCompare(std::u16string_view left, std::u16string_view rig
 }
 
 inline bool TextPointKeyEqual(std::u16string_view left, std::u16string_view right) {
-  return left.size() == right.size() && std::memcmp(left.data(), right.data(), 2 * left.size()) == 0;
+  // An empty view may carry a null pointer, which memcmp must not see even for no bytes.
+  return left.size() == right.size() && (left.empty() || std::memcmp(left.data(), right.data(), 2 * left.size()) == 0);
 }

@@ -324,7 +324,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FileHeaderCheckStreamTest, NegativeStartIsRefusedWithoutTouchingTheStream) {
   TProgramInfo info;
   TMemoryStream stream(HeaderBytes(info.FileHeader()));
-  stream.Seek(5);
+  ASSERT_TRUE(stream.Seek(5));
   TFileHeaderCheckOptions options = info.FileHeaderCheckOptionsDefault();
   options.HeaderBeginsFrom = -1;
   std::uint32_t resultCode = 0xFFFFFFFF;
@@ -346,29 +346,25 @@ TEST_P(FileHeaderCheckFailingStreamTest, StreamErrorIsUnknownError) {
 
 INSTANTIATE_TEST_SUITE_P(Offsets, FileHeaderCheckFailingStreamTest, testing::Values(0, 9, 40, 63));
 
-// A caller's own stream that fails with an error type of its own, on a seek or on a read.
-class TForeignFailingStream : public TMemoryStream {
+// A caller's stream whose seek fails: the check reads nothing after it.
+class TSeekFailingStream : public TMemoryStream {
  public:
-  TForeignFailingStream(std::vector<std::uint8_t> bytes, bool seekFails)
-      : TMemoryStream(std::move(bytes)), SeekFails(seekFails) {}
-  void Seek(std::int64_t position) override {
-    if (SeekFails) throw std::logic_error("the caller's seek failed");
-    TMemoryStream::Seek(position);
+  explicit TSeekFailingStream(std::vector<std::uint8_t> bytes) : TMemoryStream(std::move(bytes)) {}
+  bool Seek(std::int64_t) override { return false; }
+  std::int64_t Read(void* buffer, std::int64_t count) override {
+    ++Reads;
+    return TMemoryStream::Read(buffer, count);
   }
-  std::int64_t Read(void*, std::int64_t) override { throw 42; }
-
- private:
-  bool SeekFails;
+  int Reads = 0;
 };
 
-TEST(FileHeaderCheckStreamTest, AnyErrorOfACallersStreamIsUnknownError) {
+TEST(FileHeaderCheckStreamTest, AFailingSeekIsUnknownError) {
   TProgramInfo info;
-  for (const bool seekFails : {true, false}) {
-    TForeignFailingStream stream(HeaderBytes(info.FileHeader()), seekFails);
-    std::uint32_t resultCode = 0xFFFFFFFF;
-    EXPECT_FALSE(info.FileHeaderCheck(stream, info.FileHeaderCheckOptionsDefault(), resultCode));
-    EXPECT_EQ(resultCode, info.FileHeaderCheckReturnCode().UnknownError) << (seekFails ? "seek" : "read");
-  }
+  TSeekFailingStream stream(HeaderBytes(info.FileHeader()));
+  std::uint32_t resultCode = 0xFFFFFFFF;
+  EXPECT_FALSE(info.FileHeaderCheck(stream, info.FileHeaderCheckOptionsDefault(), resultCode));
+  EXPECT_EQ(resultCode, info.FileHeaderCheckReturnCode().UnknownError);
+  EXPECT_EQ(stream.Reads, 0);
 }
 
 }  // namespace

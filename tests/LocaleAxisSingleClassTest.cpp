@@ -132,7 +132,7 @@ TEST(LocaleAxisSingleTest, OutArgumentsAreEmptyAfterAMiss) {
     EXPECT_FALSE(lookup(data)) << reason;
     EXPECT_EQ(data, TLocaleStringData{}) << reason;
   }
-  std::u16string text = u"old";
+  TUnicodeString text = u"old";
   EXPECT_FALSE(store.LocaleStringGetTry(u"b", text));
   EXPECT_TRUE(text.empty());
   text = u"old";
@@ -147,7 +147,7 @@ TEST(LocaleAxisSingleTest, TextPointMayBeTheOutArgumentItself) {
   TLocaleStringData data{0, u"main - exit", u"old"};
   EXPECT_TRUE(store.LocaleDataGetTry(data.TextPoint, data));
   EXPECT_EQ(data, (TLocaleStringData{4, u"MAIN - EXIT", u"exit"}));
-  std::u16string text = u"main - exit";
+  TUnicodeString text = u"main - exit";
   EXPECT_TRUE(store.LocaleStringGetTry(text, text));
   EXPECT_EQ(text, u"exit");
 }
@@ -189,7 +189,7 @@ TEST_P(LocaleAxisSingleCursorTest, StopsWhereTheWalkEnds) {
   TLocaleAxisSingle store;
   for (const char16_t* key : {u"a", u"c", u"e"}) store.LocaleDataAdd(key, key);
   for (const std::u16string& key : row.before) (void)store.LocaleStringGet(key);
-  std::u16string text;
+  TUnicodeString text;
   EXPECT_EQ(store.LocaleStringGetTry(row.lookedUp, text), !row.found.empty()) << row.reason;
   EXPECT_EQ(text, row.found) << row.reason;
   EXPECT_EQ(TLocaleAxisSingleInspector(store).CursorIndex(), row.cursorAfter) << row.reason;
@@ -345,12 +345,19 @@ TEST(LocaleAxisSingleTest, EveryFailingReadEmptiesTheStore) {
 // Also where the add needs a new block of nodes: 256 entries fill the first one.
 TEST(LocaleAxisSingleTest, EveryFailingAllocationOfAnAddLeavesTheListAsItWas) {
   const TLocaleStringData added{5, LongTextPoint, LongText};
-  const std::vector<std::pair<const char*, std::function<bool(TLocaleAxisSingle&)>>> adds = {
-      {"record", [&](TLocaleAxisSingle& store) { return store.LocaleDataAddTry(added); }},
-      {"parts", [&](TLocaleAxisSingle& store) { return store.LocaleDataAddTry(5, LongTextPoint, LongText); }},
+  struct TAdd {
+    const char* reason;
+    std::function<bool(TLocaleAxisSingle&)> add;
+    int allocations;  // besides a new block of nodes
+  };
+  const std::vector<TAdd> adds = {
+      {"record: the key needs memory, the text is shared",
+       [&](TLocaleAxisSingle& store) { return store.LocaleDataAddTry(added); }, 1},
+      {"parts: the key and the text each need memory",
+       [&](TLocaleAxisSingle& store) { return store.LocaleDataAddTry(5, LongTextPoint, LongText); }, 2},
   };
   for (const std::size_t before : {2, 256}) {
-    for (const auto& [reason, add] : adds) {
+    for (const auto& [reason, add, allocations] : adds) {
       TLocaleAxisSingle store;
       store.LocaleDataAdd(1, u"Options - A very long first text point", LongText);
       for (std::size_t index = 2; index < before; ++index) store.LocaleDataAdd(9, u"Window", u"");
@@ -365,8 +372,7 @@ TEST(LocaleAxisSingleTest, EveryFailingAllocationOfAnAddLeavesTheListAsItWas) {
         if (addedOk) break;
         EXPECT_TRUE(NodesEqual(inspector.Nodes(), nodes)) << reason << ", allocation " << failing;
       }
-      EXPECT_GE(failing, before == 256 ? 3 : 2)
-          << reason << ": the key and the text each need memory, and so does a new block of nodes";
+      EXPECT_GE(failing, allocations + (before == 256 ? 1 : 0)) << reason << ", and a new block of nodes";
       EXPECT_EQ(store.LocaleStringGet(5), LongText) << reason;
       EXPECT_EQ(inspector.Entries().size(), before + 1) << reason;
     }
@@ -391,7 +397,7 @@ TEST(LocaleAxisSingleTest, EveryFailingAllocationOfALoadEmptiesTheStore) {
   }
 }
 
-TEST(LocaleAxisSingleTest, LookupsAllocateOnlyTheCopyAndLeaveTheEmptyEntryWhenMemoryRunsOut) {
+TEST(LocaleAxisSingleTest, LookupsShareTheEntryAndLeaveTheEmptyEntryWhenMemoryRunsOut) {
   TLocaleAxisSingle store;
   for (char16_t letter = u'A'; letter <= u'Z'; ++letter) store.LocaleDataAdd(LongTextPoint + letter, LongText);
   auto allocationsOf = [&](const std::u16string& textPoint) {
@@ -404,17 +410,21 @@ TEST(LocaleAxisSingleTest, LookupsAllocateOnlyTheCopyAndLeaveTheEmptyEntryWhenMe
   const long walking = allocationsOf(LongTextPoint + u'Z');
   const long onCursor = allocationsOf(LongTextPoint + u'Z');
   EXPECT_EQ(walking, onCursor) << "a walk over 26 nodes costs no memory";
-  EXPECT_LE(walking, 2) << "the copied text point and the copied text";
+  EXPECT_EQ(walking, 0) << "the entry handed out shares its strings with the store";
 
-  const std::u16string middle = LongTextPoint + u'M';
+  // A key longer than any before needs memory for the store's lookup key.
+  const std::u16string longer = LongTextPoint + LongTextPoint;
+
+  store.LocaleDataAdd(longer, LongText);
   for (int failing = 0;; ++failing) {
     ASSERT_LT(failing, 10) << "the lookup never succeeds";
     TLocaleStringData data{1, u"old", u"old"};
     AllocationFailureArm(failing, TAllocationFailure::Once);
-    const bool found = store.LocaleDataGetTry(middle, data);
+    const bool found = store.LocaleDataGetTry(longer, data);
     AllocationFailureDisarm();
     if (found) {
-      EXPECT_EQ(data, (TLocaleStringData{0, TLocaleAxisSingle::TextPointNormalize(middle), LongText}));
+      EXPECT_GT(failing, 0) << "the longer key needed no memory";
+      EXPECT_EQ(data, (TLocaleStringData{0, TLocaleAxisSingle::TextPointNormalize(longer), LongText}));
       break;
     }
     EXPECT_EQ(data, TLocaleStringData{}) << "allocation " << failing;

@@ -179,7 +179,7 @@ void ScriptRun(std::uint32_t seed, int operations, TScriptCounts& counts) {
       const int position = model.TextPointFind(textPoint);
       const TLocaleStringData expected = model.Entry(position);
       TLocaleStringData found{7, u"stale", u"stale"};
-      std::u16string text = u"stale";
+      TUnicodeString text = u"stale";
       if (choice == 10) {
         EXPECT_EQ(store->LocaleDataGetTry(textPoint, found), position >= 0) << where;
         EXPECT_EQ(found, expected) << where;
@@ -205,7 +205,7 @@ void ScriptRun(std::uint32_t seed, int operations, TScriptCounts& counts) {
       const TLocaleStringData expected = model.Entry(position);
       (TLocaleAxisSingleInspector(*store).IndexValid() ? counts.IndexedLookups : counts.WalkedLookups)++;
       TLocaleStringData found{7, u"stale", u"stale"};
-      std::u16string text = u"stale";
+      TUnicodeString text = u"stale";
       if (choice < 16) {
         EXPECT_EQ(store->LocaleDataGetTry(id, found), position >= 0) << where;
         EXPECT_EQ(found, expected) << where;

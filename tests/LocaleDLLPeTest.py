@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Reads a built locale DLL with an independent PE reader (pefile), as a host's tools read it: the
 six exports with their ordinals, the three raw data resources with their names, language and bytes,
-the version information, the checksum, and no timestamp, debug data or build path.
+the version information, the checksum, no timestamp, debug data or build path, and its size: at
+most 64 KiB beside its resources, so that lc0404.dll with its 64 KiB of data stays within 128 KiB.
 
 Usage: LocaleDLLPeTest.py DLL PACKED_DIR BUILD_PATH...
   PACKED_DIR holds the packed resources that the DLL must carry byte for byte; no BUILD_PATH may
@@ -51,6 +52,11 @@ def main():
     for buildPath in buildPaths:
         for encoded in (buildPath.encode(), buildPath.encode("utf-16-le")):
             Check(encoded not in data, f"the build path {buildPath} occurs in the file")
+
+    # The run-time library's exception machinery, once linked, takes more than this on its own.
+    resources = sum(section.SizeOfRawData for section in pe.sections if section.Name.rstrip(b"\0") == b".rsrc")
+    Check(len(data) - resources <= 64 * 1024, f"{len(data) - resources} bytes beside the resources, at most 65536")
+    Check(code != 0x0404 or len(data) <= 128 * 1024, f"{len(data)} bytes, at most 131072")
 
     exports = pe.DIRECTORY_ENTRY_EXPORT
     Check(exports.struct.Base == 1, f"ordinal base {exports.struct.Base}")

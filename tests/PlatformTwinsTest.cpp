@@ -110,12 +110,20 @@ TEST(PlatformTwinsTest, UpperCaseOfEveryCodeUnitAndSurrogatePair) {
   EXPECT_TRUE(report.empty()) << report;
 }
 
+// Asks for the length first, then converts into a buffer of that size, as the library does.
+template <typename TConvert>
+std::string AnsiText(TConvert convert, const std::u16string& text) {
+  std::string converted(convert(text, nullptr, 0), '\0');
+  EXPECT_EQ(convert(text, converted.data(), converted.size()), converted.size());
+  return converted;
+}
+
 TEST(PlatformTwinsTest, AnsiTextOfEveryCodeUnit) {
   std::vector<TDifference> differences;
   for (char32_t codePoint = 0; codePoint <= 0xFFFF; ++codePoint) {
     const std::u16string text(1, static_cast<char16_t>(codePoint));
-    const std::string native = AnsiTextConvert(text);
-    const std::string portable = AnsiTextConvertPortable(text);
+    const std::string native = AnsiText(AnsiTextConvert, text);
+    const std::string portable = AnsiText(AnsiTextConvertPortable, text);
     if (native != portable) differences.push_back({codePoint, BytesHex(native), BytesHex(portable)});
   }
   const std::string report = DifferencesReport(differences, AnsiExplained);

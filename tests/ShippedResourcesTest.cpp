@@ -15,6 +15,7 @@
 #include "stream/StreamValueRead.h"
 #include "string_store/LocaleAxisSingleClass.h"
 #include "tests/support/LocaleInfoFixture.h"
+#include "tests/support/RefStringPrint.h"
 
 namespace {
 
@@ -85,8 +86,9 @@ TEST(ShippedResourcesTest, StringRecordsAreInKeyOrderAndWellFormed) {
     std::uint64_t identifier = 0;
     ASSERT_EQ(StreamValueRead(stream, recordSize), 8);
     ASSERT_EQ(StreamValueRead(stream, identifier), 8);
-    const std::u16string textPoint = StreamStringRead(stream);
-    const std::u16string text = StreamStringRead(stream);
+    TUnicodeString textPoint;
+    TUnicodeString text;
+    ASSERT_TRUE(StreamStringRead(stream, textPoint) && StreamStringRead(stream, text));
     EXPECT_EQ(recordSize, 24 + 2 * (textPoint.size() + text.size()));
     EXPECT_EQ(identifier >> 32, 0u);
     EXPECT_TRUE(identifiers.insert(static_cast<std::uint32_t>(identifier)).second) << identifier;
@@ -123,9 +125,9 @@ TEST(ShippedResourcesTest, ProgramInformationFieldForField) {
   TProgramInfoData data;
   ProgramInfoDataLoadFromRes(u"ProgramInfo", data);
   EXPECT_EQ(data.ProgramInfoVersion, 2u);
-  EXPECT_TRUE(CodeSound(data.QuorvaneProductCode)) << data.QuorvaneProductCode;
-  EXPECT_TRUE(CodeSound(data.QuorvaneProgramCode)) << data.QuorvaneProgramCode;
-  EXPECT_TRUE(CodeSound(data.QuorvaneBinaryCode)) << data.QuorvaneBinaryCode;
+  EXPECT_TRUE(CodeSound(data.QuorvaneProductCode)) << data.QuorvaneProductCode.View();
+  EXPECT_TRUE(CodeSound(data.QuorvaneProgramCode)) << data.QuorvaneProgramCode.View();
+  EXPECT_TRUE(CodeSound(data.QuorvaneBinaryCode)) << data.QuorvaneBinaryCode.View();
   const TProgramVersionData version{1, 1, 2, 1, 0, 4, 0, 4};
   EXPECT_EQ(data.ProgramVersion, version);
   EXPECT_EQ(data.ProgramStatus, u"beta");

@@ -9,10 +9,13 @@
 
 #include "stream/FileStream.h"
 #include "stream/MemoryStream.h"
+#include "stream/RefString.h"
 #include "stream/ResourceStream.h"
-#include "stream/StreamError.h"
 #include "stream/StreamStringRead.h"
 #include "stream/StreamValueRead.h"
+#include "tests/support/AllocationFailure.h"
+#include "tests/support/FailingStreams.h"
+#include "tests/support/RefStringPrint.h"
 
 namespace {
 
@@ -35,10 +38,11 @@ TEST(MemoryStreamTest, ShortReadAtTheEndAndSeekPastIt) {
   EXPECT_EQ(stream.Read(buffer, 8), 1);
   EXPECT_EQ(buffer[0], 3);
   EXPECT_EQ(stream.Position(), 3);
-  stream.Seek(10);
+  EXPECT_TRUE(stream.Seek(10));
   EXPECT_EQ(stream.Read(buffer, 8), 0);
   EXPECT_EQ(stream.Remaining(), -7);
-  EXPECT_THROW(stream.Seek(-1), TStreamError);
+  EXPECT_FALSE(stream.Seek(-1));
+  EXPECT_EQ(stream.Position(), 10);
 }
 
 TEST(StreamValueReadTest, PartialBytesBecomeLowOrderBytes) {
@@ -64,13 +68,16 @@ class StreamStringReadTest : public testing::TestWithParam<TStringCase> {};
 TEST_P(StreamStringReadTest, ReadsOrRefuses) {
   const TStringCase& row = GetParam();
   TMemoryStream stream(row.bytes);
-  EXPECT_EQ(StreamStringRead(stream), row.expected) << row.reason;
+  TUnicodeString text(u"left over");
+  EXPECT_TRUE(StreamStringRead(stream, text)) << row.reason;
+  EXPECT_EQ(text, row.expected) << row.reason;
   EXPECT_EQ(stream.Position(), row.positionAfter) << row.reason;
 
   TMemoryStream again(Concat({0xEE}, row.bytes));
-  again.Seek(1);
+  ASSERT_TRUE(again.Seek(1));
   TStreamStringField field;
-  EXPECT_EQ(StreamStringRead(again, field), row.expected) << row.reason;
+  EXPECT_TRUE(StreamStringRead(again, text, field)) << row.reason;
+  EXPECT_EQ(text, row.expected) << row.reason;
   EXPECT_EQ(again.Position(), row.positionAfter + 1) << row.reason;
   EXPECT_EQ(field.Refusal, row.refusal) << row.reason;
   EXPECT_EQ(field.Offset, 1) << row.reason;
@@ -96,14 +103,79 @@ INSTANTIATE_TEST_SUITE_P(
         TStringCase{"2^62 must not allocate", Concat(LengthBytes(std::int64_t{1} << 62), {'A', 0}), u"", 8,
                     TStreamStringRefusal::LengthBeyondData}));
 
+// A stream that fails is reported, unlike a refused length, and leaves the text as it was.
+TEST(StreamStringReadTest, AFailingStreamGivesFalseAndLeavesTheText) {
+  const std::vector<std::uint8_t> bytes = Concat(LengthBytes(4), {'O', 0, 'K', 0});
+  for (int failingRead : {1, 2}) {
+    TStreamFailingAtRead stream(bytes, failingRead);
+    TUnicodeString text(u"left over");
+    EXPECT_FALSE(StreamStringRead(stream, text)) << "read " << failingRead;
+    EXPECT_EQ(text, u"left over") << "read " << failingRead;
+  }
+}
+
+// Copies share the units, so that copying an entry or a record needs no memory; the units are
+// writable only while one string holds them.
+TEST(RefStringTest, CopiesShareAndOnlyAnUnsharedStringIsWritable) {
+  TUnicodeString original;
+  char16_t* units = original.UnitsAllocate(3);
+  ASSERT_NE(units, nullptr);
+  units[0] = u'a';
+  units[1] = u'b';
+  units[2] = u'c';
+  EXPECT_EQ(original.UnitsWritable(), units);
+  const long before = AllocationCount();
+  TUnicodeString copy = original;
+  EXPECT_EQ(AllocationCount(), before);
+  EXPECT_EQ(copy.data(), original.data());
+  EXPECT_EQ(original.UnitsWritable(), nullptr) << "shared";
+  original.Shorten(1);
+  EXPECT_EQ(copy, u"abc") << "a shared string cannot be shortened";
+  copy.Clear();
+  ASSERT_EQ(original.UnitsWritable(), units);
+  original.Shorten(1);
+  EXPECT_EQ(original, u"a");
+  EXPECT_EQ(original.data()[1], u'\0') << "zero-terminated after shortening";
+  EXPECT_EQ(TUnicodeString().data()[0], u'\0') << "the empty string is zero-terminated too";
+}
+
+TEST(RefStringTest, ALiteralNeedsNoMemoryAndIsNeverWritable) {
+  static constinit const auto word = TUnicodeString::Literal(u"version");
+  const long before = AllocationCount();
+  TUnicodeString text = word;
+  TUnicodeString copy = text;
+  EXPECT_EQ(AllocationCount(), before);
+  EXPECT_EQ(copy, u"version");
+  EXPECT_EQ(copy.size(), 7u);
+  EXPECT_EQ(copy.UnitsWritable(), nullptr);
+}
+
+TEST(RefStringTest, AnAssignmentWithoutMemoryLeavesTheStringAsItWas) {
+  TUnicodeString text(u"before");
+  AllocationFailureArm(0, TAllocationFailure::FromThenOn);
+  const bool assigned = text.Assign(u"after");
+  char16_t* allocated = text.UnitsAllocate(4);
+  AllocationFailureDisarm();
+  EXPECT_FALSE(assigned);
+  EXPECT_EQ(allocated, nullptr);
+  EXPECT_EQ(text, u"before");
+  // A string assigned from its own units keeps them through the copy.
+  EXPECT_TRUE(text.Assign(text.View().substr(2)));
+  EXPECT_EQ(text, u"fore");
+}
+
 TEST(ResourceStreamTest, OpensOwnResourceInAnyLetterCase) {
   TResourceStream stream(u"FixtureBytes");
   ASSERT_EQ(stream.Size(), 5);
   char buffer[5] = {};
   EXPECT_EQ(stream.Read(buffer, 5), 5);
   EXPECT_EQ(std::string(buffer, 5), "lclib");
-  EXPECT_THROW(TResourceStream{u"NoSuchResource"}, TStreamError);
-  EXPECT_THROW(TResourceStream{u""}, TStreamError);
+  EXPECT_TRUE(stream.Found());
+  for (const char16_t* missing : {u"NoSuchResource", u""}) {
+    TResourceStream none(missing);
+    EXPECT_FALSE(none.Found());
+    EXPECT_EQ(none.Size(), 0);
+  }
 }
 
 TEST(FileStreamTest, ReadsAFileAndRefusesAMissingOne) {
@@ -111,19 +183,24 @@ TEST(FileStreamTest, ReadsAFileAndRefusesAMissingOne) {
   { std::ofstream(path, std::ios::binary) << "abcdef"; }
   {
     TFileStream stream(path);
+    EXPECT_TRUE(stream.Opened());
     EXPECT_EQ(stream.Size(), 6);
-    stream.Seek(4);
+    ASSERT_TRUE(stream.Seek(4));
     char buffer[8] = {};
     EXPECT_EQ(stream.Read(buffer, 8), 2);
     EXPECT_EQ(std::string(buffer, 2), "ef");
-    stream.Seek(100);
+    ASSERT_TRUE(stream.Seek(100));
     EXPECT_EQ(stream.Read(buffer, 8), 0);
-    stream.Seek(0);
+    ASSERT_TRUE(stream.Seek(0));
     EXPECT_EQ(stream.Read(buffer, 1), 1);
     EXPECT_EQ(buffer[0], 'a');
   }
   std::filesystem::remove(path);
-  EXPECT_THROW(TFileStream{path}, TStreamError);
+  TFileStream missing(path);
+  EXPECT_FALSE(missing.Opened());
+  char byte = 0;
+  EXPECT_LT(missing.Read(&byte, 1), 0);
+  EXPECT_FALSE(missing.Seek(0));
 }
 
 }  // namespace

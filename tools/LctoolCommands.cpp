@@ -11,7 +11,6 @@
 #include "locale_info/LocaleInfoDataFormat.h"
 #include "program_info/ProgramInfoDataFormat.h"
 #include "stream/FileStream.h"
-#include "stream/StreamError.h"
 #include "string_store/LocaleStringDataFormat.h"
 #include "tools/ExchangeCommands.h"
 #include "tools/LanguageFolder.h"
@@ -172,18 +171,17 @@ int StatusRun(const std::string& resources, std::string reference, bool json, st
 }
 
 int DumpRun(const std::string& kind, const std::string& path, std::ostream& out, std::ostream& err) {
-  try {
-    TFileStream stream(path);
-    const TDumpResult result = kind == "strings"  ? StringsResourceDump(stream, path)
-                               : kind == "locale" ? LocaleResourceDump(stream, path)
-                                                  : ProgramResourceDump(stream, path);
-    out << result.Text;
-    DiagnosticsPrint(result.Findings, err);
-    return result.Findings.empty() ? 0 : LctoolExitData;
-  } catch (const TStreamError& error) {
-    err << path << ": cannot be read: " << error.what() << "\n";
+  TFileStream stream(path);
+  if (!stream.Opened()) {
+    err << path << ": cannot be read: cannot open file\n";
     return LctoolExitData;
   }
+  const TDumpResult result = kind == "strings"  ? StringsResourceDump(stream, path)
+                             : kind == "locale" ? LocaleResourceDump(stream, path)
+                                                : ProgramResourceDump(stream, path);
+  out << result.Text;
+  DiagnosticsPrint(result.Findings, err);
+  return result.Findings.empty() ? 0 : LctoolExitData;
 }
 
 enum class TQueryRequestKind { ID, TextPoint };

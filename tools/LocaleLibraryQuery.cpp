@@ -29,11 +29,13 @@ class TStringPair {
     Buffer = Size == 0 || !sensible ? 0 : HostAddressOf(Bytes.data());
   }
   // False when the text did not fit after all.
-  bool TextTake(std::u16string& text) const {
+  template <typename TText>
+  bool TextTake(TText& text) const {
     if (Size > Bytes.size() - 2) return false;
-    text.resize(Size / 2);
-    for (std::size_t index = 0; index < text.size(); ++index)
-      text[index] = static_cast<char16_t>(Bytes[2 * index] | (Bytes[2 * index + 1] << 8));
+    std::u16string taken(Size / 2, u'\0');
+    for (std::size_t index = 0; index < taken.size(); ++index)
+      taken[index] = static_cast<char16_t>(Bytes[2 * index] | (Bytes[2 * index + 1] << 8));
+    text = taken;
     return true;
   }
 

@@ -122,7 +122,7 @@ std::string CharsetOf(const char* header) {
 bool PoFileWrite(const TExchangeDocument& document, bool asTemplate, const std::string& path, std::string& error) {
   for (const TExchangeUnit& unit : document.Units) {
     // GNU gettext refuses "\r" in a message, so the file could never be read back.
-    if (unit.Source.Text.find(u'\r') != std::u16string::npos ||
+    if (unit.Source.Text.View().find(u'\r') != std::u16string::npos ||
         (!asTemplate && unit.Translation && unit.Translation->find(u'\r') != std::u16string::npos)) {
       error = path + ": cannot be written: the text of \"" + Utf8(unit.Source.TextPoint) +
               "\" holds a carriage return (\\r), which PO files cannot carry; XLIFF files can";

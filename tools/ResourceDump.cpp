@@ -48,11 +48,12 @@ std::string StringRefusalDescribe(const std::string& name, const std::string& le
   return name + " " + reason + "; read as empty, and reading goes on after the length";
 }
 
+// A stream that fails gives no bytes.
 std::vector<std::uint8_t> StreamBytesRead(TStream& stream) {
-  stream.Seek(0);
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(stream.Size()));
-  bytes.resize(static_cast<std::size_t>(stream.Read(bytes.data(), stream.Size())));
-  stream.Seek(0);
+  const std::int64_t delivered = stream.Seek(0) ? stream.Read(bytes.data(), stream.Size()) : -1;
+  bytes.resize(static_cast<std::size_t>(delivered < 0 ? 0 : delivered));
+  (void)stream.Seek(0);
   return bytes;
 }
 
@@ -80,7 +81,8 @@ void ResourceCompare(const TResourceBytes& packed, const std::vector<std::uint8_
     TMemoryStream rest(
         std::vector<std::uint8_t>(stored.begin() + static_cast<std::ptrdiff_t>(field->Offset), stored.end()));
     TStreamStringField string;
-    (void)StreamStringRead(rest, string);
+    TUnicodeString text;
+    (void)StreamStringRead(rest, text, string);
     what = StringRefusalDescribe(field->Name, where, string);
   } else if (field->Kind == TResourceFieldKind::Code) {
     what = "bytes after the first zero byte of " + where + " are not zero; the code ends at that zero byte";
@@ -124,6 +126,8 @@ TDumpResult StringsResourceDump(TStream& stream, const std::string& fileName) {
   if (end.End == TLocaleStringRecordsEnd::SizeCut)
     FindingAdd(result, fileName, end.Offset,
                std::to_string(end.Remaining) + " bytes left where a record should start; reading stops");
+  else if (end.End == TLocaleStringRecordsEnd::Failed)
+    FindingAdd(result, fileName, end.Offset, "the data could not be read from here on");
   else if (end.End == TLocaleStringRecordsEnd::RecordCut)
     FindingAdd(result, fileName, end.Offset,
                "record size " + std::to_string(end.RecordSize) + " exceeds the " + std::to_string(end.Remaining) +
@@ -135,7 +139,7 @@ TDumpResult LocaleResourceDump(TStream& stream, const std::string& fileName) {
   TDumpResult result;
   const std::vector<std::uint8_t> stored = StreamBytesRead(stream);
   TLocaleInfoData data;
-  LocaleInfoDataRead(stream, data);
+  if (!LocaleInfoDataRead(stream, data)) result.Findings.push_back({fileName, 0, "the data could not be read", ""});
   bool lossless = true;
   result.Text = LocaleSourceWrite(data, lossless);
   if (!lossless) result.Findings.push_back({fileName, 0, std::string("a name ") + UnpairedSurrogate, ""});
@@ -147,7 +151,7 @@ TDumpResult ProgramResourceDump(TStream& stream, const std::string& fileName) {
   TDumpResult result;
   const std::vector<std::uint8_t> stored = StreamBytesRead(stream);
   TProgramInfoData data{};
-  ProgramInfoDataRead(stream, data);
+  if (!ProgramInfoDataRead(stream, data)) result.Findings.push_back({fileName, 0, "the data could not be read", ""});
   bool lossless = true;
   result.Text = ProgramSourceWrite(data, lossless);
   if (!lossless) result.Findings.push_back({fileName, 0, std::string("a text ") + UnpairedSurrogate, ""});

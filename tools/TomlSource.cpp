@@ -87,7 +87,7 @@ void TTomlTableReader::IntegerRead(const char* key, std::uint8_t& value) {
   value = static_cast<std::uint8_t>(wide);
 }
 
-void TTomlTableReader::StringRead(const char* key, std::u16string& value) {
+void TTomlTableReader::StringRead(const char* key, TUnicodeString& value) {
   const toml::node* node = NodeFind(key, "a string");
   if (node == nullptr) return;
   const auto* text = node->as_string();
@@ -97,7 +97,7 @@ void TTomlTableReader::StringRead(const char* key, std::u16string& value) {
   value = Utf8Decode(text->get(), unused).value_or(std::u16string());
 }
 
-void TTomlTableReader::CodeRead(const char* key, std::string& value) {
+void TTomlTableReader::CodeRead(const char* key, TAnsiString& value) {
   const char* const expected = "12 upper-case ASCII letters and digits";
   const toml::node* node = NodeFind(key, expected);
   if (node == nullptr) return;

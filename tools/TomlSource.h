@@ -10,6 +10,7 @@
 
 #include <toml++/toml.h>
 
+#include "stream/RefString.h"
 #include "tools/Diagnostic.h"
 
 // The document, or no value with a diagnostic when `text` is not valid TOML.
@@ -25,9 +26,9 @@ class TTomlTableReader {
   // Each read leaves `value` unchanged when the key is missing or its value is not acceptable.
   void IntegerRead(const char* key, std::uint32_t maximum, std::uint32_t& value);
   void IntegerRead(const char* key, std::uint8_t& value);
-  void StringRead(const char* key, std::u16string& value);
+  void StringRead(const char* key, TUnicodeString& value);
   // Exactly 12 upper-case ASCII letters and digits.
-  void CodeRead(const char* key, std::string& value);
+  void CodeRead(const char* key, TAnsiString& value);
   void BooleanRead(const char* key, bool& value);
   // A nested table; null (with a diagnostic) when it is missing or not a table.
   const toml::table* TableRead(const char* key);

@@ -1,5 +1,5 @@
-// Memory streams that fail as a failing medium does, raising TStreamError: from a byte offset
-// on, or at the N-th read.
+// Memory streams that fail as a failing medium does, with a negative read count: from a byte
+// offset on, or at the N-th read.
 #pragma once
 
 #include <algorithm>
@@ -8,16 +8,15 @@
 #include <vector>
 
 #include "stream/MemoryStream.h"
-#include "stream/StreamError.h"
 
-// Any read that would deliver a byte at or after `failFrom` raises.
+// Any read that would deliver a byte at or after `failFrom` fails.
 class TStreamFailingAtOffset : public TMemoryStream {
  public:
   TStreamFailingAtOffset(std::vector<std::uint8_t> bytes, std::int64_t failFrom)
       : TMemoryStream(std::move(bytes)), FailFrom(failFrom) {}
 
   std::int64_t Read(void* buffer, std::int64_t count) override {
-    if (std::min(Position() + count, Size()) > FailFrom) throw TStreamError("read failed");
+    if (std::min(Position() + count, Size()) > FailFrom) return -1;
     return TMemoryStream::Read(buffer, count);
   }
 
@@ -25,7 +24,7 @@ class TStreamFailingAtOffset : public TMemoryStream {
   std::int64_t FailFrom;
 };
 
-// The `failingRead`-th read (counted from 1) raises; 0 never fails. Counts its reads, so that a
+// The `failingRead`-th read (counted from 1) fails; 0 never fails. Counts its reads, so that a
 // first run can learn how many reads an operation makes.
 class TStreamFailingAtRead : public TMemoryStream {
  public:
@@ -33,7 +32,7 @@ class TStreamFailingAtRead : public TMemoryStream {
       : TMemoryStream(std::move(bytes)), FailingRead(failingRead) {}
 
   std::int64_t Read(void* buffer, std::int64_t count) override {
-    if (++Reads == FailingRead) throw TStreamError("read failed");
+    if (++Reads == FailingRead) return -1;
     return TMemoryStream::Read(buffer, count);
   }
 

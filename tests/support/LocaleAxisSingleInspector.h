@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "string_store/LocaleAxisSingleClass.h"
+#include "tests/support/RefStringPrint.h"
 
 inline bool operator==(const TLocaleStringData& left, const TLocaleStringData& right) {
   return left.ID == right.ID && left.TextPoint == right.TextPoint && left.Text == right.Text;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tests/support/ByteWriter.h"
+#include "tests/support/RefStringPrint.h"
 
 inline std::vector<std::uint8_t> LocaleInfoShippedBytes() {
   return TByteWriter()

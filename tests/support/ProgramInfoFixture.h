@@ -9,6 +9,7 @@
 
 #include "program_info/ProgramInfoClass.h"
 #include "tests/support/ByteWriter.h"
+#include "tests/support/RefStringPrint.h"
 
 inline TProgramInfoData ProgramInfoShipped() {
   TProgramInfoData data;
@@ -57,7 +58,7 @@ inline std::vector<std::uint8_t> ProgramInfoBytes(const TProgramInfoData& data) 
       .Bytes();
 }
 
-inline std::string TextPrintable(const std::u16string& text) {
+inline std::string TextPrintable(std::u16string_view text) {
   std::string printable;
   for (char16_t unit : text) printable += unit < 0x80 ? static_cast<char>(unit) : '?';
   return printable;
@@ -65,10 +66,11 @@ inline std::string TextPrintable(const std::u16string& text) {
 
 inline void PrintTo(const TProgramInfoData& data, std::ostream* out) {
   const TProgramVersionData& version = data.ProgramVersion;
-  *out << "{" << data.ProgramInfoVersion << " " << data.QuorvaneProductCode << " " << data.QuorvaneProgramCode << " "
-       << data.QuorvaneBinaryCode << " " << version.Main << "/" << +version.MainLengtn << " " << version.Second << "/"
-       << +version.SecondLength << " " << version.Third << "/" << +version.Thirdlength << " " << version.Fourth << "/"
-       << +version.Fourthlength << " '" << TextPrintable(data.ProgramStatus) << "' " << data.IngerearingRelease << " '"
+  *out << "{" << data.ProgramInfoVersion << " " << data.QuorvaneProductCode.View() << " "
+       << data.QuorvaneProgramCode.View() << " " << data.QuorvaneBinaryCode.View() << " " << version.Main << "/"
+       << +version.MainLengtn << " " << version.Second << "/" << +version.SecondLength << " " << version.Third << "/"
+       << +version.Thirdlength << " " << version.Fourth << "/" << +version.Fourthlength << " '"
+       << TextPrintable(data.ProgramStatus) << "' " << data.IngerearingRelease << " '"
        << TextPrintable(data.ProgramDate) << "' '" << TextPrintable(data.ManufactorName) << "' '"
        << TextPrintable(data.ProgramName) << "' '" << TextPrintable(data.ProgramCodeName) << "' " << data.UseCodeName
        << " '" << TextPrintable(data.ProgramType) << "' " << data.UseProgramType << "}";

@@ -1,0 +1,62 @@
+#include "stream/RefString.h"
+
+#include <cstring>
+#include <limits>
+#include <new>
+
+#include "stream/MemoryBlock.h"
+
+template <typename TUnit>
+void TRefString<TUnit>::Release() noexcept {
+  if (Block == nullptr || Block->References.load(std::memory_order_relaxed) == 0) return;
+  if (Block->References.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+  Block->~THeader();
+  MemoryBlockFree(Block);
+}
+
+template <typename TUnit>
+TUnit* TRefString<TUnit>::UnitsAllocate(std::size_t count) noexcept {
+  if (count == 0) {
+    Clear();
+    return const_cast<TUnit*>(&EmptyUnit);
+  }
+  // The count is checked before it is multiplied: a 64-bit length from the data has been cut to
+  // size_t already, but may still be more than the address space holds.
+  constexpr std::size_t unitsMax = (std::numeric_limits<std::size_t>::max() - sizeof(THeader)) / sizeof(TUnit) - 1;
+  if (count > unitsMax || count > std::numeric_limits<std::uint32_t>::max()) return nullptr;
+  void* memory = MemoryBlockGet(sizeof(THeader) + (count + 1) * sizeof(TUnit));
+  if (memory == nullptr) return nullptr;
+  Release();
+  Block = new (memory) THeader{{1}, static_cast<std::uint32_t>(count)};
+  TUnit* units = Units();
+  std::memset(units, 0, (count + 1) * sizeof(TUnit));
+  return units;
+}
+
+template <typename TUnit>
+bool TRefString<TUnit>::Assign(TView units) noexcept {
+  // Copied into a string of its own first: `units` may be this string's own.
+  TRefString copy;
+  TUnit* target = copy.UnitsAllocate(units.size());
+  if (target == nullptr) return false;
+  if (!units.empty()) std::memcpy(target, units.data(), units.size() * sizeof(TUnit));
+  std::swap(Block, copy.Block);
+  return true;
+}
+
+template <typename TUnit>
+TUnit* TRefString<TUnit>::UnitsWritable() noexcept {
+  if (Block == nullptr || Block->References.load(std::memory_order_acquire) != 1) return nullptr;
+  return Units();
+}
+
+template <typename TUnit>
+void TRefString<TUnit>::Shorten(std::size_t count) noexcept {
+  TUnit* units = UnitsWritable();
+  if (units == nullptr || count >= Block->Length) return;
+  Block->Length = static_cast<std::uint32_t>(count);
+  units[count] = 0;
+}
+
+template class TRefString<char16_t>;
+template class TRefString<char>;

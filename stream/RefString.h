@@ -1,0 +1,123 @@
+// The library's strings: immutable, shared by reference count, and never raising an error. A copy
+// only counts a reference, so copying an entry or a record cannot run out of memory; only making a
+// string can, and that reports it by its result.
+#pragma once
+
+#include <atomic>
+#include <compare>
+#include <concepts>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+
+template <typename TUnit>
+class TRefString {
+  struct THeader {
+    // 0 marks a literal in static storage, which is never freed.
+    std::atomic<std::uint32_t> References;
+    std::uint32_t Length;
+  };
+
+ public:
+  using TView = std::basic_string_view<TUnit>;
+
+  // A text in static storage that strings share without memory of their own, so that defaults
+  // cannot fail. Made by Literal; declare it constinit.
+  template <std::size_t Size>
+  struct TLiteral {
+    constexpr TLiteral(const TUnit (&text)[Size]) : Header{{0}, Size - 1} {
+      for (std::size_t index = 0; index < Size; ++index) Units[index] = text[index];
+    }
+    THeader Header;
+    TUnit Units[Size] = {};
+  };
+  template <std::size_t Size>
+  static constexpr TLiteral<Size> Literal(const TUnit (&text)[Size]) {
+    return TLiteral<Size>(text);
+  }
+  template <std::size_t Size>
+  TRefString(const TLiteral<Size>& literal) noexcept : Block(const_cast<THeader*>(&literal.Header)) {}
+
+  TRefString() noexcept = default;
+  TRefString(const TRefString& other) noexcept : Block(other.Block) { Retain(); }
+  TRefString(TRefString&& other) noexcept : Block(std::exchange(other.Block, nullptr)) {}
+  TRefString& operator=(const TRefString& other) noexcept {
+    TRefString copy(other);
+    std::swap(Block, copy.Block);
+    return *this;
+  }
+  TRefString& operator=(TRefString&& other) noexcept {
+    TRefString taken(std::move(other));
+    std::swap(Block, taken.Block);
+    return *this;
+  }
+  ~TRefString() { Release(); }
+
+  // For tools and tests: these raise std::bad_alloc when memory runs out. They are not part of the
+  // library's own code, which therefore cannot call them: a locale library would not link.
+  TRefString(TView units);
+  TRefString(const TUnit* units);
+  TRefString(const std::basic_string<TUnit>& units);
+  operator std::basic_string<TUnit>() const;
+
+  // Replaces the string with a copy of `units`. False, with the string as it was, when memory
+  // runs out.
+  [[nodiscard]] bool Assign(TView units) noexcept;
+  // Replaces the string with `count` zero units that the caller fills before sharing the string;
+  // null, with the string as it was, when memory runs out. An empty string needs no memory.
+  [[nodiscard]] TUnit* UnitsAllocate(std::size_t count) noexcept;
+  // The units of a string that its creator has not yet shared, to change them in place; null for
+  // the empty string and for a shared one.
+  TUnit* UnitsWritable() noexcept;
+  // Keeps the first `count` units of a string that is not shared; a larger count changes nothing.
+  void Shorten(std::size_t count) noexcept;
+  void Clear() noexcept {
+    Release();
+    Block = nullptr;
+  }
+
+  TView View() const noexcept { return TView(data(), size()); }
+  operator TView() const noexcept { return View(); }
+  // Zero-terminated, never null.
+  const TUnit* data() const noexcept { return Block != nullptr ? Units() : &EmptyUnit; }
+  std::size_t size() const noexcept { return Block != nullptr ? Block->Length : 0; }
+  bool empty() const noexcept { return size() == 0; }
+  const TUnit* begin() const noexcept { return data(); }
+  const TUnit* end() const noexcept { return data() + size(); }
+  TUnit operator[](std::size_t index) const noexcept { return data()[index]; }
+
+  friend bool operator==(const TRefString& left, TView right) noexcept { return left.View() == right; }
+  friend auto operator<=>(const TRefString& left, TView right) noexcept { return left.View() <=> right; }
+  // Between two strings without a conversion, so that neither operand order is preferred; a
+  // template, so that a literal still compares through the view.
+  template <std::same_as<TRefString> TOther>
+  friend bool operator==(const TRefString& left, const TOther& right) noexcept {
+    return left.View() == right.View();
+  }
+  template <std::same_as<TRefString> TOther>
+  friend auto operator<=>(const TRefString& left, const TOther& right) noexcept {
+    return left.View() <=> right.View();
+  }
+
+ private:
+  TUnit* Units() const noexcept { return reinterpret_cast<TUnit*>(Block + 1); }
+  void Retain() noexcept {
+    // A literal's count stays 0; a shared block's count is at least 1 while this string holds it.
+    if (Block != nullptr && Block->References.load(std::memory_order_relaxed) != 0)
+      Block->References.fetch_add(1, std::memory_order_relaxed);
+  }
+  void Release() noexcept;
+
+  static constexpr TUnit EmptyUnit = 0;
+  THeader* Block = nullptr;
+};
+
+extern template class TRefString<char16_t>;
+extern template class TRefString<char>;
+
+// UTF-16 text, as the data formats and the host records carry it.
+using TUnicodeString = TRefString<char16_t>;
+// Text in 8-bit units: the program codes and text in the ANSI code page.
+using TAnsiString = TRefString<char>;
