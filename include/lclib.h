@@ -7,9 +7,9 @@
  * Every argument of a query is passed by address: the mode, a cell that holds the record's
  * address, the record's size in bytes, and the error code. A query returns 1 when it answered and
  * 0 when it refused: not initialised, a mode it does not define, a null record address, a record
- * smaller than the mode's minimum, or (LocaleDataGet) no such string. A refused call writes
- * nothing, neither into the record nor at ErrorCode. LocaleDLLInfoGet and LocaleInfoGet write 0
- * at ErrorCode when they answer; LocaleDataGet leaves it alone.
+ * smaller than the mode's minimum, (LocaleDataGet) no such string, or memory ran out. A refused
+ * call writes nothing, neither into the record nor at ErrorCode. LocaleDLLInfoGet and
+ * LocaleInfoGet write 0 at ErrorCode when they answer; LocaleDataGet leaves it alone.
  *
  * Texts travel as UTF-16LE code units without a terminator through a size and buffer pair: the
  * size holds the buffer's capacity in bytes on entry. A text longer than that is not copied, the
@@ -113,7 +113,8 @@ typedef struct TLocaleInfoTranslatedByRecord {
 
 /* Returns LocaleDLLProtocolVersion, at any time. */
 TLocaleDLLInt32 LCLIB_CALL LocaleDLLProtocolVersionGet(void);
-/* Builds the library's state from its resources: 1, or 0 when it is initialised already. */
+/* Builds the library's state from its resources: 1, or 0 when it is initialised already or when
+ * memory ran out (it then stays uninitialised). */
 TLocaleDLLInt32 LCLIB_CALL LocaleDLLInitialize(void);
 /* Releases that state: 1, or 0 when it is not initialised. */
 TLocaleDLLInt32 LCLIB_CALL LocaleDLLUnInitialize(void);
