@@ -18,5 +18,5 @@ void CodeUnitsUpperCase(char16_t* units, std::size_t count);
 
 // The text in the system's default 8-bit (ANSI) code page; ASCII comes out unchanged. Returns the
 // converted text's length in bytes and writes it into `buffer` only when `capacity` holds it all,
-// so that a caller asks for the length first.
+// so that a caller asks for the length first. 0 when the conversion fails.
 std::size_t AnsiTextConvert(std::u16string_view text, char* buffer, std::size_t capacity);

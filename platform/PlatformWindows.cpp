@@ -57,7 +57,9 @@ std::size_t AnsiTextConvert(std::u16string_view text, char* buffer, std::size_t 
   int length = static_cast<int>(text.size());
   int needed = WideCharToMultiByte(CP_ACP, 0, wide, length, nullptr, 0, nullptr, nullptr);
   if (needed <= 0) return 0;
-  if (static_cast<std::size_t>(needed) <= capacity)
-    WideCharToMultiByte(CP_ACP, 0, wide, length, buffer, needed, nullptr, nullptr);
-  return static_cast<std::size_t>(needed);
+  if (static_cast<std::size_t>(needed) > capacity) return static_cast<std::size_t>(needed);
+  // A conversion that fails now gives the empty text rather than a buffer of unset bytes.
+  return WideCharToMultiByte(CP_ACP, 0, wide, length, buffer, needed, nullptr, nullptr) == needed
+             ? static_cast<std::size_t>(needed)
+             : 0;
 }

@@ -87,7 +87,7 @@ LOCALE_DLL_EXPORT std::int32_t LOCALE_DLL_CALL LocaleDLLInfoGet(const std::uint3
                              TAnsiString date;
                              char* dateUnits = date.UnitsAllocate(dateLength);
                              if (dateUnits == nullptr) return false;
-                             AnsiTextConvert(data.ProgramDate, dateUnits, dateLength);
+                             if (AnsiTextConvert(data.ProgramDate, dateUnits, dateLength) != dateLength) date.Clear();
                              LocaleDLLInfoRecordWrite(record, data, date);
                              return true;
                            });

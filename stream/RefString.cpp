@@ -27,9 +27,10 @@ TUnit* TRefString<TUnit>::UnitsAllocate(std::size_t count) noexcept {
   void* memory = MemoryBlockGet(sizeof(THeader) + (count + 1) * sizeof(TUnit));
   if (memory == nullptr) return nullptr;
   Release();
-  Block = new (memory) THeader{{1}, static_cast<std::uint32_t>(count)};
+  Block = new (memory) THeader{{1}};
+  Length = static_cast<std::uint32_t>(count);
   TUnit* units = Units();
-  std::memset(units, 0, (count + 1) * sizeof(TUnit));
+  units[count] = 0;
   return units;
 }
 
@@ -40,7 +41,7 @@ bool TRefString<TUnit>::Assign(TView units) noexcept {
   TUnit* target = copy.UnitsAllocate(units.size());
   if (target == nullptr) return false;
   if (!units.empty()) std::memcpy(target, units.data(), units.size() * sizeof(TUnit));
-  std::swap(Block, copy.Block);
+  Swap(copy);
   return true;
 }
 
@@ -53,8 +54,8 @@ TUnit* TRefString<TUnit>::UnitsWritable() noexcept {
 template <typename TUnit>
 void TRefString<TUnit>::Shorten(std::size_t count) noexcept {
   TUnit* units = UnitsWritable();
-  if (units == nullptr || count >= Block->Length) return;
-  Block->Length = static_cast<std::uint32_t>(count);
+  if (units == nullptr || count >= Length) return;
+  Length = static_cast<std::uint32_t>(count);
   units[count] = 0;
 }
 

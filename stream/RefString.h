@@ -14,10 +14,11 @@
 
 template <typename TUnit>
 class TRefString {
+  // Before the units. The length stays in the string itself, so that a text's size is known
+  // without a visit to its memory.
   struct THeader {
     // 0 marks a literal in static storage, which is never freed.
     std::atomic<std::uint32_t> References;
-    std::uint32_t Length;
   };
 
  public:
@@ -27,7 +28,7 @@ class TRefString {
   // cannot fail. Made by Literal; declare it constinit.
   template <std::size_t Size>
   struct TLiteral {
-    constexpr TLiteral(const TUnit (&text)[Size]) : Header{{0}, Size - 1} {
+    constexpr TLiteral(const TUnit (&text)[Size]) : Header{{0}} {
       for (std::size_t index = 0; index < Size; ++index) Units[index] = text[index];
     }
     THeader Header;
@@ -38,19 +39,21 @@ class TRefString {
     return TLiteral<Size>(text);
   }
   template <std::size_t Size>
-  TRefString(const TLiteral<Size>& literal) noexcept : Block(const_cast<THeader*>(&literal.Header)) {}
+  TRefString(const TLiteral<Size>& literal) noexcept
+      : Block(const_cast<THeader*>(&literal.Header)), Length(static_cast<std::uint32_t>(Size - 1)) {}
 
   TRefString() noexcept = default;
-  TRefString(const TRefString& other) noexcept : Block(other.Block) { Retain(); }
-  TRefString(TRefString&& other) noexcept : Block(std::exchange(other.Block, nullptr)) {}
+  TRefString(const TRefString& other) noexcept : Block(other.Block), Length(other.Length) { Retain(); }
+  TRefString(TRefString&& other) noexcept
+      : Block(std::exchange(other.Block, nullptr)), Length(std::exchange(other.Length, 0)) {}
   TRefString& operator=(const TRefString& other) noexcept {
     TRefString copy(other);
-    std::swap(Block, copy.Block);
+    Swap(copy);
     return *this;
   }
   TRefString& operator=(TRefString&& other) noexcept {
     TRefString taken(std::move(other));
-    std::swap(Block, taken.Block);
+    Swap(taken);
     return *this;
   }
   ~TRefString() { Release(); }
@@ -65,8 +68,9 @@ class TRefString {
   // Replaces the string with a copy of `units`. False, with the string as it was, when memory
   // runs out.
   [[nodiscard]] bool Assign(TView units) noexcept;
-  // Replaces the string with `count` zero units that the caller fills before sharing the string;
-  // null, with the string as it was, when memory runs out. An empty string needs no memory.
+  // Replaces the string with `count` units, followed by a terminating zero, that the caller fills
+  // before sharing the string; they hold no set value until then. Null, with the string as it
+  // was, when memory runs out. An empty string needs no memory.
   [[nodiscard]] TUnit* UnitsAllocate(std::size_t count) noexcept;
   // The units of a string that its creator has not yet shared, to change them in place; null for
   // the empty string and for a shared one.
@@ -76,13 +80,14 @@ class TRefString {
   void Clear() noexcept {
     Release();
     Block = nullptr;
+    Length = 0;
   }
 
   TView View() const noexcept { return TView(data(), size()); }
   operator TView() const noexcept { return View(); }
   // Zero-terminated, never null.
   const TUnit* data() const noexcept { return Block != nullptr ? Units() : &EmptyUnit; }
-  std::size_t size() const noexcept { return Block != nullptr ? Block->Length : 0; }
+  std::size_t size() const noexcept { return Length; }
   bool empty() const noexcept { return size() == 0; }
   const TUnit* begin() const noexcept { return data(); }
   const TUnit* end() const noexcept { return data() + size(); }
@@ -109,9 +114,14 @@ class TRefString {
       Block->References.fetch_add(1, std::memory_order_relaxed);
   }
   void Release() noexcept;
+  void Swap(TRefString& other) noexcept {
+    std::swap(Block, other.Block);
+    std::swap(Length, other.Length);
+  }
 
   static constexpr TUnit EmptyUnit = 0;
   THeader* Block = nullptr;
+  std::uint32_t Length = 0;
 };
 
 extern template class TRefString<char16_t>;

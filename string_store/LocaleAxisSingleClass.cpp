@@ -17,9 +17,11 @@ namespace {
 // pay for one.
 constexpr std::size_t IndexBuildSteps = 32;
 
-bool KeyLess(TMemoryNodeLink left, TMemoryNodeLink right) {
-  return left->Data.TextPoint.View() < right->Data.TextPoint.View();
+int KeyCompare(TMemoryNodeLink left, TMemoryNodeLink right) {
+  return TextPointKeyCompare(left->Data.TextPoint, right->Data.TextPoint);
 }
+
+bool KeyLess(TMemoryNodeLink left, TMemoryNodeLink right) { return KeyCompare(left, right) < 0; }
 
 }  // namespace
 
@@ -143,7 +145,8 @@ bool TLocaleAxisSingle::MemoryNodesLink(TMemoryArray<TMemoryNodeLink>& Nodes, bo
     for (std::size_t index = 0; index < count; ++index) order[index] = index;
     // Equal keys stay in record order through the record number; a sort that needs no memory.
     std::sort(order.begin(), order.end(), [&](std::size_t left, std::size_t right) {
-      return KeyLess(Nodes[left], Nodes[right]) || (!KeyLess(Nodes[right], Nodes[left]) && left < right);
+      const int keyOrder = KeyCompare(Nodes[left], Nodes[right]);
+      return keyOrder < 0 || (keyOrder == 0 && left < right);
     });
     // Within the room reserved above, the appends below cannot fail.
     for (std::size_t first = 0; first < count;) {
@@ -195,21 +198,20 @@ bool TLocaleAxisSingle::LoadFromStream(TStream& Stream) {
   MemoryClear();
   TMemoryArray<TMemoryNodeLink> nodes;
   bool ascending = true;
-  const TLocaleStringRecordsEnd end = LocaleStringRecordsWalk(Stream, [&](TLocaleStringRecord& record) {
-                                        // The strings move from the record into the node: no copy
-                                        // between stream and list, and the key is made in place.
-                                        if (!nodes.Reserve(nodes.Size() + 1)) return false;
-                                        TMemoryNodeLink node = MemoryNodes.NodeCreate();
-                                        if (node == nullptr) return false;
-                                        node->Data.ID = record.Entry.ID;
-                                        node->Data.TextPoint = std::move(record.Entry.TextPoint);
-                                        node->Data.Text = std::move(record.Entry.Text);
-                                        if (char16_t* key = node->Data.TextPoint.UnitsWritable())
-                                          TextPointNormalize(key, node->Data.TextPoint.size());
-                                        ascending = ascending && (nodes.Empty() || KeyLess(nodes.Back(), node));
-                                        (void)nodes.Append(node);
-                                        return true;
-                                      }).End;
+  // The strings move from the record into the node: no copy between stream and list, and the key
+  // is made in place. A node that the table cannot take stays in the arena, which a failed load
+  // frees.
+  const auto recordTake = [&](TLocaleStringRecord& record) {
+    TMemoryNodeLink node = MemoryNodes.NodeCreate();
+    if (node == nullptr) return false;
+    node->Data.ID = record.Entry.ID;
+    node->Data.TextPoint = std::move(record.Entry.TextPoint);
+    node->Data.Text = std::move(record.Entry.Text);
+    if (char16_t* key = node->Data.TextPoint.UnitsWritable()) TextPointNormalize(key, node->Data.TextPoint.size());
+    ascending = ascending && (nodes.Empty() || KeyLess(nodes.Back(), node));
+    return nodes.Append(node);
+  };
+  const TLocaleStringRecordsEnd end = LocaleStringRecordsWalk(Stream, recordTake).End;
   // A failing stream or memory running out empties the store: a load that lost an entry must not
   // report success. A record cut short keeps the records before it. The visitor stops only for
   // want of memory.
