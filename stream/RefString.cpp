@@ -8,17 +8,21 @@
 
 template <typename TUnit>
 void TRefString<TUnit>::Release() noexcept {
-  if (Block == nullptr || Block->References.load(std::memory_order_relaxed) == 0) return;
-  if (Block->References.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
-  Block->~THeader();
-  MemoryBlockFree(Block);
+  if (IsInline()) return;
+  THeader* block = Storage.Block;
+  if (block->References.load(std::memory_order_relaxed) == 0) return;
+  if (block->References.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+  block->~THeader();
+  MemoryBlockFree(block);
 }
 
 template <typename TUnit>
 TUnit* TRefString<TUnit>::UnitsAllocate(std::size_t count) noexcept {
-  if (count == 0) {
-    Clear();
-    return const_cast<TUnit*>(&EmptyUnit);
+  if (count <= InlineCapacity) {
+    Release();
+    Length = static_cast<std::uint32_t>(count);
+    Storage.Inline[count] = 0;
+    return Storage.Inline;
   }
   // The count is checked before it is multiplied: a 64-bit length from the data has been cut to
   // size_t already, but may still be more than the address space holds.
@@ -27,7 +31,7 @@ TUnit* TRefString<TUnit>::UnitsAllocate(std::size_t count) noexcept {
   void* memory = MemoryBlockGet(sizeof(THeader) + (count + 1) * sizeof(TUnit));
   if (memory == nullptr) return nullptr;
   Release();
-  Block = new (memory) THeader{{1}};
+  Storage.Block = new (memory) THeader{{1}};
   Length = static_cast<std::uint32_t>(count);
   TUnit* units = Units();
   units[count] = 0;
@@ -47,7 +51,9 @@ bool TRefString<TUnit>::Assign(TView units) noexcept {
 
 template <typename TUnit>
 TUnit* TRefString<TUnit>::UnitsWritable() noexcept {
-  if (Block == nullptr || Block->References.load(std::memory_order_acquire) != 1) return nullptr;
+  if (Length == 0) return nullptr;
+  if (IsInline()) return Storage.Inline;
+  if (Storage.Block->References.load(std::memory_order_acquire) != 1) return nullptr;
   return Units();
 }
 
@@ -55,6 +61,14 @@ template <typename TUnit>
 void TRefString<TUnit>::Shorten(std::size_t count) noexcept {
   TUnit* units = UnitsWritable();
   if (units == nullptr || count >= Length) return;
+  if (!IsInline() && count <= InlineCapacity) {
+    // Short enough to move into the string itself.
+    TUnit kept[InlineCapacity + 1];
+    std::memcpy(kept, units, count * sizeof(TUnit));
+    Release();
+    std::memcpy(Storage.Inline, kept, count * sizeof(TUnit));
+    units = Storage.Inline;
+  }
   Length = static_cast<std::uint32_t>(count);
   units[count] = 0;
 }

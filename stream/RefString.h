@@ -1,6 +1,6 @@
-// The library's strings: immutable, shared by reference count, and never raising an error. A copy
-// only counts a reference, so copying an entry or a record cannot run out of memory; only making a
-// string can, and that reports it by its result.
+// The library's strings: immutable once shared, shared by reference count, and never raising an
+// error. A copy only counts a reference, or copies a short string's units, so copying an entry or a
+// record cannot run out of memory; only making a long string can, and that reports it by its result.
 #pragma once
 
 #include <atomic>
@@ -8,18 +8,22 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
 
 template <typename TUnit>
 class TRefString {
-  // Before the units. The length stays in the string itself, so that a text's size is known
-  // without a visit to its memory.
+  // Before a long string's units, in memory of its own.
   struct THeader {
     // 0 marks a literal in static storage, which is never freed.
     std::atomic<std::uint32_t> References;
   };
+  // A string of up to InlineCapacity units keeps them in the string itself, as most interface
+  // texts are: no memory of their own, and no visit to it when the text is copied out.
+  static constexpr std::size_t InlineBytes = 16;
+  static constexpr std::size_t InlineCapacity = InlineBytes / sizeof(TUnit) - 1;
 
  public:
   using TView = std::basic_string_view<TUnit>;
@@ -39,13 +43,16 @@ class TRefString {
     return TLiteral<Size>(text);
   }
   template <std::size_t Size>
-  TRefString(const TLiteral<Size>& literal) noexcept
-      : Block(const_cast<THeader*>(&literal.Header)), Length(static_cast<std::uint32_t>(Size - 1)) {}
+  TRefString(const TLiteral<Size>& literal) noexcept : Length(static_cast<std::uint32_t>(Size - 1)) {
+    if (IsInline())
+      std::memcpy(Storage.Inline, literal.Units, Size * sizeof(TUnit));
+    else
+      Storage.Block = const_cast<THeader*>(&literal.Header);
+  }
 
   TRefString() noexcept = default;
-  TRefString(const TRefString& other) noexcept : Block(other.Block), Length(other.Length) { Retain(); }
-  TRefString(TRefString&& other) noexcept
-      : Block(std::exchange(other.Block, nullptr)), Length(std::exchange(other.Length, 0)) {}
+  TRefString(const TRefString& other) noexcept : Length(other.Length), Storage(other.Storage) { Retain(); }
+  TRefString(TRefString&& other) noexcept : Length(other.Length), Storage(other.Storage) { other.Reset(); }
   TRefString& operator=(const TRefString& other) noexcept {
     TRefString copy(other);
     Swap(copy);
@@ -69,8 +76,8 @@ class TRefString {
   // runs out.
   [[nodiscard]] bool Assign(TView units) noexcept;
   // Replaces the string with `count` units, followed by a terminating zero, that the caller fills
-  // before sharing the string; they hold no set value until then. Null, with the string as it
-  // was, when memory runs out. An empty string needs no memory.
+  // before copying or sharing the string; they hold no set value until then. Null, with the
+  // string as it was, when memory runs out. A short string needs no memory.
   [[nodiscard]] TUnit* UnitsAllocate(std::size_t count) noexcept;
   // The units of a string that its creator has not yet shared, to change them in place; null for
   // the empty string and for a shared one.
@@ -79,16 +86,16 @@ class TRefString {
   void Shorten(std::size_t count) noexcept;
   void Clear() noexcept {
     Release();
-    Block = nullptr;
-    Length = 0;
+    Reset();
   }
 
   TView View() const noexcept { return TView(data(), size()); }
   operator TView() const noexcept { return View(); }
-  // Zero-terminated, never null.
-  const TUnit* data() const noexcept { return Block != nullptr ? Units() : &EmptyUnit; }
+  // Zero-terminated, never null. A short string's units live in the string object itself: valid
+  // while it lives, as with std::basic_string.
+  const TUnit* data() const noexcept { return IsInline() ? Storage.Inline : Units(); }
   std::size_t size() const noexcept { return Length; }
-  bool empty() const noexcept { return size() == 0; }
+  bool empty() const noexcept { return Length == 0; }
   const TUnit* begin() const noexcept { return data(); }
   const TUnit* end() const noexcept { return data() + size(); }
   TUnit operator[](std::size_t index) const noexcept { return data()[index]; }
@@ -107,21 +114,29 @@ class TRefString {
   }
 
  private:
-  TUnit* Units() const noexcept { return reinterpret_cast<TUnit*>(Block + 1); }
+  bool IsInline() const noexcept { return Length <= InlineCapacity; }
+  TUnit* Units() const noexcept { return reinterpret_cast<TUnit*>(Storage.Block + 1); }
   void Retain() noexcept {
     // A literal's count stays 0; a shared block's count is at least 1 while this string holds it.
-    if (Block != nullptr && Block->References.load(std::memory_order_relaxed) != 0)
-      Block->References.fetch_add(1, std::memory_order_relaxed);
+    if (!IsInline() && Storage.Block->References.load(std::memory_order_relaxed) != 0)
+      Storage.Block->References.fetch_add(1, std::memory_order_relaxed);
   }
   void Release() noexcept;
+  // The empty string, without releasing what the string held.
+  void Reset() noexcept {
+    Length = 0;
+    Storage.Inline[0] = 0;
+  }
   void Swap(TRefString& other) noexcept {
-    std::swap(Block, other.Block);
     std::swap(Length, other.Length);
+    std::swap(Storage, other.Storage);
   }
 
-  static constexpr TUnit EmptyUnit = 0;
-  THeader* Block = nullptr;
   std::uint32_t Length = 0;
+  union TStorage {
+    THeader* Block;
+    TUnit Inline[InlineBytes / sizeof(TUnit)] = {};
+  } Storage;
 };
 
 extern template class TRefString<char16_t>;

@@ -1,6 +1,7 @@
 // The streams and the length-prefixed string reader that every loader shares.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -114,15 +115,15 @@ TEST(StreamStringReadTest, AFailingStreamGivesFalseAndLeavesTheText) {
   }
 }
 
-// Copies share the units, so that copying an entry or a record needs no memory; the units are
-// writable only while one string holds them.
+// A long string's copies share its units, so that copying an entry or a record needs no memory;
+// the units are writable only while one string holds them. Shortened far enough, a string keeps
+// its units in itself.
 TEST(RefStringTest, CopiesShareAndOnlyAnUnsharedStringIsWritable) {
+  const std::u16string_view text = u"a long enough text";
   TUnicodeString original;
-  char16_t* units = original.UnitsAllocate(3);
+  char16_t* units = original.UnitsAllocate(text.size());
   ASSERT_NE(units, nullptr);
-  units[0] = u'a';
-  units[1] = u'b';
-  units[2] = u'c';
+  std::copy(text.begin(), text.end(), units);
   EXPECT_EQ(original.UnitsWritable(), units);
   const long before = AllocationCount();
   TUnicodeString copy = original;
@@ -130,38 +131,49 @@ TEST(RefStringTest, CopiesShareAndOnlyAnUnsharedStringIsWritable) {
   EXPECT_EQ(copy.data(), original.data());
   EXPECT_EQ(original.UnitsWritable(), nullptr) << "shared";
   original.Shorten(1);
-  EXPECT_EQ(copy, u"abc") << "a shared string cannot be shortened";
+  EXPECT_EQ(copy, text) << "a shared string cannot be shortened";
   copy.Clear();
   ASSERT_EQ(original.UnitsWritable(), units);
-  original.Shorten(1);
-  EXPECT_EQ(original, u"a");
-  EXPECT_EQ(original.data()[1], u'\0') << "zero-terminated after shortening";
+  original.Shorten(13);
+  EXPECT_EQ(original, u"a long enough");
+  EXPECT_EQ(original.data()[13], u'\0') << "zero-terminated after shortening";
+  original.Shorten(2);
+  EXPECT_EQ(original, u"a ");
+  EXPECT_NE(original.data(), units) << "a short string keeps its units in itself";
+  EXPECT_EQ(original.data()[2], u'\0');
   EXPECT_EQ(TUnicodeString().data()[0], u'\0') << "the empty string is zero-terminated too";
 }
 
-TEST(RefStringTest, ALiteralNeedsNoMemoryAndIsNeverWritable) {
-  static constinit const auto word = TUnicodeString::Literal(u"version");
+TEST(RefStringTest, ShortStringsAndLiteralsNeedNoMemory) {
+  static constinit const auto longWord = TUnicodeString::Literal(u"a literal longer than a short string");
+  static constinit const auto shortWord = TUnicodeString::Literal(u"version");
   const long before = AllocationCount();
-  TUnicodeString text = word;
+  TUnicodeString text = longWord;
   TUnicodeString copy = text;
+  TUnicodeString shortText;
+  EXPECT_TRUE(shortText.Assign(u"\u78BA\u5B9A\u6309\u9215"));
+  TUnicodeString shortCopy = shortText;
+  TUnicodeString literalShort = shortWord;
   EXPECT_EQ(AllocationCount(), before);
-  EXPECT_EQ(copy, u"version");
-  EXPECT_EQ(copy.size(), 7u);
-  EXPECT_EQ(copy.UnitsWritable(), nullptr);
+  EXPECT_EQ(copy, u"a literal longer than a short string");
+  EXPECT_EQ(copy.UnitsWritable(), nullptr) << "a literal is shared by every string that holds it";
+  EXPECT_EQ(shortCopy, u"\u78BA\u5B9A\u6309\u9215");
+  EXPECT_NE(shortCopy.data(), shortText.data());
+  EXPECT_EQ(literalShort, u"version");
 }
 
 TEST(RefStringTest, AnAssignmentWithoutMemoryLeavesTheStringAsItWas) {
-  TUnicodeString text(u"before");
+  TUnicodeString text(u"before the assignment");
   AllocationFailureArm(0, TAllocationFailure::FromThenOn);
-  const bool assigned = text.Assign(u"after");
-  char16_t* allocated = text.UnitsAllocate(4);
+  const bool assigned = text.Assign(u"after the assignment");
+  char16_t* allocated = text.UnitsAllocate(40);
   AllocationFailureDisarm();
   EXPECT_FALSE(assigned);
   EXPECT_EQ(allocated, nullptr);
-  EXPECT_EQ(text, u"before");
+  EXPECT_EQ(text, u"before the assignment");
   // A string assigned from its own units keeps them through the copy.
-  EXPECT_TRUE(text.Assign(text.View().substr(2)));
-  EXPECT_EQ(text, u"fore");
+  EXPECT_TRUE(text.Assign(text.View().substr(7)));
+  EXPECT_EQ(text, u"the assignment");
 }
 
 TEST(ResourceStreamTest, OpensOwnResourceInAnyLetterCase) {
