@@ -21,6 +21,12 @@ namespace {
 std::optional<TProgramInfo> LibraryProgramInfo;
 std::optional<TLocaleInfo> LibraryLocaleInfo;
 std::optional<TLocaleAxisSingle> LibraryLocaleAxisSingle;
+
+void LibraryObjectsFree() {
+  LibraryProgramInfo.reset();
+  LibraryLocaleInfo.reset();
+  LibraryLocaleAxisSingle.reset();
+}
 bool LibraryLocaleAxisSingleLoaded = false;
 bool LibraryInitialized = false;
 
@@ -55,9 +61,7 @@ LOCALE_DLL_EXPORT std::int32_t LOCALE_DLL_CALL LocaleDLLInitialize() {
   LibraryLocaleAxisSingle.emplace();
   LibraryLocaleAxisSingleLoaded = false;
   if (!programInfoRead || !localeInfoRead) {
-    LibraryProgramInfo.reset();
-    LibraryLocaleInfo.reset();
-    LibraryLocaleAxisSingle.reset();
+    LibraryObjectsFree();
     return 0;
   }
   LibraryInitialized = true;
@@ -67,9 +71,7 @@ LOCALE_DLL_EXPORT std::int32_t LOCALE_DLL_CALL LocaleDLLInitialize() {
 LOCALE_DLL_EXPORT std::int32_t LOCALE_DLL_CALL LocaleDLLUnInitialize() {
   const TLibraryLockHold hold;
   if (!LibraryInitialized) return 0;
-  LibraryProgramInfo.reset();
-  LibraryLocaleInfo.reset();
-  LibraryLocaleAxisSingle.reset();
+  LibraryObjectsFree();
   LibraryInitialized = false;
   return 1;
 }

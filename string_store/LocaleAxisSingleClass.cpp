@@ -82,9 +82,8 @@ TMemoryNodeLink TLocaleAxisSingle::MemoryNodeCreate(std::uint32_t ID, std::u16st
 }
 
 bool TLocaleAxisSingle::LookupKeyMake(std::u16string_view TextPoint) {
-  // Sized before it is filled: `TextPoint` may be the key itself, and keeps its units then.
   if (!LookupKey.Resize(TextPoint.size())) return false;
-  if (!TextPoint.empty()) std::memmove(LookupKey.begin(), TextPoint.data(), TextPoint.size() * sizeof(char16_t));
+  if (!TextPoint.empty()) std::memcpy(LookupKey.begin(), TextPoint.data(), TextPoint.size() * sizeof(char16_t));
   TextPointNormalize(LookupKey.begin(), LookupKey.Size());
   return true;
 }
