@@ -26,7 +26,8 @@ T LittleEndianDecode(const std::uint8_t* bytes) {
 }
 
 // Reads sizeof(T) bytes and puts the bytes that arrived into `value` as its low-order bytes; the
-// other bytes of `value` keep what they held. Returns the number of bytes that arrived.
+// other bytes of `value` keep what they held. Returns the number of bytes that arrived; negative,
+// with `value` unchanged, when the stream fails.
 template <typename T>
 std::int64_t StreamValueRead(TStream& stream, T& value) {
   static_assert(std::is_unsigned_v<T>);

@@ -68,4 +68,4 @@ TLocaleStringRecordsWalkEnd LocaleStringRecordsWalk(TStream& Stream, TVisit&& vi
 // One record per entry, in ascending order of the text point keys whatever the order given, so
 // that the loader appends each one at the end of its list; entries with equal keys keep their
 // order. The identifier is written as 64 bits with the high half zero, the text points as given.
-TResourceBytes LocaleStringDataWrite(std::vector<TLocaleStringData> entries);
+TResourceBytes LocaleStringDataWrite(const std::vector<TLocaleStringData>& entries);
