@@ -11,7 +11,7 @@
 #include "host/LocaleDLLFunctions.h"
 #include "platform/LibraryLoad.h"
 #include "platform/LibraryLock.h"
-#include "protocol/LocaleDLLProtocolV2Headers.h"
+#include "include/lclib.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "bench/LocaleLookupVsGettextBenchTables.h"
 #include "host/LocaleDLLFunctions.h"
 #include "platform/LibraryLoad.h"
-#include "protocol/LocaleDLLProtocolV2Headers.h"
+#include "include/lclib.h"
 
 namespace {
 

@@ -19,8 +19,7 @@
 #include "fuzz/FuzzInput.h"
 #include "host/LocaleDLLFunctions.h"
 #include "platform/Platform.h"
-#include "protocol/LocaleDLLExports.h"
-#include "protocol/LocaleDLLProtocolV2Headers.h"
+#include "include/lclib.h"
 #include "stream/ResourceStream.h"
 #include "string_store/LocaleStringDataFormat.h"
 

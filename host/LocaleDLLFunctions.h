@@ -6,8 +6,7 @@
 #include <string>
 
 #include "platform/LibraryLoad.h"
-#include "protocol/LocaleDLLExports.h"
-#include "protocol/LocaleDLLProtocolV2Headers.h"
+#include "include/lclib.h"
 
 struct TLocaleDLLFunctions {
   TLocaleDLLLifecycleFunction ProtocolVersionGet = nullptr;

@@ -63,6 +63,9 @@ typedef struct TLocaleDataRecord {
   unsigned char Unused[12]; /* never read or written */
 } TLocaleDataRecord;
 
+/* IngerearingRelease and ManufactorNameSize / ManufactorNameBuffer are the protocol's own
+ * spellings, which existing hosts use: deliberate, not to be corrected. */
+
 /* LocaleDLLInfoGet, LocaleDLLInfoMode: the program the library belongs to. The codes and the date
  * are 8-bit texts without a terminator; the gaps after them are never written, so a host that
  * zeroes the record finds each text terminated. */
@@ -151,28 +154,53 @@ typedef TLocaleDLLInt32(LCLIB_CALL* TLocaleDLLQueryFunction)(const TLocaleDLLUIn
 
 #ifdef LCLIB_STATIC_ASSERT
 #include <stddef.h>
+#define LCLIB_FIELD_AT(record, field, offset) LCLIB_STATIC_ASSERT(offsetof(record, field) == offset)
 LCLIB_STATIC_ASSERT(sizeof(TLocaleDLLUInt32) == 4);
 LCLIB_STATIC_ASSERT(sizeof(TLocaleDataRecord) == LocaleDataRecordSizeMin);
-LCLIB_STATIC_ASSERT(offsetof(TLocaleDataRecord, TextPointSize) == 4);
-LCLIB_STATIC_ASSERT(offsetof(TLocaleDataRecord, TextPointBuffer) == 8);
-LCLIB_STATIC_ASSERT(offsetof(TLocaleDataRecord, TextSize) == 12);
-LCLIB_STATIC_ASSERT(offsetof(TLocaleDataRecord, TextBuffer) == 16);
+LCLIB_FIELD_AT(TLocaleDataRecord, ID, 0);
+LCLIB_FIELD_AT(TLocaleDataRecord, TextPointSize, 4);
+LCLIB_FIELD_AT(TLocaleDataRecord, TextPointBuffer, 8);
+LCLIB_FIELD_AT(TLocaleDataRecord, TextSize, 12);
+LCLIB_FIELD_AT(TLocaleDataRecord, TextBuffer, 16);
+LCLIB_FIELD_AT(TLocaleDataRecord, Unused, 20);
 LCLIB_STATIC_ASSERT(sizeof(TLocaleDLLInfoRecord) == LocaleDLLInfoRecordSizeMin);
-LCLIB_STATIC_ASSERT(offsetof(TLocaleDLLInfoRecord, QuorvaneProgramCode) == 16);
-LCLIB_STATIC_ASSERT(offsetof(TLocaleDLLInfoRecord, QuorvaneBinaryCode) == 32);
-LCLIB_STATIC_ASSERT(offsetof(TLocaleDLLInfoRecord, ProgramVersionMain) == 48);
-LCLIB_STATIC_ASSERT(offsetof(TLocaleDLLInfoRecord, ProgramStatusSize) == 64);
-LCLIB_STATIC_ASSERT(offsetof(TLocaleDLLInfoRecord, IngerearingRelease) == 72);
-LCLIB_STATIC_ASSERT(offsetof(TLocaleDLLInfoRecord, ProgramDate) == 80);
-LCLIB_STATIC_ASSERT(offsetof(TLocaleDLLInfoRecord, ManufactorNameSize) == 96);
-LCLIB_STATIC_ASSERT(offsetof(TLocaleDLLInfoRecord, ProgramNameSize) == 104);
-LCLIB_STATIC_ASSERT(offsetof(TLocaleDLLInfoRecord, ProgramCodeNameSize) == 112);
-LCLIB_STATIC_ASSERT(offsetof(TLocaleDLLInfoRecord, ProgramTypeSize) == 120);
+LCLIB_FIELD_AT(TLocaleDLLInfoRecord, QuorvaneProductCode, 0);
+LCLIB_FIELD_AT(TLocaleDLLInfoRecord, Gap12, 12);
+LCLIB_FIELD_AT(TLocaleDLLInfoRecord, QuorvaneProgramCode, 16);
+LCLIB_FIELD_AT(TLocaleDLLInfoRecord, Gap28, 28);
+LCLIB_FIELD_AT(TLocaleDLLInfoRecord, QuorvaneBinaryCode, 32);
+LCLIB_FIELD_AT(TLocaleDLLInfoRecord, Gap44, 44);
+LCLIB_FIELD_AT(TLocaleDLLInfoRecord, ProgramVersionMain, 48);
+LCLIB_FIELD_AT(TLocaleDLLInfoRecord, ProgramVersionSecond, 52);
+LCLIB_FIELD_AT(TLocaleDLLInfoRecord, ProgramVersionThird, 56);
+LCLIB_FIELD_AT(TLocaleDLLInfoRecord, ProgramVersionFourth, 60);
+LCLIB_FIELD_AT(TLocaleDLLInfoRecord, ProgramStatusSize, 64);
+LCLIB_FIELD_AT(TLocaleDLLInfoRecord, ProgramStatusBuffer, 68);
+LCLIB_FIELD_AT(TLocaleDLLInfoRecord, IngerearingRelease, 72);
+LCLIB_FIELD_AT(TLocaleDLLInfoRecord, Gap76, 76);
+LCLIB_FIELD_AT(TLocaleDLLInfoRecord, ProgramDate, 80);
+LCLIB_FIELD_AT(TLocaleDLLInfoRecord, Gap90, 90);
+LCLIB_FIELD_AT(TLocaleDLLInfoRecord, ManufactorNameSize, 96);
+LCLIB_FIELD_AT(TLocaleDLLInfoRecord, ManufactorNameBuffer, 100);
+LCLIB_FIELD_AT(TLocaleDLLInfoRecord, ProgramNameSize, 104);
+LCLIB_FIELD_AT(TLocaleDLLInfoRecord, ProgramNameBuffer, 108);
+LCLIB_FIELD_AT(TLocaleDLLInfoRecord, ProgramCodeNameSize, 112);
+LCLIB_FIELD_AT(TLocaleDLLInfoRecord, ProgramCodeNameBuffer, 116);
+LCLIB_FIELD_AT(TLocaleDLLInfoRecord, ProgramTypeSize, 120);
+LCLIB_FIELD_AT(TLocaleDLLInfoRecord, ProgramTypeBuffer, 124);
 LCLIB_STATIC_ASSERT(sizeof(TLocaleInfoNamesRecord) == LocaleInfoNamesRecordSizeMin);
-LCLIB_STATIC_ASSERT(offsetof(TLocaleInfoNamesRecord, NameOnEnglishSize) == 4);
-LCLIB_STATIC_ASSERT(offsetof(TLocaleInfoNamesRecord, NameOnLocalSize) == 12);
-LCLIB_STATIC_ASSERT(offsetof(TLocaleInfoNamesRecord, MicrosoftNameSize) == 20);
+LCLIB_FIELD_AT(TLocaleInfoNamesRecord, ID, 0);
+LCLIB_FIELD_AT(TLocaleInfoNamesRecord, NameOnEnglishSize, 4);
+LCLIB_FIELD_AT(TLocaleInfoNamesRecord, NameOnEnglishBuffer, 8);
+LCLIB_FIELD_AT(TLocaleInfoNamesRecord, NameOnLocalSize, 12);
+LCLIB_FIELD_AT(TLocaleInfoNamesRecord, NameOnLocalBuffer, 16);
+LCLIB_FIELD_AT(TLocaleInfoNamesRecord, MicrosoftNameSize, 20);
+LCLIB_FIELD_AT(TLocaleInfoNamesRecord, MicrosoftNameBuffer, 24);
+LCLIB_FIELD_AT(TLocaleInfoNamesRecord, Unused, 28);
 LCLIB_STATIC_ASSERT(sizeof(TLocaleInfoTranslatedByRecord) == LocaleInfoTranslatedByRecordSizeMin);
+LCLIB_FIELD_AT(TLocaleInfoTranslatedByRecord, TranslatedBy, 0);
+LCLIB_FIELD_AT(TLocaleInfoTranslatedByRecord, Unused, 4);
+#undef LCLIB_FIELD_AT
 #undef LCLIB_STATIC_ASSERT
 #endif
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "stream/RefString.h"
+#include "base/RefString.h"
 
 // The description itself, in record order (the data stores TranslatedBy second, straight after ID).
 // A plain value that the tools use as well: the object keeps its options in this form.

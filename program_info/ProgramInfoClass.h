@@ -5,8 +5,11 @@
 #include <cstdint>
 #include <string_view>
 
-#include "stream/RefString.h"
+#include "base/RefString.h"
 #include "stream/Stream.h"
+
+// The field names of these records are the data format's own and are kept letter for letter,
+// including MainLengtn, Thirdlength, Fourthlength and VersuionOf, which files and tools already use.
 
 // A four-part version; each part is shown with at least its width in decimal digits.
 struct TProgramVersionData {

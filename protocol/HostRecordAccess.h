@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "protocol/LocaleDLLProtocolV2Headers.h"
+#include "include/lclib.h"
 
 inline std::uint32_t HostFieldRead(const std::uint8_t* record, std::size_t offset) {
   std::uint32_t value;

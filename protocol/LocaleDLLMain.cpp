@@ -1,7 +1,7 @@
 // The library's main module: the library-wide state and the six exports of protocol version 2.
-#include "protocol/LocaleDLLExports.h"
-
 #include <optional>
+
+#include "include/lclib.h"
 
 #include "locale_info/LocaleInfoClass.h"
 #include "platform/LibraryEntry.h"
@@ -9,7 +9,6 @@
 #include "platform/Platform.h"
 #include "program_info/ProgramInfoClass.h"
 #include "program_info/ProgramInfoDataFormat.h"
-#include "protocol/LocaleDLLProtocolV2Headers.h"
 #include "protocol/LocaleDLLQueryFrame.h"
 #include "protocol/LocaleDLLRecordWrite.h"
 #include "stream/ResourceStream.h"
@@ -30,23 +29,21 @@ void LibraryObjectsFree() {
 bool LibraryLocaleAxisSingleLoaded = false;
 bool LibraryInitialized = false;
 
-constexpr std::int32_t ProtocolVersion = 2;
-
-constexpr TLocaleDLLQueryMode LocaleDLLInfoModes[] = {{0, LocaleDLLInfoRecordSizeMin}};
-constexpr TLocaleDLLQueryMode LocaleInfoModes[] = {{0, LocaleInfoNamesRecordSizeMin},
-                                                   {1, LocaleInfoTranslatedByRecordSizeMin}};
-constexpr TLocaleDLLQueryMode LocaleDataModes[] = {{0, LocaleDataRecordSizeMin}};
+constexpr TLocaleDLLQueryMode LocaleDLLInfoModes[] = {{LocaleDLLInfoMode, LocaleDLLInfoRecordSizeMin}};
+constexpr TLocaleDLLQueryMode LocaleInfoModes[] = {{LocaleInfoNamesMode, LocaleInfoNamesRecordSizeMin},
+                                                   {LocaleInfoTranslatedByMode, LocaleInfoTranslatedByRecordSizeMin}};
+constexpr TLocaleDLLQueryMode LocaleDataModes[] = {{LocaleDataMode, LocaleDataRecordSizeMin}};
 
 }  // namespace
 
 void LibraryProcessAttach() { LibraryInitialized = false; }
 
-LOCALE_DLL_EXPORT std::int32_t LOCALE_DLL_CALL LocaleDLLProtocolVersionGet() {
+TLocaleDLLInt32 LCLIB_CALL LocaleDLLProtocolVersionGet() {
   const TLibraryLockHold hold;
-  return ProtocolVersion;
+  return LocaleDLLProtocolVersion;
 }
 
-LOCALE_DLL_EXPORT std::int32_t LOCALE_DLL_CALL LocaleDLLInitialize() {
+TLocaleDLLInt32 LCLIB_CALL LocaleDLLInitialize() {
   const TLibraryLockHold hold;
   if (LibraryInitialized) return 0;
   // Memory running out leaves the library not initialised, with nothing half built. A load that
@@ -68,7 +65,7 @@ LOCALE_DLL_EXPORT std::int32_t LOCALE_DLL_CALL LocaleDLLInitialize() {
   return 1;
 }
 
-LOCALE_DLL_EXPORT std::int32_t LOCALE_DLL_CALL LocaleDLLUnInitialize() {
+TLocaleDLLInt32 LCLIB_CALL LocaleDLLUnInitialize() {
   const TLibraryLockHold hold;
   if (!LibraryInitialized) return 0;
   LibraryObjectsFree();
@@ -76,10 +73,8 @@ LOCALE_DLL_EXPORT std::int32_t LOCALE_DLL_CALL LocaleDLLUnInitialize() {
   return 1;
 }
 
-LOCALE_DLL_EXPORT std::int32_t LOCALE_DLL_CALL LocaleDLLInfoGet(const std::uint32_t* Mode,
-                                                                const std::uint32_t* RecordAddress,
-                                                                const std::uint32_t* RecordSize,
-                                                                std::uint32_t* ErrorCode) {
+TLocaleDLLInt32 LCLIB_CALL LocaleDLLInfoGet(const TLocaleDLLUInt32* Mode, const TLocaleDLLAddress* RecordAddress,
+                           const TLocaleDLLUInt32* RecordSize, TLocaleDLLUInt32* ErrorCode) {
   const TLibraryLockHold hold;
   return LocaleDLLQueryRun(LibraryInitialized, LocaleDLLInfoModes, TLocaleDLLErrorCodeWrite::OnSuccess, Mode,
                            RecordAddress, RecordSize, ErrorCode, [](std::uint32_t, std::uint8_t* record) {
@@ -95,10 +90,8 @@ LOCALE_DLL_EXPORT std::int32_t LOCALE_DLL_CALL LocaleDLLInfoGet(const std::uint3
                            });
 }
 
-LOCALE_DLL_EXPORT std::int32_t LOCALE_DLL_CALL LocaleInfoGet(const std::uint32_t* Mode,
-                                                             const std::uint32_t* RecordAddress,
-                                                             const std::uint32_t* RecordSize,
-                                                             std::uint32_t* ErrorCode) {
+TLocaleDLLInt32 LCLIB_CALL LocaleInfoGet(const TLocaleDLLUInt32* Mode, const TLocaleDLLAddress* RecordAddress,
+                           const TLocaleDLLUInt32* RecordSize, TLocaleDLLUInt32* ErrorCode) {
   const TLibraryLockHold hold;
   return LocaleDLLQueryRun(LibraryInitialized, LocaleInfoModes, TLocaleDLLErrorCodeWrite::OnSuccess, Mode,
                            RecordAddress, RecordSize, ErrorCode, [](std::uint32_t mode, std::uint8_t* record) {
@@ -110,10 +103,8 @@ LOCALE_DLL_EXPORT std::int32_t LOCALE_DLL_CALL LocaleInfoGet(const std::uint32_t
                            });
 }
 
-LOCALE_DLL_EXPORT std::int32_t LOCALE_DLL_CALL LocaleDataGet(const std::uint32_t* Mode,
-                                                             const std::uint32_t* RecordAddress,
-                                                             const std::uint32_t* RecordSize,
-                                                             std::uint32_t* ErrorCode) {
+TLocaleDLLInt32 LCLIB_CALL LocaleDataGet(const TLocaleDLLUInt32* Mode, const TLocaleDLLAddress* RecordAddress,
+                           const TLocaleDLLUInt32* RecordSize, TLocaleDLLUInt32* ErrorCode) {
   const TLibraryLockHold hold;
   return LocaleDLLQueryRun(LibraryInitialized, LocaleDataModes, TLocaleDLLErrorCodeWrite::Never, Mode, RecordAddress,
                            RecordSize, ErrorCode, [](std::uint32_t, std::uint8_t* record) {

@@ -6,7 +6,7 @@
 
 #include "protocol/CallerStringCopy.h"
 #include "protocol/HostRecordAccess.h"
-#include "protocol/LocaleDLLProtocolV2Headers.h"
+#include "include/lclib.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include <cstdint>
-#include "stream/RefString.h"
+#include "base/RefString.h"
 #include "stream/Stream.h"
 
 // Why a length-prefixed string was read as empty, for the tools that explain damaged data.

@@ -9,7 +9,7 @@
 #include "stream/Stream.h"
 #include "string_store/LocaleAxisSingleClassHeaders.h"
 #include "string_store/LocaleAxisSingleIndex.h"
-#include "string_store/MemoryArray.h"
+#include "base/MemoryArray.h"
 #include "string_store/MemoryNodeArena.h"
 
 // Text points are kept, ordered and matched in upper case (their key); entries handed out carry
@@ -72,17 +72,6 @@ class TLocaleAxisSingle {
   // is not 0. The cursor moves as in LocaleDataGetAuto. Null on a miss, or when memory for the key
   // runs out. The entry stays the store's: valid until the next add, load or destruction.
   const TLocaleStringData* LocaleDataFind(std::uint32_t ID, const std::uint8_t* TextPointBytes, std::size_t Count);
-
-  // Makes a text point its key, in place: upper-cased code unit for code unit, the form in which
-  // the store orders, keeps and matches text points. The packer sorts its records by it.
-  static void TextPointNormalize(char16_t* Units, std::size_t Count);
-  // The key as a string of its own, for tools and tests; raises std::bad_alloc when memory runs out,
-  // so the library's own code never uses it.
-  static std::u16string TextPointNormalize(std::u16string_view TextPoint) {
-    std::u16string key(TextPoint);
-    TextPointNormalize(key.data(), key.size());
-    return key;
-  }
 
   // True after the last load read its stream to the end.
   bool LoadedFromStream() const;

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "stream/RefString.h"
+#include "base/RefString.h"
 
 // One locale string entry. A plain value whose copies share their strings, so that copying one
 // cannot fail. ID 0 means "no identifier".

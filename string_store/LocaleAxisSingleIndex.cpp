@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "string_store/TextPointKeyCompare.h"
+#include "base/TextPointKey.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "string_store/LocaleAxisSingleClassHeaders.h"
-#include "string_store/MemoryArray.h"
+#include "base/MemoryArray.h"
 
 class TLocaleAxisSingleIndex {
  public:

@@ -4,14 +4,14 @@
 #include <string>
 #include <utility>
 
-#include "string_store/LocaleAxisSingleClass.h"
+#include "base/TextPointKey.h"
 
 TResourceBytes LocaleStringDataWrite(const std::vector<TLocaleStringData>& entries) {
   // Each key made once, not once per comparison.
   std::vector<std::pair<std::u16string, std::size_t>> order;
   order.reserve(entries.size());
   for (std::size_t index = 0; index < entries.size(); ++index)
-    order.emplace_back(TLocaleAxisSingle::TextPointNormalize(entries[index].TextPoint), index);
+    order.emplace_back(TextPointNormalize(entries[index].TextPoint), index);
   std::stable_sort(order.begin(), order.end(),
                    [](const auto& left, const auto& right) { return left.first < right.first; });
   TResourceBytes bytes;

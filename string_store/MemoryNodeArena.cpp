@@ -4,7 +4,7 @@
 #include <limits>
 #include <new>
 
-#include "stream/MemoryBlock.h"
+#include "base/MemoryBlock.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstddef>
 
 #include "string_store/LocaleAxisSingleClassHeaders.h"
-#include "string_store/MemoryArray.h"
+#include "base/MemoryArray.h"
 
 class TMemoryNodeArena {
  public:

@@ -24,8 +24,10 @@ plant() {
     failures=$((failures + 1))
   fi
 }
-plant platform PlatformLinux.cpp '#include "protocol/LocaleDLLExports.h"' "the bottom reaching the top"
+plant platform PlatformLinux.cpp '#include "protocol/LocaleDLLQueryFrame.h"' "the bottom reaching the top"
 plant stream MemoryStream.cpp '#include "string_store/LocaleAxisSingleClass.h"' "one module up"
+plant base RefString.cpp '#include "stream/Stream.h"' "a base type reaching the streams"
+plant host LocaleDLLFunctions.cpp '#include "protocol/HostRecordAccess.h"' "the host side reaching the library's protocol"
 plant string_store LocaleAxisSingleClass.cpp '#include "locale_info/LocaleInfoClass.h"' "a peer"
 plant protocol LocaleDLLMain.cpp '#include "host/LocaleDLLFunctions.h"' "the library reaching the host side"
 plant host LocaleDLLFunctions.cpp '#include "tools/Diagnostic.h"' "the host side reaching the tools"

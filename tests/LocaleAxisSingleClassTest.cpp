@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "base/TextPointKey.h"
 #include "stream/MemoryStream.h"
 #include "tests/support/AllocationFailure.h"
 #include "tests/support/ByteWriter.h"
@@ -424,7 +425,7 @@ TEST(LocaleAxisSingleTest, LookupsShareTheEntryAndLeaveTheEmptyEntryWhenMemoryRu
     AllocationFailureDisarm();
     if (found) {
       EXPECT_GT(failing, 0) << "the longer key needed no memory";
-      EXPECT_EQ(data, (TLocaleStringData{0, TLocaleAxisSingle::TextPointNormalize(longer), LongText}));
+      EXPECT_EQ(data, (TLocaleStringData{0, TextPointNormalize(longer), LongText}));
       break;
     }
     EXPECT_EQ(data, TLocaleStringData{}) << "allocation " << failing;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/TextPointKey.h"
 #include "stream/MemoryStream.h"
 #include "string_store/LocaleAxisSingleClass.h"
 #include "tests/support/ByteWriter.h"
@@ -29,7 +30,7 @@ class TListModel {
   }
 
   void Add(std::uint32_t id, const std::u16string& textPoint, const std::u16string& text) {
-    const std::u16string key = TLocaleAxisSingle::TextPointNormalize(textPoint);
+    const std::u16string key = TextPointNormalize(textPoint);
     // From the first entry node (the head node when there is none): on while the node is not
     // the last and its key is less; the last node takes the new one after it unless its key is
     // greater; any other node takes it before itself.
@@ -43,7 +44,7 @@ class TListModel {
 
   // The walk from the cursor; the found position, or -1.
   int TextPointFind(const std::u16string& textPoint) {
-    const std::u16string key = TLocaleAxisSingle::TextPointNormalize(textPoint);
+    const std::u16string key = TextPointNormalize(textPoint);
     if (key.empty()) return -1;
     if (Cursor < 0) Cursor = 0;
     if (List[Cursor].TextPoint < key) {
@@ -149,8 +150,8 @@ void ScriptRun(std::uint32_t seed, int operations, TScriptCounts& counts) {
         records.push_back({IdentifierMake(random), TextPointMake(random), TextMake(random)});
       if (random() % 2 == 0)
         std::stable_sort(records.begin(), records.end(), [](const auto& left, const auto& right) {
-          return TLocaleAxisSingle::TextPointNormalize(left.TextPoint) <
-                 TLocaleAxisSingle::TextPointNormalize(right.TextPoint);
+          return TextPointNormalize(left.TextPoint) <
+                 TextPointNormalize(right.TextPoint);
         });
       // The last record may be cut anywhere inside: the load stops before it.
       const bool cutShort = !records.empty() && random() % 4 == 0;

@@ -3,7 +3,7 @@
 // test host can make it fail; the DLL carries its own run-time library.
 #include <gtest/gtest.h>
 
-#include "protocol/LocaleDLLProtocolV2Headers.h"
+#include "include/lclib.h"
 #include "tests/support/AllocationFailure.h"
 #include "tests/support/LocaleDLLHost.h"
 

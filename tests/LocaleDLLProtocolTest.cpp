@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "protocol/LocaleDLLProtocolV2Headers.h"
+#include "include/lclib.h"
 #include "tests/support/LocaleDLLHost.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
-#include "protocol/LocaleDLLProtocolV2Headers.h"
+#include "include/lclib.h"
 #include "stream/ResourceStream.h"
 #include "string_store/LocaleStringDataFormat.h"
 #include "tests/support/LocaleDLLHost.h"

@@ -10,7 +10,7 @@
 
 #include "stream/FileStream.h"
 #include "stream/MemoryStream.h"
-#include "stream/RefString.h"
+#include "base/RefString.h"
 #include "stream/ResourceStream.h"
 #include "stream/StreamStringRead.h"
 #include "stream/StreamValueRead.h"

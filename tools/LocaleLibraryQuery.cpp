@@ -5,7 +5,7 @@
 
 #include "host/LocaleDLLFunctions.h"
 #include "platform/LibraryLoad.h"
-#include "protocol/LocaleDLLProtocolV2Headers.h"
+#include "include/lclib.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <map>
 #include <set>
 
-#include "string_store/LocaleAxisSingleClass.h"
+#include "base/TextPointKey.h"
 #include "tools/TextEscape.h"
 #include "tools/TextMarks.h"
 #include "tools/Utf8Text.h"
@@ -83,13 +83,13 @@ TReferenceCounts ReferenceCheck(const TStringsFile& language, const TStringsFile
   std::map<std::u16string, const TStringsSourceEntry*> referenceByKey;
   std::map<std::uint32_t, const TStringsSourceEntry*> referenceByIdentifier;
   for (const TStringsSourceEntry& entry : reference.Entries) {
-    referenceByKey.emplace(TLocaleAxisSingle::TextPointNormalize(entry.Data.TextPoint), &entry);
+    referenceByKey.emplace(TextPointNormalize(entry.Data.TextPoint), &entry);
     referenceByIdentifier.emplace(entry.Data.ID, &entry);
   }
   TReferenceCounts counts;
   std::set<const TStringsSourceEntry*> present;
   for (const TStringsSourceEntry& entry : language.Entries) {
-    const auto byKey = referenceByKey.find(TLocaleAxisSingle::TextPointNormalize(entry.Data.TextPoint));
+    const auto byKey = referenceByKey.find(TextPointNormalize(entry.Data.TextPoint));
     if (byKey == referenceByKey.end()) {
       const auto byIdentifier = referenceByIdentifier.find(entry.Data.ID);
       std::string expected = "a text point of " + reference.Path;

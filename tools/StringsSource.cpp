@@ -7,7 +7,7 @@
 
 #include <utf8cpp/utf8.h>
 
-#include "string_store/LocaleAxisSingleClass.h"
+#include "base/TextPointKey.h"
 #include "tools/TextEscape.h"
 #include "tools/Utf8Text.h"
 
@@ -95,7 +95,7 @@ void TStringsLineReader::LineRead(std::string_view line, std::size_t lineNumber,
              "each identifier once");
   }
   if (textPoint) {
-    const auto [first, added] = KeyLines.emplace(TLocaleAxisSingle::TextPointNormalize(*textPoint), lineNumber);
+    const auto [first, added] = KeyLines.emplace(TextPointNormalize(*textPoint), lineNumber);
     if (!added)
       Report(lineNumber,
              "text point \"" + std::string(columns[1]) + "\" is used again, letter case ignored (first on line " +

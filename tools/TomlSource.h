@@ -10,7 +10,7 @@
 
 #include <toml++/toml.h>
 
-#include "stream/RefString.h"
+#include "base/RefString.h"
 #include "tools/Diagnostic.h"
 
 // The document, or no value with a diagnostic when `text` is not valid TOML.

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <map>
 
-#include "string_store/LocaleAxisSingleClass.h"
+#include "base/TextPointKey.h"
 #include "tools/LanguageFolder.h"
 #include "tools/LocaleSource.h"
 #include "tools/LocaleTags.h"
@@ -57,14 +57,14 @@ bool ExchangeDocumentRead(const std::string& languageFolder, const std::string& 
     for (TDiagnostic& finding : findings)
       if (!finding.Warning) diagnostics.push_back(std::move(finding));
     for (const TStringsSourceEntry& entry : strings.Entries)
-      translations.emplace(TLocaleAxisSingle::TextPointNormalize(entry.Data.TextPoint), entry.Data.Text);
+      translations.emplace(TextPointNormalize(entry.Data.TextPoint), entry.Data.Text);
   }
   for (const TStringsSourceEntry& entry : referenceStrings.Entries) {
     if (entry.Data.Text.empty()) {
       document.EmptyInSource.push_back(entry.Data);
       continue;
     }
-    const auto found = translations.find(TLocaleAxisSingle::TextPointNormalize(entry.Data.TextPoint));
+    const auto found = translations.find(TextPointNormalize(entry.Data.TextPoint));
     TExchangeUnit unit{entry.Data, std::nullopt};
     if (found != translations.end() && !found->second.empty()) unit.Translation = found->second;
     document.Units.push_back(std::move(unit));
@@ -92,7 +92,7 @@ std::optional<std::string> ExchangeImport(const std::string& file, const std::ve
 
   std::map<std::u16string, const TStringsSourceEntry*> referenceByKey;
   for (const TStringsSourceEntry& entry : entries)
-    referenceByKey.emplace(TLocaleAxisSingle::TextPointNormalize(entry.Data.TextPoint), &entry);
+    referenceByKey.emplace(TextPointNormalize(entry.Data.TextPoint), &entry);
   const auto report = [&](std::size_t line, std::string what, std::string expected, bool warning) {
     diagnostics.push_back({file, line, std::move(what), std::move(expected), warning});
   };
@@ -105,7 +105,7 @@ std::optional<std::string> ExchangeImport(const std::string& file, const std::ve
       continue;
     }
     const std::string textPoint = "\"" + Utf8(*message.TextPoint) + "\"";
-    const auto found = referenceByKey.find(TLocaleAxisSingle::TextPointNormalize(*message.TextPoint));
+    const auto found = referenceByKey.find(TextPointNormalize(*message.TextPoint));
     if (found == referenceByKey.end()) {
       report(message.Line, "context " + textPoint + " is not a text point of " + reference.Strings,
              "a text point of the reference", false);

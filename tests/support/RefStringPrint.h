@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <ostream>
 
-#include "stream/RefString.h"
+#include "base/RefString.h"
 
 inline void PrintTo(const TUnicodeString& text, std::ostream* out) {
   *out << '"';

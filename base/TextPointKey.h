@@ -1,11 +1,27 @@
-// Ordinal comparison of text point keys, code unit by code unit as unsigned 16-bit numbers, a
-// shorter key before its extensions; quick over the long prefixes that keys of one window share.
+// The text point key: a text point upper-cased code unit for code unit, the form in which the
+// store orders, keeps and matches text points and the packer sorts its records; and the ordinal
+// comparison of keys.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <string_view>
+
+// Makes a text point its key, in place; the length never changes.
+void TextPointNormalize(char16_t* Units, std::size_t Count);
+
+// The key as a string of its own, for tools and tests; raises std::bad_alloc when memory runs out,
+// so the library's own code never uses it.
+inline std::u16string TextPointNormalize(std::u16string_view TextPoint) {
+  std::u16string key(TextPoint);
+  TextPointNormalize(key.data(), key.size());
+  return key;
+}
+
+// Code unit by code unit as unsigned 16-bit numbers, a shorter key before its extensions; quick
+// over the long prefixes that keys of one window share.
 
 // Negative, zero or positive as `left` sorts before, equal to or after `right`.
 inline int TextPointKeyCompare(std::u16string_view left, std::u16string_view right) {

@@ -1,10 +1,10 @@
-#include "stream/RefString.h"
+#include "base/RefString.h"
 
 #include <cstring>
 #include <limits>
 #include <new>
 
-#include "stream/MemoryBlock.h"
+#include "base/MemoryBlock.h"
 
 template <typename TUnit>
 void TRefString<TUnit>::Release() noexcept {

@@ -8,7 +8,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "stream/MemoryBlock.h"
+#include "base/MemoryBlock.h"
 
 template <typename T>
 class TMemoryArray {

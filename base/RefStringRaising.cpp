@@ -1,7 +1,7 @@
 // The forms of the library's strings that raise std::bad_alloc, for tools and tests.
 #include <new>
 
-#include "stream/RefString.h"
+#include "base/RefString.h"
 
 template <typename TUnit>
 TRefString<TUnit>::TRefString(TView units) {

@@ -1,6 +1,6 @@
 // Through the replaceable, non-raising operator new: a test host can make any allocation fail, and
 // a locale DLL supplies its own, small one.
-#include "stream/MemoryBlock.h"
+#include "base/MemoryBlock.h"
 
 #include <new>
 
