@@ -11,7 +11,7 @@
 #include <string>
 
 #include "bench/BenchTable.h"
-#include "tools/TextEscape.h"
+#include "tools/common/TextEscape.h"
 
 namespace {
 

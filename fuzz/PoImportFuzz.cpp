@@ -5,7 +5,7 @@
 
 #define FUZZ_TARGET_NAME "PoImportFuzz"
 #include "TranslationImportFuzz.h"
-#include "tools/PoExchange.h"
+#include "tools/exchange/PoExchange.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // The library reads PO files from a path only.

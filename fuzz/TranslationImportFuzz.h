@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/TranslationExchange.h"
+#include "tools/exchange/TranslationExchange.h"
 
 // The target's own folder under the temporary one, made on the first call; the same on every
 // run, since libFuzzer ends a timed run without the process's exit handlers.

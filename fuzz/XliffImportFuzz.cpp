@@ -6,7 +6,7 @@
 
 #define FUZZ_TARGET_NAME "XliffImportFuzz"
 #include "TranslationImportFuzz.h"
-#include "tools/XliffExchange.h"
+#include "tools/exchange/XliffExchange.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);

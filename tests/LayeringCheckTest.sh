@@ -31,7 +31,10 @@ plant host LocaleDLLFunctions.cpp '#include "protocol/HostRecordAccess.h"' "the 
 plant string_store LocaleAxisSingleClass.cpp '#include "locale_info/LocaleInfoClass.h"' "a peer"
 plant protocol LocaleDLLMain.cpp '#include "host/LocaleDLLFunctions.h"' "the library reaching the host side"
 plant host LocaleDLLFunctions.cpp '#include "tools/Diagnostic.h"' "the host side reaching the tools"
-plant tools StringsSource.cpp '#include "tests/support/ByteWriter.h"' "a module reaching the tests"
+plant tools sources/StringsSource.cpp '#include "tests/support/ByteWriter.h"' "a module reaching the tests"
+plant tools sources/StringsSource.cpp '#include "tools/checks/ReferenceCheck.h"' "a tools group reaching a later one"
+plant tools common/Utf8Text.cpp '#include "tools/query/QueryReport.h"' "the tools' shared helpers reaching a command's group"
+plant tools checks/ReferenceCheck.cpp '#include "tools/exchange/PoExchange.h"' "a tools group reaching a peer"
 plant program_info FileHeaderCheck.cpp '#include <windows.h>' "a system header outside platform/"
 plant locale_info LocaleInfoClass.cpp '#ifdef _WIN32' "a platform conditional outside platform/"
 [ "$failures" -eq 0 ]

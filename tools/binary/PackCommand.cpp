@@ -1,0 +1,50 @@
+#include "tools/binary/BinaryCommands.h"
+
+#include "locale_info/LocaleInfoDataFormat.h"
+#include "program_info/ProgramInfoDataFormat.h"
+#include "string_store/LocaleStringDataFormat.h"
+#include "tools/binary/VersionRc.h"
+#include "tools/checks/SourcesCheck.h"
+#include "tools/common/OutputFiles.h"
+
+namespace {
+
+struct TPackOptions {
+  TSourcePaths Paths;
+  std::string Output;
+};
+
+std::vector<std::uint8_t> TextBytes(const std::string& text) { return {text.begin(), text.end()}; }
+
+int PackRun(const TPackOptions& options, std::ostream&, std::ostream& err) {
+  TSourcePaths paths = options.Paths;
+  if (!SourcePathsComplete(paths, err)) return LctoolExitUsage;
+  TDiagnostics diagnostics;
+  const TSources sources = SourcesRead(paths, diagnostics);
+  DiagnosticsPrint(diagnostics, err);
+  if (SourcesFail(paths, sources)) return LctoolExitData;
+  const std::vector<TOutputFile> files = {
+      {"LocaleAxisSingle.bin", LocaleStringDataWrite(sources.Strings).Bytes()},
+      {"LocaleInfo.bin", LocaleInfoDataWrite(sources.Locale).Bytes()},
+      {"ProgramInfo.bin", ProgramInfoDataWrite(sources.Program).Bytes()},
+      {"version.rc", TextBytes(VersionRcWrite(sources.Program, sources.Locale))},
+  };
+  std::string error;
+  if (!OutputFilesWrite(options.Output, files, error)) {
+    err << error << "\n";
+    return LctoolExitData;
+  }
+  return 0;
+}
+
+}  // namespace
+
+void PackCommandAdd(CLI::App& app, TLctoolCommandRun& run) {
+  auto options = std::make_shared<TPackOptions>();
+  CLI::App* pack = app.add_subcommand("pack",
+                                      "Verify the sources and write LocaleAxisSingle.bin, LocaleInfo.bin, "
+                                      "ProgramInfo.bin and version.rc; nothing is written when a source has an error.");
+  SourceOptionsAdd(*pack, options->Paths);
+  pack->add_option("--output", options->Output, "folder that receives the four files")->required();
+  LctoolCommandRunSet(*pack, run, options, PackRun);
+}

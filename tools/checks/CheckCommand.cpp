@@ -1,0 +1,33 @@
+#include "tools/checks/CheckCommands.h"
+
+#include "tools/checks/SourcesCheck.h"
+
+namespace {
+
+int CheckRun(TSourcePaths paths, std::ostream& out, std::ostream& err) {
+  if (!SourcePathsComplete(paths, err)) return LctoolExitUsage;
+  TDiagnostics diagnostics;
+  const TSources sources = SourcesRead(paths, diagnostics);
+  DiagnosticsPrint(diagnostics, err);
+  out << sources.Strings.size() << (sources.Strings.size() == 1 ? " string, " : " strings, ") << sources.Errors
+      << (sources.Errors == 1 ? " error, " : " errors, ") << sources.Warnings
+      << (sources.Warnings == 1 ? " warning" : " warnings");
+  if (sources.Counts.Untranslated != 0) out << " (" << sources.Counts.Untranslated << " untranslated)";
+  out << "\n";
+  return SourcesFail(paths, sources) ? LctoolExitData : 0;
+}
+
+}  // namespace
+
+void CheckCommandAdd(CLI::App& app, TLctoolCommandRun& run) {
+  auto paths = std::make_shared<TSourcePaths>();
+  CLI::App* check = app.add_subcommand(
+      "check",
+      "Verify the sources as pack does and write nothing; against a reference, also report what the host will never "
+      "ask for (errors) and what differs from the source texts (warnings). Ends with a line such as \"550 strings, "
+      "0 errors, 2 warnings\".");
+  SourceOptionsAdd(*check, *paths);
+  LctoolCommandRunSet(*check, run, paths, [](const TSourcePaths& options, std::ostream& out, std::ostream& err) {
+    return CheckRun(options, out, err);
+  });
+}

@@ -1,0 +1,95 @@
+#include "tools/checks/LanguageStatus.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "tools/common/JsonText.h"
+#include "tools/sources/LanguageFolder.h"
+#include "tools/sources/LocaleSource.h"
+#include "tools/checks/ReferenceCheck.h"
+#include "tools/common/Utf8Text.h"
+
+TStatusReport LanguageStatusCollect(const std::filesystem::path& resources, const std::filesystem::path& reference,
+                                    TDiagnostics& diagnostics) {
+  TStatusReport report;
+  report.Reference = reference.string();
+  const TStringsFile referenceStrings = StringsFileRead((reference / "strings.tsv").string(), diagnostics);
+  report.Strings = referenceStrings.Entries.size();
+
+  std::vector<std::filesystem::path> folders;
+  std::error_code failure;
+  for (const auto& item : std::filesystem::directory_iterator(resources, failure)) {
+    std::error_code ignored;
+    if (item.is_directory(ignored) && LanguageCodeIs(item.path().filename().string()) &&
+        !std::filesystem::equivalent(item.path(), reference, ignored))
+      folders.push_back(item.path());
+  }
+  if (failure) diagnostics.push_back({resources.string(), 0, "cannot be listed: " + failure.message(), "a folder"});
+  std::sort(folders.begin(), folders.end());
+
+  for (const auto& folder : folders) {
+    const TLanguageFolder paths = LanguageFolderResolve(folder);
+    TDiagnostics findings;
+    TLanguageStatus status;
+    status.Code = paths.Code;
+    if (const auto text = FileTextRead(paths.Locale, findings)) {
+      TLocaleInfoData locale;
+      LocaleSourceParse(*text, paths.Locale, locale, findings);
+      bool lossless = true;
+      status.Name = Utf16Encode(locale.NameOnEnglish, lossless);
+    }
+    const TStringsFile strings = StringsFileRead(paths.Strings, findings);
+    const TReferenceCounts counts = ReferenceCheck(strings, referenceStrings, findings);
+    status.Translated = counts.Translated;
+    status.Untranslated = counts.Untranslated;
+    for (const TDiagnostic& finding : findings) ++(finding.Warning ? status.Warnings : status.Errors);
+    report.Languages.push_back(status);
+  }
+  return report;
+}
+
+std::size_t LanguageStatusPercent(const TLanguageStatus& status, std::size_t strings) {
+  return strings == 0 ? 100 : std::min<std::size_t>(100, status.Translated * 100 / strings);
+}
+
+namespace {
+
+std::string Left(const std::string& text, std::size_t width) {
+  return text + std::string(width > text.size() ? width - text.size() : 0, ' ');
+}
+
+std::string Right(const std::string& text, std::size_t width) {
+  return std::string(width > text.size() ? width - text.size() : 0, ' ') + text;
+}
+
+}  // namespace
+
+std::string StatusReportText(const TStatusReport& report) {
+  std::size_t nameWidth = 4;
+  for (const TLanguageStatus& status : report.Languages) nameWidth = std::max(nameWidth, status.Name.size());
+  std::string text = "Reference: " + report.Reference + ", " + std::to_string(report.Strings) + " strings\n";
+  text += "Language  " + Left("Name", nameWidth) + "  Translated  Untranslated  Warnings  Errors   Done\n";
+  for (const TLanguageStatus& status : report.Languages)
+    text += Left(status.Code, 8) + "  " + Left(status.Name, nameWidth) + "  " +
+            Right(std::to_string(status.Translated), 10) + "  " + Right(std::to_string(status.Untranslated), 12) +
+            "  " + Right(std::to_string(status.Warnings), 8) + "  " + Right(std::to_string(status.Errors), 6) + "  " +
+            Right(std::to_string(LanguageStatusPercent(status, report.Strings)), 3) + " %\n";
+  return text;
+}
+
+std::string StatusReportJson(const TStatusReport& report) {
+  const auto quote = [](const std::string& text) { return JsonQuote(std::u16string(text.begin(), text.end())); };
+  std::string json = "{\n  \"reference\": " + quote(report.Reference) +
+                     ",\n  \"strings\": " + std::to_string(report.Strings) + ",\n  \"languages\": [";
+  for (std::size_t index = 0; index < report.Languages.size(); ++index) {
+    const TLanguageStatus& status = report.Languages[index];
+    std::size_t badOffset = 0;
+    json += std::string(index == 0 ? "" : ",") + "\n    {\"code\": " + quote(status.Code) +
+            ", \"name\": " + JsonQuote(Utf8Decode(status.Name, badOffset).value_or(u"")) +
+            ", \"translated\": " + std::to_string(status.Translated) +
+            ", \"untranslated\": " + std::to_string(status.Untranslated) +
+            ", \"warnings\": " + std::to_string(status.Warnings) + ", \"errors\": " + std::to_string(status.Errors) +
+            ", \"percent\": " + std::to_string(LanguageStatusPercent(status, report.Strings)) + "}";
+  }
+  return json + (report.Languages.empty() ? "]\n}\n" : "\n  ]\n}\n");
+}

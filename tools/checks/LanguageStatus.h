@@ -1,0 +1,35 @@
+// How far each language folder is translated, against the reference language.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tools/common/Diagnostic.h"
+
+struct TLanguageStatus {
+  std::string Code;
+  std::string Name;  // NameOnEnglish of its locale.toml
+  std::size_t Translated = 0;
+  std::size_t Untranslated = 0;
+  std::size_t Warnings = 0;
+  std::size_t Errors = 0;  // faults of its sources and against the reference
+};
+
+struct TStatusReport {
+  std::string Reference;
+  std::size_t Strings = 0;  // of the reference
+  std::vector<TLanguageStatus> Languages;
+};
+
+// Every <four hex digits>/ folder of `resources` but the reference, in order of code. The
+// reference's own faults land in `diagnostics`; a language's are counted, not listed.
+TStatusReport LanguageStatusCollect(const std::filesystem::path& resources, const std::filesystem::path& reference,
+                                    TDiagnostics& diagnostics);
+
+// Translated share in whole percent, rounded down: 100 only when nothing is missing.
+std::size_t LanguageStatusPercent(const TLanguageStatus& status, std::size_t strings);
+
+std::string StatusReportText(const TStatusReport& report);
+std::string StatusReportJson(const TStatusReport& report);

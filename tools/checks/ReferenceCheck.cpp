@@ -1,0 +1,130 @@
+#include "tools/checks/ReferenceCheck.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "base/TextPointKey.h"
+#include "tools/common/TextEscape.h"
+#include "tools/checks/TextMarks.h"
+#include "tools/common/Utf8Text.h"
+
+namespace {
+
+std::string Utf8(const std::u16string& text) {
+  bool lossless = true;
+  return Utf16Encode(text, lossless);
+}
+
+// Escaped as in the strings source, so that a tab or a line break shows.
+std::string Quoted(const std::u16string& text) { return "\"" + TextEscape(Utf8(text)) + "\""; }
+
+std::string PlaceholdersList(std::vector<std::u16string> placeholders) {
+  if (placeholders.empty()) return "none";
+  std::sort(placeholders.begin(), placeholders.end());
+  std::string list;
+  for (const std::u16string& placeholder : placeholders) list += (list.empty() ? "" : " ") + Utf8(placeholder);
+  return list;
+}
+
+std::string ShortcutDescribe(const std::optional<std::u16string>& shortcut) {
+  return shortcut ? "shortcut " + Quoted(u"\t" + *shortcut) : std::string("no shortcut");
+}
+
+class TTextComparison {
+ public:
+  TTextComparison(const std::string& path, std::size_t line, TDiagnostics& diagnostics)
+      : Path(path), Line(line), Diagnostics(diagnostics) {}
+
+  // Adds a warning for every mark of the source that the translation does not carry over.
+  void Compare(const std::u16string& source, const std::u16string& text) {
+    if (text.empty()) {
+      if (!source.empty()) Warn("an empty text where the source has one", "the translation of " + Quoted(source));
+      return;
+    }
+    std::vector<std::u16string> sourcePlaceholders = TextPlaceholders(source);
+    std::vector<std::u16string> textPlaceholders = TextPlaceholders(text);
+    std::sort(sourcePlaceholders.begin(), sourcePlaceholders.end());
+    std::sort(textPlaceholders.begin(), textPlaceholders.end());
+    if (sourcePlaceholders != textPlaceholders)
+      Warn("placeholders " + PlaceholdersList(textPlaceholders) + " where the source has " +
+               PlaceholdersList(sourcePlaceholders),
+           "the placeholders of " + Quoted(source) + ", each as often");
+    const int sourceAccelerators = TextAcceleratorCount(source);
+    const int accelerators = TextAcceleratorCount(text);
+    if (accelerators > sourceAccelerators)
+      Warn((accelerators == 1 ? std::string("an accelerator mark")
+                              : std::to_string(accelerators) + " accelerator marks") +
+               " \"&\" where the source has " + std::to_string(sourceAccelerators),
+           sourceAccelerators == 0 ? std::string("none (\"&&\" writes an ampersand)") : std::string("at most one"));
+    const auto sourceShortcut = TextShortcut(source);
+    const auto shortcut = TextShortcut(text);
+    if (sourceShortcut != shortcut)
+      Warn(ShortcutDescribe(shortcut) + " where the source has " + ShortcutDescribe(sourceShortcut),
+           "the shortcut of " + Quoted(source) + " unchanged");
+    if (TextSpaceLeads(text) && !TextSpaceLeads(source)) Warn("a leading space that the source lacks", "");
+    if (TextSpaceTrails(text) && !TextSpaceTrails(source)) Warn("a trailing space that the source lacks", "");
+  }
+
+ private:
+  void Warn(std::string what, std::string expected) {
+    Diagnostics.push_back({Path, Line, std::move(what), std::move(expected), true});
+  }
+
+  const std::string& Path;
+  std::size_t Line;
+  TDiagnostics& Diagnostics;
+};
+
+}  // namespace
+
+TReferenceCounts ReferenceCheck(const TStringsFile& language, const TStringsFile& reference,
+                                TDiagnostics& diagnostics) {
+  std::map<std::u16string, const TStringsSourceEntry*> referenceByKey;
+  std::map<std::uint32_t, const TStringsSourceEntry*> referenceByIdentifier;
+  for (const TStringsSourceEntry& entry : reference.Entries) {
+    referenceByKey.emplace(TextPointNormalize(entry.Data.TextPoint), &entry);
+    referenceByIdentifier.emplace(entry.Data.ID, &entry);
+  }
+  TReferenceCounts counts;
+  std::set<const TStringsSourceEntry*> present;
+  for (const TStringsSourceEntry& entry : language.Entries) {
+    const auto byKey = referenceByKey.find(TextPointNormalize(entry.Data.TextPoint));
+    if (byKey == referenceByKey.end()) {
+      const auto byIdentifier = referenceByIdentifier.find(entry.Data.ID);
+      std::string expected = "a text point of " + reference.Path;
+      if (byIdentifier != referenceByIdentifier.end())
+        expected += ", where identifier " + std::to_string(entry.Data.ID) + " is " +
+                    Quoted(byIdentifier->second->Data.TextPoint);
+      diagnostics.push_back(
+          {language.Path, entry.Line,
+           "text point " + Quoted(entry.Data.TextPoint) + " is not in the reference, so the host never asks for it",
+           expected});
+      continue;
+    }
+    const TStringsSourceEntry& source = *byKey->second;
+    if (source.Data.ID != entry.Data.ID) {
+      diagnostics.push_back({language.Path, entry.Line,
+                             "identifier " + std::to_string(entry.Data.ID) + " differs from the reference's for " +
+                                 Quoted(source.Data.TextPoint),
+                             "identifier " + std::to_string(source.Data.ID) + " (" + reference.Path + ":" +
+                                 std::to_string(source.Line) + ")"});
+      continue;
+    }
+    present.insert(&source);
+    TTextComparison(language.Path, entry.Line, diagnostics).Compare(source.Data.Text, entry.Data.Text);
+    if (entry.Data.Text.empty() && !source.Data.Text.empty())
+      ++counts.Untranslated;
+    else
+      ++counts.Translated;
+  }
+  for (const TStringsSourceEntry& source : reference.Entries) {
+    if (present.count(&source) != 0) continue;
+    ++counts.Untranslated;
+    diagnostics.push_back({reference.Path, source.Line,
+                           "untranslated: " + language.Path + " lacks " + std::to_string(source.Data.ID) + " " +
+                               Quoted(source.Data.TextPoint),
+                           "", true});
+  }
+  return counts;
+}

@@ -1,0 +1,49 @@
+// The three sources of a language (program.toml, locale.toml, strings.tsv) read and verified
+// together, as pack and check see them, and the command-line options that name them.
+#pragma once
+
+#include <cstddef>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+
+#include "locale_info/LocaleInfoClassHeaders.h"
+#include "program_info/ProgramInfoClass.h"
+#include "string_store/LocaleAxisSingleClassHeaders.h"
+#include "tools/checks/ReferenceCheck.h"
+#include "tools/common/Diagnostic.h"
+
+struct TSourcePaths {
+  std::string Program;
+  std::string Locale;
+  std::string Strings;
+  std::string Code;       // the library's four hex digits, when the caller names them
+  std::string Folder;     // a language folder, instead of the three files
+  std::string Reference;  // the reference language's folder; empty for none
+  bool Strict = false;    // warnings fail as errors do
+};
+
+struct TSources {
+  TProgramInfoData Program;
+  TLocaleInfoData Locale;
+  std::vector<TLocaleStringData> Strings;
+  std::size_t Errors = 0;
+  std::size_t Warnings = 0;
+  TReferenceCounts Counts;
+};
+
+// Reads and verifies all three sources; every fault of every file lands in `diagnostics`.
+TSources SourcesRead(const TSourcePaths& paths, TDiagnostics& diagnostics);
+
+// The three files of a language folder, or as named one by one; false with a message when neither
+// is complete.
+bool SourcePathsComplete(TSourcePaths& paths, std::ostream& err);
+
+// Errors, or warnings under --strict.
+bool SourcesFail(const TSourcePaths& paths, const TSources& sources);
+
+// The folder argument and the --program, --locale, --strings, --reference, --strict and --code
+// options, with the strings.tsv format summary as the command's footer.
+void SourceOptionsAdd(CLI::App& command, TSourcePaths& paths);

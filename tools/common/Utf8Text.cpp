@@ -1,0 +1,37 @@
+#include "tools/common/Utf8Text.h"
+
+#include <iterator>
+
+#include <utf8cpp/utf8.h>
+
+std::optional<std::u16string> Utf8Decode(std::string_view text, std::size_t& badOffset) {
+  const auto invalid = utf8::find_invalid(text.begin(), text.end());
+  if (invalid != text.end()) {
+    badOffset = static_cast<std::size_t>(invalid - text.begin());
+    return std::nullopt;
+  }
+  std::u16string result;
+  utf8::utf8to16(text.begin(), text.end(), std::back_inserter(result));
+  return result;
+}
+
+std::string Utf16Encode(const std::u16string& text, bool& lossless) {
+  std::string result;
+  auto output = std::back_inserter(result);
+  for (std::size_t index = 0; index < text.size(); ++index) {
+    const char32_t unit = text[index];
+    const bool high = unit >= 0xD800 && unit <= 0xDBFF;
+    const bool low = unit >= 0xDC00 && unit <= 0xDFFF;
+    if (high && index + 1 < text.size() && text[index + 1] >= 0xDC00 && text[index + 1] <= 0xDFFF) {
+      const char32_t codePoint = 0x10000 + ((unit - 0xD800) << 10) + (text[index + 1] - 0xDC00);
+      utf8::append(codePoint, output);
+      ++index;
+    } else if (high || low) {
+      utf8::append(0xFFFD, output);
+      lossless = false;
+    } else {
+      utf8::append(unit, output);
+    }
+  }
+  return result;
+}

@@ -1,0 +1,45 @@
+#include "tools/sources/LanguageFolder.h"
+
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+bool LanguageCodeIs(const std::string& name) {
+  return name.size() == 4 && name.find_first_not_of("0123456789ABCDEFabcdef") == std::string::npos;
+}
+
+TLanguageFolder LanguageFolderResolve(const std::filesystem::path& folder) {
+  // "resources/0404/" names the same folder as "resources/0404".
+  const std::filesystem::path clean = folder.has_filename() ? folder : folder.parent_path();
+  const std::filesystem::path parent = clean.parent_path();
+  TLanguageFolder paths;
+  paths.Program = (parent / "program.toml").string();
+  paths.Locale = (clean / "locale.toml").string();
+  paths.Strings = (clean / "strings.tsv").string();
+  if (LanguageCodeIs(clean.filename().string())) paths.Code = clean.filename().string();
+  const std::filesystem::path reference = parent / ReferenceCode;
+  std::error_code failure;
+  if (std::filesystem::is_directory(reference, failure) && !std::filesystem::equivalent(reference, clean, failure))
+    paths.Reference = reference.string();
+  return paths;
+}
+
+std::optional<std::string> FileTextRead(const std::string& path, TDiagnostics& diagnostics) {
+  std::ifstream input(path, std::ios::binary);
+  if (!input.is_open()) {
+    diagnostics.push_back({path, 0, "cannot be opened", "a readable file"});
+    return std::nullopt;
+  }
+  std::string text((std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>());
+  if (!input.good() && !input.eof()) {
+    diagnostics.push_back({path, 0, "cannot be read", "a readable file"});
+    return std::nullopt;
+  }
+  return text;
+}
+
+TStringsFile StringsFileRead(const std::string& path, TDiagnostics& diagnostics) {
+  TStringsFile file{path, {}};
+  if (const auto text = FileTextRead(path, diagnostics)) file.Entries = StringsSourceRead(*text, path, diagnostics);
+  return file;
+}

@@ -1,0 +1,31 @@
+#include "tools/sources/LocaleSource.h"
+
+#include <cstdio>
+
+#include "tools/sources/TomlSource.h"
+#include "tools/sources/TomlText.h"
+
+bool LocaleSourceParse(std::string_view text, const std::string& fileName, TLocaleInfoData& options,
+                       TDiagnostics& diagnostics) {
+  const std::size_t before = diagnostics.size();
+  const auto document = TomlDocumentParse(text, fileName, diagnostics);
+  if (!document) return false;
+  TTomlTableReader reader(*document, "", fileName, diagnostics);
+  reader.IntegerRead("ID", 0xFFFF, options.ID);
+  reader.IntegerRead("TranslatedBy", 0xFFFFFFFF, options.TranslatedBy);
+  reader.StringRead("NameOnEnglish", options.NameOnEnglish);
+  reader.StringRead("NameOnLocal", options.NameOnLocal);
+  reader.StringRead("MicrosoftName", options.MicrosoftName);
+  reader.UnknownKeysReport();
+  return diagnostics.size() == before;
+}
+
+std::string LocaleSourceWrite(const TLocaleInfoData& options, bool& lossless) {
+  char identifier[16];
+  std::snprintf(identifier, sizeof identifier, "0x%04X", static_cast<unsigned>(options.ID));
+  return std::string("# Locale description: Windows locale identifier, translator code and the language's names.\n") +
+         "ID = " + identifier + "\n" + "TranslatedBy = " + std::to_string(options.TranslatedBy) + "\n" +
+         "NameOnEnglish = " + TomlStringQuote(options.NameOnEnglish, lossless) + "\n" +
+         "NameOnLocal = " + TomlStringQuote(options.NameOnLocal, lossless) + "\n" +
+         "MicrosoftName = " + TomlStringQuote(options.MicrosoftName, lossless) + "\n";
+}

@@ -1,0 +1,17 @@
+// The locale description source: a TOML file with the identifier, translator code and three names.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "locale_info/LocaleInfoDataFormat.h"
+#include "tools/common/Diagnostic.h"
+
+// Fills `options` from the keys ID (0 to 0xFFFF), TranslatedBy, NameOnEnglish, NameOnLocal and
+// MicrosoftName. Adds a diagnostic for every fault and returns false when there was one.
+bool LocaleSourceParse(std::string_view text, const std::string& fileName, TLocaleInfoData& options,
+                       TDiagnostics& diagnostics);
+
+// The source text of a description. `lossless` is set to false when a name holds an unpaired
+// surrogate, which TOML cannot carry.
+std::string LocaleSourceWrite(const TLocaleInfoData& options, bool& lossless);
