@@ -12,6 +12,9 @@
 
 #include "tests/support/ByteWriter.h"
 #include "tests/support/LctoolRun.h"
+#include "tools/checks/LanguageStatus.h"
+#include "tools/query/QueryReport.h"
+#include "tools/sources/StringsSource.h"
 
 namespace {
 
@@ -532,6 +535,11 @@ INSTANTIATE_TEST_SUITE_P(
                                       ": no string for --text-point no such\n"},
         TQueryCase{
             "--strict: every string found", {LCTOOL_LC0404_PATH, "--strict", "--id", "331"}, 0, {"  331: 確定\n"}, ""},
+        TQueryCase{"leading zeros, as strings.tsv accepts them",
+                   {LCTOOL_LC0404_PATH, "--id", "00000000331"},
+                   0,
+                   {"  331: 確定\n"},
+                   ""},
         TQueryCase{"identifier 0 asks for nothing",
                    {LCTOOL_LC0404_PATH, "--id", "0"},
                    2,
@@ -543,6 +551,54 @@ INSTANTIATE_TEST_SUITE_P(
                    {},
                    "an empty one never matches"},
         TQueryCase{"help of query", {"--help"}, 0, {"--text-point", "--json"}, ""}));
+
+// The JSON reports carry paths and names as the UTF-8 that they are, whatever their letters.
+TEST(LctoolJsonTest, PathsAndNamesStayUtf8) {
+  const std::string folder = "/tmp/\xC3\x9C" "bersetzung/\xE7\xBF\xBB\xE8\xAD\xAF";  // Übersetzung/翻譯
+  const struct {
+    const char* reason;
+    std::string json;
+    std::string part;
+  } rows[] = {
+      {"query: the library's path", QueryReportJson(folder + "/lc0404.so", TLocaleLibraryReport{}),
+       "\"library\": \"" + folder + "/lc0404.so\""},
+      {"status: the reference's path", StatusReportJson(TStatusReport{folder + "/0409", 0, {}}),
+       "\"reference\": \"" + folder + "/0409\""},
+      {"status: a language's name",
+       StatusReportJson(TStatusReport{"r", 1, {TLanguageStatus{"0407", "Deutsch \xC3\xBC", 1, 0, 0, 0}}}),
+       "\"name\": \"Deutsch \xC3\xBC\""},
+      {"an invalid byte shows as U+FFFD, never as a stray byte", StatusReportJson(TStatusReport{"a\xFF" "b", 0, {}}),
+       "\"reference\": \"a\xEF\xBF\xBD" "b\""},
+  };
+  for (const auto& row : rows) EXPECT_NE(row.json.find(row.part), std::string::npos) << row.reason << "\n" << row.json;
+}
+
+// strings.tsv, the XLIFF unit id and query --id read an identifier by one rule.
+TEST(StringIdentifierTest, OneRuleForEveryReader) {
+  const struct {
+    const char* text;
+    TStringIdentifierFault fault;
+    std::uint32_t value;
+  } rows[] = {
+      {"331", TStringIdentifierFault::None, 331},
+      {"00000000001", TStringIdentifierFault::None, 1},  // longer than ten characters, but one
+      {"004294967295", TStringIdentifierFault::None, 4294967295u},
+      {"4294967296", TStringIdentifierFault::TooLarge, 0},
+      {"99999999999999999999999", TStringIdentifierFault::TooLarge, 0},  // no wrap-around to a small value
+      {"000", TStringIdentifierFault::Zero, 0},
+      {"", TStringIdentifierFault::Empty, 0},
+      {"+1", TStringIdentifierFault::NotANumber, 0},
+      {"1 ", TStringIdentifierFault::NotANumber, 0},
+  };
+  for (const auto& row : rows) {
+    std::uint32_t value = 0;
+    EXPECT_EQ(StringIdentifierRead(row.text, value), row.fault) << row.text;
+    EXPECT_EQ(StringIdentifierParse(row.text), row.fault == TStringIdentifierFault::None
+                                                   ? std::optional<std::uint32_t>(row.value)
+                                                   : std::nullopt)
+        << row.text;
+  }
+}
 
 // A reference language and a translation of it, laid out as resources/ is.
 class LctoolReferenceTest : public LctoolTest {

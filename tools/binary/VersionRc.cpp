@@ -20,11 +20,6 @@ std::string RcStringQuote(const std::string& text) {
   return quoted + "\"";
 }
 
-std::string Utf8Of(const std::u16string& text) {
-  bool lossless = true;
-  return Utf16Encode(text, lossless);
-}
-
 }  // namespace
 
 std::string VersionRcWrite(const TProgramInfoData& program, const TLocaleInfoData& locale) {

@@ -35,8 +35,7 @@ TStatusReport LanguageStatusCollect(const std::filesystem::path& resources, cons
     if (const auto text = FileTextRead(paths.Locale, findings)) {
       TLocaleInfoData locale;
       LocaleSourceParse(*text, paths.Locale, locale, findings);
-      bool lossless = true;
-      status.Name = Utf16Encode(locale.NameOnEnglish, lossless);
+      status.Name = Utf8Of(locale.NameOnEnglish);
     }
     const TStringsFile strings = StringsFileRead(paths.Strings, findings);
     const TReferenceCounts counts = ReferenceCheck(strings, referenceStrings, findings);
@@ -78,14 +77,12 @@ std::string StatusReportText(const TStatusReport& report) {
 }
 
 std::string StatusReportJson(const TStatusReport& report) {
-  const auto quote = [](const std::string& text) { return JsonQuote(std::u16string(text.begin(), text.end())); };
-  std::string json = "{\n  \"reference\": " + quote(report.Reference) +
+  std::string json = "{\n  \"reference\": " + JsonQuoteUtf8(report.Reference) +
                      ",\n  \"strings\": " + std::to_string(report.Strings) + ",\n  \"languages\": [";
   for (std::size_t index = 0; index < report.Languages.size(); ++index) {
     const TLanguageStatus& status = report.Languages[index];
-    std::size_t badOffset = 0;
-    json += std::string(index == 0 ? "" : ",") + "\n    {\"code\": " + quote(status.Code) +
-            ", \"name\": " + JsonQuote(Utf8Decode(status.Name, badOffset).value_or(u"")) +
+    json += std::string(index == 0 ? "" : ",") + "\n    {\"code\": " + JsonQuoteUtf8(status.Code) +
+            ", \"name\": " + JsonQuoteUtf8(status.Name) +
             ", \"translated\": " + std::to_string(status.Translated) +
             ", \"untranslated\": " + std::to_string(status.Untranslated) +
             ", \"warnings\": " + std::to_string(status.Warnings) + ", \"errors\": " + std::to_string(status.Errors) +

@@ -11,19 +11,14 @@
 
 namespace {
 
-std::string Utf8(const std::u16string& text) {
-  bool lossless = true;
-  return Utf16Encode(text, lossless);
-}
-
 // Escaped as in the strings source, so that a tab or a line break shows.
-std::string Quoted(const std::u16string& text) { return "\"" + TextEscape(Utf8(text)) + "\""; }
+std::string Quoted(const std::u16string& text) { return "\"" + TextEscape(Utf8Of(text)) + "\""; }
 
 std::string PlaceholdersList(std::vector<std::u16string> placeholders) {
   if (placeholders.empty()) return "none";
   std::sort(placeholders.begin(), placeholders.end());
   std::string list;
-  for (const std::u16string& placeholder : placeholders) list += (list.empty() ? "" : " ") + Utf8(placeholder);
+  for (const std::u16string& placeholder : placeholders) list += (list.empty() ? "" : " ") + Utf8Of(placeholder);
   return list;
 }
 

@@ -6,11 +6,6 @@
 
 namespace {
 
-std::string Utf8Of(const std::u16string& text) {
-  bool lossless = true;
-  return Utf16Encode(text, lossless);
-}
-
 std::string JsonEscape(unsigned value) {
   char escape[8];
   std::snprintf(escape, sizeof escape, "\\u%04X", value);
@@ -47,3 +42,5 @@ std::string JsonQuote(const std::u16string& text) {
   }
   return quoted + "\"";
 }
+
+std::string JsonQuoteUtf8(std::string_view text) { return JsonQuote(Utf8DecodeLossy(text)); }

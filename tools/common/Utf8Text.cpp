@@ -35,3 +35,16 @@ std::string Utf16Encode(const std::u16string& text, bool& lossless) {
   }
   return result;
 }
+
+std::string Utf8Of(const std::u16string& text) {
+  bool lossless = true;
+  return Utf16Encode(text, lossless);
+}
+
+std::u16string Utf8DecodeLossy(std::string_view text) {
+  std::string valid;
+  utf8::replace_invalid(text.begin(), text.end(), std::back_inserter(valid));
+  std::u16string result;
+  utf8::utf8to16(valid.begin(), valid.end(), std::back_inserter(result));
+  return result;
+}

@@ -13,3 +13,10 @@ std::optional<std::u16string> Utf8Decode(std::string_view text, std::size_t& bad
 // The UTF-8 form of `text`. An unpaired surrogate cannot be written in UTF-8: it becomes U+FFFD
 // and `lossless` is set to false (it is never set to true).
 std::string Utf16Encode(const std::u16string& text, bool& lossless);
+
+// The UTF-8 form of `text` for messages and reports, where an unpaired surrogate may show as U+FFFD.
+std::string Utf8Of(const std::u16string& text);
+
+// The UTF-16 form of `text`, each invalid UTF-8 sequence as U+FFFD: for bytes from outside, such
+// as a path, that are shown rather than parsed.
+std::u16string Utf8DecodeLossy(std::string_view text);

@@ -14,11 +14,6 @@
 
 namespace {
 
-std::string Utf8(const std::u16string& text) {
-  bool lossless = true;
-  return Utf16Encode(text, lossless);
-}
-
 // The library's handler takes no context, and it must not return from a fatal error: the reading
 // in progress is found through these and left with a jump.
 thread_local TDiagnostics* HandlerDiagnostics = nullptr;
@@ -124,7 +119,7 @@ bool PoFileWrite(const TExchangeDocument& document, bool asTemplate, const std::
     // GNU gettext refuses "\r" in a message, so the file could never be read back.
     if (unit.Source.Text.View().find(u'\r') != std::u16string::npos ||
         (!asTemplate && unit.Translation && unit.Translation->find(u'\r') != std::u16string::npos)) {
-      error = path + ": cannot be written: the text of \"" + Utf8(unit.Source.TextPoint) +
+      error = path + ": cannot be written: the text of \"" + Utf8Of(unit.Source.TextPoint) +
               "\" holds a carriage return (\\r), which PO files cannot carry; XLIFF files can";
       return false;
     }
@@ -151,8 +146,8 @@ bool PoFileWrite(const TExchangeDocument& document, bool asTemplate, const std::
     po_message_insert(iterator, message);
   }
   for (const TExchangeUnit& unit : document.Units)
-    MessageAdd(iterator, Utf8(unit.Source.TextPoint), Utf8(unit.Source.Text),
-               asTemplate || !unit.Translation ? std::string() : Utf8(*unit.Translation),
+    MessageAdd(iterator, Utf8Of(unit.Source.TextPoint), Utf8Of(unit.Source.Text),
+               asTemplate || !unit.Translation ? std::string() : Utf8Of(*unit.Translation),
                "ID " + std::to_string(unit.Source.ID));
   po_message_iterator_free(iterator);
 

@@ -12,11 +12,6 @@
 
 namespace {
 
-std::string Utf8(const std::u16string& text) {
-  bool lossless = true;
-  return Utf16Encode(text, lossless);
-}
-
 std::string VersionText(const TProgramVersionData& version) {
   return std::to_string(version.Main) + "." + std::to_string(version.Second) + "." + std::to_string(version.Third) +
          "." + std::to_string(version.Fourth);
@@ -36,7 +31,7 @@ bool ExchangeDocumentRead(const std::string& languageFolder, const std::string& 
   TProgramInfoData program;
   if (const auto text = FileTextRead(reference.Program, diagnostics);
       text && ProgramSourceParse(*text, reference.Program, program, diagnostics))
-    document.ProjectName = Utf8(program.ProgramName) + " " + VersionText(program.ProgramVersion);
+    document.ProjectName = Utf8Of(program.ProgramName) + " " + VersionText(program.ProgramVersion);
   TLocaleInfoData referenceLocale;
   if (LocaleRead(reference.Locale, referenceLocale, diagnostics)) document.SourceTag = LocaleTagOf(referenceLocale.ID);
   const TStringsFile referenceStrings = StringsFileRead(reference.Strings, diagnostics);
@@ -47,7 +42,7 @@ bool ExchangeDocumentRead(const std::string& languageFolder, const std::string& 
     TLocaleInfoData locale;
     if (LocaleRead(language.Locale, locale, diagnostics)) {
       document.LocaleID = locale.ID;
-      document.LocaleName = Utf8(locale.NameOnEnglish);
+      document.LocaleName = Utf8Of(locale.NameOnEnglish);
       document.Tag = LocaleTagOf(locale.ID);
     }
     const TStringsFile strings = StringsFileRead(language.Strings, diagnostics);
@@ -75,7 +70,7 @@ bool ExchangeDocumentRead(const std::string& languageFolder, const std::string& 
 std::string ExchangeEmptyNote(const TExchangeDocument& document) {
   std::string note = "Empty in every language, so not listed as messages (lctool writes them back empty):";
   for (const TLocaleStringData& entry : document.EmptyInSource)
-    note += "\nID " + std::to_string(entry.ID) + " \"" + Utf8(entry.TextPoint) + "\"";
+    note += "\nID " + std::to_string(entry.ID) + " \"" + Utf8Of(entry.TextPoint) + "\"";
   return note;
 }
 
@@ -104,7 +99,7 @@ std::optional<std::string> ExchangeImport(const std::string& file, const std::ve
       report(message.Line, "a message without a context", "the text point as its context", false);
       continue;
     }
-    const std::string textPoint = "\"" + Utf8(*message.TextPoint) + "\"";
+    const std::string textPoint = "\"" + Utf8Of(*message.TextPoint) + "\"";
     const auto found = referenceByKey.find(TextPointNormalize(*message.TextPoint));
     if (found == referenceByKey.end()) {
       report(message.Line, "context " + textPoint + " is not a text point of " + reference.Strings,
@@ -137,7 +132,7 @@ std::optional<std::string> ExchangeImport(const std::string& file, const std::ve
       report(message.Line,
              textPoint + (outdated ? " was translated from another source text" : " is marked fuzzy") +
                  "; left out (--keep-fuzzy keeps it)",
-             outdated ? "the source text \"" + Utf8(source.Data.Text) + "\"" : std::string(), true);
+             outdated ? "the source text \"" + Utf8Of(source.Data.Text) + "\"" : std::string(), true);
       continue;
     }
     texts.emplace(&source, message.Target);
@@ -145,7 +140,7 @@ std::optional<std::string> ExchangeImport(const std::string& file, const std::ve
   for (const TStringsSourceEntry& entry : entries)
     if (!entry.Data.Text.empty() && messageLines.count(&entry) == 0)
       report(0,
-             "no message for \"" + Utf8(entry.Data.TextPoint) + "\" (" + std::to_string(entry.Data.ID) + "); left out",
+             "no message for \"" + Utf8Of(entry.Data.TextPoint) + "\" (" + std::to_string(entry.Data.ID) + "); left out",
              "", true);
   for (std::size_t index = before; index < diagnostics.size(); ++index)
     if (!diagnostics[index].Warning) return std::nullopt;

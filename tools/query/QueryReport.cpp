@@ -8,19 +8,12 @@
 
 namespace {
 
-std::string Utf8Of(const std::u16string& text) {
-  bool lossless = true;
-  return Utf16Encode(text, lossless);
-}
-
 std::string Readable(const std::u16string& text) { return TextEscape(Utf8Of(text)); }
 
 std::string VersionText(const TQueriedProgram& program) {
   return std::to_string(program.ProgramVersion[0]) + "." + std::to_string(program.ProgramVersion[1]) + "." +
          std::to_string(program.ProgramVersion[2]) + "." + std::to_string(program.ProgramVersion[3]);
 }
-
-std::string BytesQuote(const std::string& bytes) { return JsonQuote(std::u16string(bytes.begin(), bytes.end())); }
 
 }  // namespace
 
@@ -53,18 +46,18 @@ std::string QueryReportJson(const std::string& library, const TLocaleLibraryRepo
   const TQueriedProgram& program = report.Program;
   const TQueriedLocale& locale = report.Locale;
   std::string json =
-      "{\n  \"library\": " + BytesQuote(library) +
+      "{\n  \"library\": " + JsonQuoteUtf8(library) +
       ",\n  \"protocolVersion\": " + std::to_string(report.ProtocolVersion) + ",\n" + "  \"program\": {\n" +
-      "    \"QuorvaneProductCode\": " + BytesQuote(program.QuorvaneProductCode) + ",\n" +
-      "    \"QuorvaneProgramCode\": " + BytesQuote(program.QuorvaneProgramCode) + ",\n" +
-      "    \"QuorvaneBinaryCode\": " + BytesQuote(program.QuorvaneBinaryCode) + ",\n" +
+      "    \"QuorvaneProductCode\": " + JsonQuoteUtf8(program.QuorvaneProductCode) + ",\n" +
+      "    \"QuorvaneProgramCode\": " + JsonQuoteUtf8(program.QuorvaneProgramCode) + ",\n" +
+      "    \"QuorvaneBinaryCode\": " + JsonQuoteUtf8(program.QuorvaneBinaryCode) + ",\n" +
       "    \"ProgramVersion\": {\"Main\": " + std::to_string(program.ProgramVersion[0]) +
       ", \"Second\": " + std::to_string(program.ProgramVersion[1]) +
       ", \"Third\": " + std::to_string(program.ProgramVersion[2]) +
       ", \"Fourth\": " + std::to_string(program.ProgramVersion[3]) + "},\n" +
       "    \"ProgramStatus\": " + JsonQuote(program.ProgramStatus) + ",\n" +
       "    \"IngerearingRelease\": " + (program.IngerearingRelease ? "true" : "false") + ",\n" +
-      "    \"ProgramDate\": " + BytesQuote(program.ProgramDate) + ",\n" +
+      "    \"ProgramDate\": " + JsonQuoteUtf8(program.ProgramDate) + ",\n" +
       "    \"ManufactorName\": " + JsonQuote(program.ManufactorName) + ",\n" +
       "    \"ProgramName\": " + JsonQuote(program.ProgramName) + ",\n" +
       "    \"ProgramCodeName\": " + JsonQuote(program.ProgramCodeName) + ",\n" +

@@ -106,29 +106,24 @@ void TStringsLineReader::LineRead(std::string_view line, std::size_t lineNumber,
 }
 
 std::optional<std::uint32_t> TStringsLineReader::IdentifierRead(std::string_view column, std::size_t lineNumber) {
-  std::uint64_t value = 0;
-  bool tooLarge = false;
-  for (const char character : column) {
-    if (character < '0' || character > '9') {
+  std::uint32_t value = 0;
+  switch (StringIdentifierRead(column, value)) {
+    case TStringIdentifierFault::None:
+      return value;
+    case TStringIdentifierFault::Empty:
+      Report(lineNumber, "empty identifier", IdentifierExpected);
+      break;
+    case TStringIdentifierFault::NotANumber:
       Report(lineNumber, "identifier \"" + std::string(column) + "\" is not a number", IdentifierExpected);
-      return std::nullopt;
-    }
-    if (!tooLarge) value = value * 10 + static_cast<std::uint64_t>(character - '0');
-    tooLarge = tooLarge || value > 0xFFFFFFFFu;
+      break;
+    case TStringIdentifierFault::TooLarge:
+      Report(lineNumber, "identifier " + std::string(column) + " is above 4294967295", IdentifierExpected);
+      break;
+    case TStringIdentifierFault::Zero:
+      Report(lineNumber, "identifier 0, which means \"no identifier\"", IdentifierExpected);
+      break;
   }
-  if (column.empty()) {
-    Report(lineNumber, "empty identifier", IdentifierExpected);
-    return std::nullopt;
-  }
-  if (tooLarge) {
-    Report(lineNumber, "identifier " + std::string(column) + " is above 4294967295", IdentifierExpected);
-    return std::nullopt;
-  }
-  if (value == 0) {
-    Report(lineNumber, "identifier 0, which means \"no identifier\"", IdentifierExpected);
-    return std::nullopt;
-  }
-  return static_cast<std::uint32_t>(value);
+  return std::nullopt;
 }
 
 std::optional<std::u16string> TStringsLineReader::TextPointRead(std::string_view column, std::size_t lineNumber) {
@@ -212,13 +207,24 @@ std::string StringsSourceRewrite(
   return result;
 }
 
-std::optional<std::uint32_t> StringIdentifierParse(std::string_view text) {
-  std::uint64_t value = 0;
-  bool sound = !text.empty() && text.size() <= 10;
+TStringIdentifierFault StringIdentifierRead(std::string_view text, std::uint32_t& value) {
+  if (text.empty()) return TStringIdentifierFault::Empty;
+  std::uint64_t number = 0;
+  bool tooLarge = false;
   for (const char character : text) {
-    sound = sound && character >= '0' && character <= '9';
-    value = value * 10 + static_cast<std::uint64_t>(character - '0');
+    if (character < '0' || character > '9') return TStringIdentifierFault::NotANumber;
+    // Leading zeros are digits like any other; only the value can be too large.
+    if (!tooLarge) number = number * 10 + static_cast<std::uint64_t>(character - '0');
+    tooLarge = tooLarge || number > 0xFFFFFFFFu;
   }
-  if (!sound || value == 0 || value > 0xFFFFFFFFu) return std::nullopt;
-  return static_cast<std::uint32_t>(value);
+  if (tooLarge) return TStringIdentifierFault::TooLarge;
+  if (number == 0) return TStringIdentifierFault::Zero;
+  value = static_cast<std::uint32_t>(number);
+  return TStringIdentifierFault::None;
+}
+
+std::optional<std::uint32_t> StringIdentifierParse(std::string_view text) {
+  std::uint32_t value = 0;
+  if (StringIdentifierRead(text, value) != TStringIdentifierFault::None) return std::nullopt;
+  return value;
 }

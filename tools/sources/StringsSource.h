@@ -61,6 +61,10 @@ std::string StringsSourceRewrite(
 // `lossless` is set to false when a string holds an unpaired surrogate, which UTF-8 cannot carry.
 std::string StringsSourceLine(const TLocaleStringData& entry, bool& lossless);
 
-// A string's identifier as a person or a translation file writes it: decimal digits only, 1 to
-// 4294967295. No value for anything else.
+// A string's identifier as strings.tsv, a translation file or a command line writes it: decimal
+// digits only (leading zeros allowed), 1 to 4294967295. Every reader of an identifier uses this one.
+enum class TStringIdentifierFault { None, Empty, NotANumber, TooLarge, Zero };
+// `value` is set only when the result is None.
+TStringIdentifierFault StringIdentifierRead(std::string_view text, std::uint32_t& value);
+// No value for anything but a sound identifier.
 std::optional<std::uint32_t> StringIdentifierParse(std::string_view text);
