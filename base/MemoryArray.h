@@ -10,6 +10,14 @@
 
 #include "base/MemoryBlock.h"
 
+// The room that a full array of `capacity` items grows to: twice as much, at most `limit` items, and
+// 0 when it is at the limit already. Doubling in size_t would wrap past 2 GiB of 1-byte items.
+constexpr std::size_t MemoryArrayCapacityNext(std::size_t capacity, std::size_t limit) noexcept {
+  if (capacity >= limit) return 0;
+  if (capacity == 0) return limit < 16 ? limit : 16;
+  return capacity > limit / 2 ? limit : 2 * capacity;
+}
+
 template <typename T>
 class TMemoryArray {
   static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
@@ -58,13 +66,13 @@ class TMemoryArray {
   }
   // Appends, doubling the room when it is full; false, with the array as it was, when memory runs out.
   [[nodiscard]] bool Append(const T& value) noexcept {
-    if (Count == Capacity && !Reserve(Capacity != 0 ? 2 * Capacity : 16)) return false;
+    if (!RoomForOne()) return false;
     Items[Count++] = value;
     return true;
   }
   // Inserts at `position` (at most Size()); false, with the array as it was, when memory runs out.
   [[nodiscard]] bool Insert(std::size_t position, const T& value) noexcept {
-    if (Count == Capacity && !Reserve(Capacity != 0 ? 2 * Capacity : 16)) return false;
+    if (!RoomForOne()) return false;
     std::memmove(static_cast<void*>(Items + position + 1), Items + position, (Count - position) * sizeof(T));
     Items[position] = value;
     ++Count;
@@ -92,6 +100,12 @@ class TMemoryArray {
   const T* end() const noexcept { return Items + Count; }
 
  private:
+  [[nodiscard]] bool RoomForOne() noexcept {
+    if (Count < Capacity) return true;
+    const std::size_t next = MemoryArrayCapacityNext(Capacity, std::numeric_limits<std::size_t>::max() / sizeof(T));
+    return next != 0 && Reserve(next);
+  }
+
   T* Items = nullptr;
   std::size_t Count = 0;
   std::size_t Capacity = 0;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/AllocationFailure.h"
 #include "tests/support/ByteWriter.h"
 #include "tests/support/LctoolRun.h"
 #include "tools/checks/LanguageStatus.h"
@@ -321,6 +322,33 @@ TEST_F(LctoolTest, TheLibraryCodeMustNameTheLocaleOfItsFolder) {
   EXPECT_EQ(Run(check).Status, 0);
   check[2] = "407";
   EXPECT_EQ(Run(check).Status, 2);
+}
+
+// A file far larger than any resource is refused before a byte of it is read; a sparse file makes
+// 3 GiB cheap.
+TEST_F(LctoolTest, DumpRefusesAFileLargerThanAnyResource) {
+  FileWrite(Work / "huge.bin", "");
+  fs::resize_file(Work / "huge.bin", std::uintmax_t{3} << 30);
+  for (const char* kind : {"strings", "locale", "program"}) {
+    const TRun run = Dump(kind, Work / "huge.bin");
+    EXPECT_EQ(run.Status, 1) << kind;
+    EXPECT_EQ(run.Err, (Work / "huge.bin").string() + ": is 3221225472 bytes; expected a resource of at most 268435456 bytes\n")
+        << kind;
+  }
+}
+
+// What no command foresees, such as memory running out, ends in a message and status 1.
+TEST_F(LctoolTest, AnUnforeseenErrorEndsInAMessageNotInTerminate) {
+  const std::vector<std::string> arguments = {"check", "--program", (FixtureDir / "program.toml").string(),
+                                              "--locale", (FixtureDir / "locale.toml").string(),
+                                              "--strings", (FixtureDir / "strings.tsv").string()};
+  std::ostringstream out;
+  std::ostringstream err;
+  AllocationFailureArm(0, TAllocationFailure::Once);
+  const int status = LctoolRun(arguments, out, err);
+  AllocationFailureDisarm();
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(err.str(), "lctool: std::bad_alloc\n");
 }
 
 struct TDamagedResource {

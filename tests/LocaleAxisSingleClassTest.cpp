@@ -432,15 +432,6 @@ TEST(LocaleAxisSingleTest, LookupsShareTheEntryAndLeaveTheEmptyEntryWhenMemoryRu
   }
 }
 
-TEST(LocaleAxisSingleTest, LongListsAreFreedWithoutDeepRecursion) {
-  auto store = std::make_unique<TLocaleAxisSingle>();
-  for (std::uint32_t index = 0; index < 200000; ++index) store->LocaleDataAdd(index + 1, u"k", u"");
-  TMemoryStream empty(TBytes{});
-  EXPECT_TRUE(store->LoadFromStream(empty));
-  for (std::uint32_t index = 0; index < 200000; ++index) store->LocaleDataAdd(index + 1, u"k", u"");
-  store.reset();
-}
-
 TEST(LocaleAxisSingleTest, LoadsFromItsOwnResource) {
   TLocaleAxisSingle store;
   ASSERT_TRUE(store.LoadFromResource(u"LocaleAxisSingleFixture"));

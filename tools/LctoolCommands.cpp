@@ -7,7 +7,9 @@
 #include "tools/query/QueryCommand.h"
 #include "tools/sources/PseudoCommand.h"
 
-int LctoolRun(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+namespace {
+
+int LctoolRunUnguarded(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
   CLI::App app("Builds, checks and reads back the resources of a locale library.", "lctool");
   app.require_subcommand(1);
   // Both builds parse alike: on Windows "/work/x.bin" is a path, not an option.
@@ -30,4 +32,19 @@ int LctoolRun(const std::vector<std::string>& arguments, std::ostream& out, std:
     return app.exit(error, out, err) == 0 ? 0 : LctoolExitUsage;
   }
   return run(out, err);
+}
+
+}  // namespace
+
+int LctoolRun(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+  // The last catch: whatever a command did not foresee ends in a message and the data status,
+  // never in terminate.
+  try {
+    return LctoolRunUnguarded(arguments, out, err);
+  } catch (const std::exception& error) {
+    err << "lctool: " << error.what() << "\n";
+  } catch (...) {
+    err << "lctool: an unknown error\n";
+  }
+  return LctoolExitData;
 }

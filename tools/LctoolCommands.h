@@ -6,6 +6,6 @@
 #include <vector>
 
 // Runs one command line (the arguments after the program name). Results go to `out`, findings
-// and usage messages to `err`. Returns the exit status: 0 done, 1 faults in the data, 2 a wrong
-// command line.
+// and usage messages to `err`. Returns the exit status: 0 done, 1 faults in the data or an error
+// that no command foresaw (said on `err`, such as memory running out), 2 a wrong command line.
 int LctoolRun(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);

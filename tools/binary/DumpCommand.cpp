@@ -10,10 +10,19 @@ struct TDumpOptions {
   std::string File;
 };
 
+// Far above any resource of a locale library (the shipped strings take 64 KiB), and far below what
+// a 32-bit process can hold in one piece.
+constexpr std::int64_t DumpSizeMax = 256 * 1024 * 1024;
+
 int DumpRun(const TDumpOptions& options, std::ostream& out, std::ostream& err) {
   TFileStream stream(options.File);
   if (!stream.Opened()) {
     err << options.File << ": cannot be read: cannot open file\n";
+    return LctoolExitData;
+  }
+  if (stream.Size() > DumpSizeMax) {
+    err << options.File << ": is " << stream.Size() << " bytes; expected a resource of at most " << DumpSizeMax
+        << " bytes\n";
     return LctoolExitData;
   }
   const TDumpResult result = options.Kind == "strings"  ? StringsResourceDump(stream, options.File)
