@@ -1,6 +1,6 @@
 # Set-up, builds and tests of the project. `make test` and `make demo` work on a fresh machine:
 # both first install what is missing (scripts/install-deps).
-.PHONY: all deps build products test check format status demo fuzz-build fuzz bench dll-size dist dist-check clean
+.PHONY: all deps build products test check coverage format status demo fuzz-build fuzz bench dll-size dist dist-check clean
 
 all: build
 
@@ -10,7 +10,7 @@ deps:
 # The two products. The Linux build comes first: the Windows build packs its resources with the
 # Linux lctool.
 products: deps
-	cmake --preset linux32 >/dev/null
+	cmake --preset linux32 -DLCLIB_REQUIRE_ALL=ON >/dev/null
 	cmake --build --preset linux32
 	cmake --preset win32 >/dev/null
 	cmake --build --preset win32
@@ -27,13 +27,27 @@ test: build fuzz-build
 
 # The developer's loop: the i386 Linux build and its tests only, in seconds rather than minutes.
 # `make test` remains the gate before a commit: it adds Wine, the sanitizers and the fuzzers.
-check: deps
-	cmake --preset linux32 >/dev/null
+# It installs and needs only what that build and its tests need: without Google Benchmark or
+# valgrind it leaves out the benchmarks and the memcheck, and says so.
+check:
+	@scripts/install-deps check
+	cmake --preset linux32 -DLCLIB_REQUIRE_ALL=OFF >/dev/null
 	cmake --build --preset linux32
 	ctest --preset linux32
 
+# The Linux tests in a build with gcov counters, then line and branch coverage per module, and an
+# HTML report of every file in build/coverage/index.html. For finding untested paths: no gate.
+coverage:
+	@scripts/install-deps coverage
+	cmake --preset linux32-coverage -DLCLIB_REQUIRE_ALL=OFF >/dev/null
+	cmake --build --preset linux32-coverage
+	find build/linux32-coverage -name '*.gcda' -delete
+	ctest --preset linux32-coverage --quiet || echo "coverage: some tests failed; the figures count what ran"
+	scripts/coverage-report build/linux32-coverage
+
 # How far each language folder is translated against the English source texts of resources/0409.
-status: deps
+status:
+	@scripts/install-deps check
 	cmake --preset linux32 >/dev/null
 	cmake --build --preset linux32 --target lctool >/dev/null
 	build/linux32/bin/lctool status resources
@@ -55,7 +69,8 @@ fuzz: fuzz-build
 # The benchmarks of the Linux build; the library's lookups next to GNU gettext's are written into
 # bench/README.md and bench/cost-vs-size.svg.
 BENCH_RESULTS := build/linux32/bench/LocaleLookupVsGettextBench.json
-bench: deps
+bench:
+	@scripts/install-deps bench
 	cmake --preset linux32 >/dev/null
 	cmake --build --preset linux32 --target LocaleAxisSingleLoadBench LibraryLockBench LocaleLookupVsGettextBench LocaleLookupVsGettextBenchData
 	build/linux32/bin/LocaleAxisSingleLoadBench

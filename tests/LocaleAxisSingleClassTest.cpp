@@ -398,6 +398,61 @@ TEST(LocaleAxisSingleTest, EveryFailingAllocationOfALoadEmptiesTheStore) {
   }
 }
 
+// The index beside the list runs out of memory at each of its allocations in turn, in a load and
+// in the adds that grow its tables: lookups stay right, answered by walking the list.
+TEST(LocaleAxisSingleTest, AnIndexThatRunsOutOfMemoryLeavesEveryLookupRight) {
+  std::vector<std::u16string> textPoints(401);
+  for (std::uint32_t id = 1; id <= 400; ++id)
+    textPoints[id] = u"Window " + std::u16string(1, u'A' + id % 26) + u" - item " + std::u16string(1, u'a' + id / 26);
+  TByteWriter records;
+  for (std::uint32_t id = 1; id <= 40; ++id) records.BytesWrite(RecordBytes(id, textPoints[id], u"t"));
+  const TBytes loaded = records.Bytes();
+  const struct {
+    const char* reason;
+    bool inLoad;  // the failure lands in the load, not in the adds after it
+  } rows[] = {{"a load", true}, {"adds that grow the hash tables", false}};
+  for (const auto& row : rows) {
+    // -1: nothing fails, which counts the allocations of the work.
+    long allocations = 0;
+    int absorbed = 0;  // failures after which the work still succeeded: the index's own
+    for (long failing = -1; failing < allocations; ++failing) {
+      TLocaleAxisSingle store;
+      TMemoryStream stream(loaded);
+      const auto work = [&](bool armed) {
+        const long before = AllocationCount();
+        if (armed) AllocationFailureArm(static_cast<int>(failing), TAllocationFailure::Once);
+        bool succeeded = true;
+        if (row.inLoad) {
+          succeeded = store.LoadFromStream(stream);
+        } else {
+          for (std::uint32_t id = 41; id <= 400; ++id)
+            succeeded = store.LocaleDataAddTry(id, textPoints[id], u"t") && succeeded;
+        }
+        AllocationFailureDisarm();
+        if (failing < 0) allocations = AllocationCount() - before;
+        return succeeded;
+      };
+      if (!row.inLoad) {
+        ASSERT_TRUE(store.LoadFromStream(stream));
+      }
+      const bool succeeded = work(failing >= 0);
+      const std::vector<TLocaleStringData> entries = TLocaleAxisSingleInspector(store).Entries();
+      // What the store holds, it finds, by identifier and by text point in another letter case.
+      for (const TLocaleStringData& entry : entries) {
+        TLocaleStringData data;
+        ASSERT_TRUE(store.LocaleDataGetTry(entry.ID, data)) << row.reason << ", allocation " << failing;
+        EXPECT_EQ(data.TextPoint, entry.TextPoint);
+        ASSERT_TRUE(store.LocaleDataGetTry(textPoints[entry.ID], data)) << row.reason << ", allocation " << failing;
+        EXPECT_EQ(data.ID, entry.ID);
+      }
+      TLocaleStringData missing;
+      EXPECT_FALSE(store.LocaleDataGetTry(401, missing));
+      if (failing >= 0 && succeeded && entries.size() == (row.inLoad ? 40u : 400u)) ++absorbed;
+    }
+    EXPECT_GT(absorbed, 0) << row.reason << ": no failure landed in the index";
+  }
+}
+
 TEST(LocaleAxisSingleTest, LookupsShareTheEntryAndLeaveTheEmptyEntryWhenMemoryRunsOut) {
   TLocaleAxisSingle store;
   for (char16_t letter = u'A'; letter <= u'Z'; ++letter) store.LocaleDataAdd(LongTextPoint + letter, LongText);

@@ -3,6 +3,8 @@
 // test host can make it fail; the DLL carries its own run-time library.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "include/lclib.h"
 #include "tests/support/AllocationFailure.h"
 #include "tests/support/LocaleDLLHost.h"
@@ -48,14 +50,19 @@ TEST_F(LocaleDLLHostTest, AStringDataLoadThatRunsOutOfMemoryIsNotTriedAgainUntil
   EXPECT_EQ(StringQuery331(Functions.DataGet), 1);
 }
 
+// By text point, since a lookup by identifier needs no memory: the key is made in memory of the
+// store's, which the first lookup by text point allocates.
 TEST_F(LocaleDLLHostTest, AStringLookupThatRunsOutOfMemoryReturns0AndWritesNothing) {
   ASSERT_EQ(Functions.Initialize(), 1);
   ASSERT_EQ(StringQuery331(Functions.DataGet), 1);  // the string data is loaded
+  const std::u16string textPoint = u"about - ok button";
   char16_t text[2] = {u'x', u'x'};
+  int refused = 0;
   for (int allowed = 0;; ++allowed) {
     ASSERT_LT(allowed, 1000) << "the lookup never succeeds";
     TLocaleDataRecord record{};
-    record.ID = 331;
+    record.TextPointSize = static_cast<std::uint32_t>(2 * textPoint.size());
+    record.TextPointBuffer = HostAddressOf(textPoint.data());
     record.TextSize = sizeof text;
     record.TextBuffer = HostAddressOf(text);
     std::uint32_t errorCode = 0;
@@ -66,9 +73,11 @@ TEST_F(LocaleDLLHostTest, AStringLookupThatRunsOutOfMemoryReturns0AndWritesNothi
       EXPECT_EQ(text[0], u'\u78BA');
       break;
     }
+    ++refused;
     EXPECT_EQ(record.TextSize, sizeof text) << allowed;
     EXPECT_EQ(text[0], u'x') << allowed;
   }
+  EXPECT_GT(refused, 0) << "no allocation of the lookup failed, so nothing above was checked";
 }
 
 }  // namespace

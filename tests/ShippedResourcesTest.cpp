@@ -1,7 +1,11 @@
-// The packed lc0404 resources, embedded as the library embeds them, against the figures of its data.
+// Every language's packed resources, embedded as a library embeds them, against what the packer
+// makes of its sources; lc0404's also read back through the store and the readers. Nothing here
+// pins the data itself, so that translators can edit it freely.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,6 +18,7 @@
 #include "stream/StreamStringRead.h"
 #include "stream/StreamValueRead.h"
 #include "string_store/LocaleAxisSingleClass.h"
+#include "tests/support/LctoolRun.h"
 #include "tests/support/LocaleInfoFixture.h"
 #include "tests/support/RefStringPrint.h"
 
@@ -31,35 +36,76 @@ bool CodeSound(const std::string& code) {
   return sound;
 }
 
-TEST(ShippedResourcesTest, SizesOfTheThreeResources) {
-  const std::vector<std::pair<std::u16string, std::size_t>> sizes = {
-      {u"LocaleAxisSingle", 63654}, {u"LocaleInfo", 110}, {u"ProgramInfo", 225}};
-  for (const auto& [name, size] : sizes) {
-    const auto bytes = ResourceBytesFind(name);
-    ASSERT_TRUE(bytes.has_value());
-    EXPECT_EQ(bytes->size(), size);
-  }
+struct TShippedLanguage {
+  const char* Code;
+  const char* Sources;  // the folder that the build packed
+};
+
+const TShippedLanguage ShippedLanguages[] = {LCLIB_SHIPPED_LANGUAGES};
+
+std::vector<std::uint8_t> EmbeddedBytes(const std::string& name) {
+  const auto bytes = ResourceBytesFind(std::u16string(name.begin(), name.end()));
+  return bytes ? std::vector<std::uint8_t>(bytes->begin(), bytes->end()) : std::vector<std::uint8_t>();
 }
 
-TEST(ShippedResourcesTest, StoreLoadsAllEntriesFromTheResource) {
+TEST(ShippedResourcesTest, EveryLanguageEmbedsWhatThePackerMakesOfItsSources) {
+  const std::filesystem::path work =
+      std::filesystem::temp_directory_path() /
+      ("shipped-resources-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+  const std::filesystem::path resources = LCLIB_RESOURCES_DIR;
+  ASSERT_GE(std::size(ShippedLanguages), 2u);
+  for (const TShippedLanguage& language : ShippedLanguages) {
+    SCOPED_TRACE(language.Code);
+    const std::filesystem::path sources = language.Sources;
+    const std::filesystem::path output = work / language.Code;
+    std::vector<std::string> arguments = {"pack", "--program", (resources / "program.toml").string(),
+                                          "--locale", (sources / "locale.toml").string(),
+                                          "--strings", (sources / "strings.tsv").string(),
+                                          "--code", language.Code, "--output", output.string()};
+    if (std::string(language.Code) != "0409") {
+      arguments.push_back("--reference");
+      arguments.push_back((resources / "0409").string());
+    }
+    const TRun run = LctoolRunCapture(arguments);
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    for (const std::string resource : {"LocaleAxisSingle", "LocaleInfo", "ProgramInfo"}) {
+      std::string name = resource + "_" + language.Code;
+      for (char& character : name) character = static_cast<char>(std::toupper(static_cast<unsigned char>(character)));
+      const std::vector<std::uint8_t> embedded = EmbeddedBytes(name);
+      EXPECT_FALSE(embedded.empty()) << name;
+      EXPECT_TRUE(embedded == FileBytes(output / (resource + ".bin"))) << name;
+    }
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all(work, ignored);
+}
+
+// Every record of the resource, found by its identifier and by its text point in another case.
+TEST(ShippedResourcesTest, StoreLoadsEveryRecordOfTheResource) {
   TLocaleAxisSingle store;
   ASSERT_TRUE(store.LoadFromResource(u"LocaleAxisSingle"));
   EXPECT_TRUE(store.LoadedFromStream());
   EXPECT_EQ(store.LoadedFromResourceName(), u"LocaleAxisSingle");
-  int entries = 0;
-  int emptyTexts = 0;
-  TLocaleStringData data;
-  for (std::uint32_t identifier = 1; identifier <= 660; ++identifier) {
-    if (!store.LocaleDataGetTry(identifier, data)) continue;
-    ++entries;
-    emptyTexts += data.Text.empty() ? 1 : 0;
-    EXPECT_LE(data.Text.size(), 45u) << identifier;
+  TResourceStream stream(u"LocaleAxisSingle");
+  int records = 0;
+  while (stream.Remaining() > 0) {
+    std::uint64_t recordSize = 0;
+    std::uint64_t identifier = 0;
+    TUnicodeString textPoint;
+    TUnicodeString text;
+    ASSERT_TRUE(StreamValueRead(stream, recordSize) == 8 && StreamValueRead(stream, identifier) == 8 &&
+                StreamStringRead(stream, textPoint) && StreamStringRead(stream, text));
+    ++records;
+    TLocaleStringData data;
+    ASSERT_TRUE(store.LocaleDataGetTry(static_cast<std::uint32_t>(identifier), data)) << identifier;
+    EXPECT_EQ(data.Text, text) << identifier;
+    std::u16string lowerCase(textPoint.View());
+    for (char16_t& unit : lowerCase)
+      if (unit >= u'A' && unit <= u'Z') unit = static_cast<char16_t>(unit + 0x20);
+    ASSERT_TRUE(store.LocaleDataGetTry(lowerCase, data)) << identifier;
+    EXPECT_EQ(data.ID, identifier);
   }
-  EXPECT_EQ(entries, 550);
-  EXPECT_EQ(emptyTexts, 2);
-  EXPECT_TRUE(store.LocaleDataGetTry(1, data));
-  EXPECT_TRUE(store.LocaleDataGetTry(660, data));
-  EXPECT_FALSE(store.LocaleDataGetTry(661, data));
+  EXPECT_GT(records, 0);
 }
 
 TEST(ShippedResourcesTest, EntriesThatTheHostProtocolNames) {
@@ -92,8 +138,6 @@ TEST(ShippedResourcesTest, StringRecordsAreInKeyOrderAndWellFormed) {
     EXPECT_EQ(recordSize, 24 + 2 * (textPoint.size() + text.size()));
     EXPECT_EQ(identifier >> 32, 0u);
     EXPECT_TRUE(identifiers.insert(static_cast<std::uint32_t>(identifier)).second) << identifier;
-    EXPECT_GE(textPoint.size(), 8u);
-    EXPECT_LE(textPoint.size(), 76u);
     for (const char16_t unit : textPoint) {
       const bool allowed = (unit >= u'A' && unit <= u'Z') || (unit >= u'a' && unit <= u'z') ||
                            (unit >= u'0' && unit <= u'9') || unit == u' ' || unit == u'!' || unit == u'-' ||
@@ -104,8 +148,7 @@ TEST(ShippedResourcesTest, StringRecordsAreInKeyOrderAndWellFormed) {
     EXPECT_LT(previousKey, key) << identifier;
     previousKey = key;
   }
-  EXPECT_EQ(identifiers.size(), 550u);
-  EXPECT_EQ(stream.Position(), 63654);
+  EXPECT_EQ(stream.Position(), stream.Size());
 }
 
 TEST(ShippedResourcesTest, LocaleDescriptionByteForByte) {
