@@ -14,8 +14,6 @@ struct TPackOptions {
   std::string Output;
 };
 
-std::vector<std::uint8_t> TextBytes(const std::string& text) { return {text.begin(), text.end()}; }
-
 int PackRun(const TPackOptions& options, std::ostream&, std::ostream& err) {
   TSourcePaths paths = options.Paths;
   if (!SourcePathsComplete(paths, err)) return LctoolExitUsage;
@@ -27,7 +25,7 @@ int PackRun(const TPackOptions& options, std::ostream&, std::ostream& err) {
       {"LocaleAxisSingle.bin", LocaleStringDataWrite(sources.Strings).Bytes()},
       {"LocaleInfo.bin", LocaleInfoDataWrite(sources.Locale).Bytes()},
       {"ProgramInfo.bin", ProgramInfoDataWrite(sources.Program).Bytes()},
-      {"version.rc", TextBytes(VersionRcWrite(sources.Program, sources.Locale))},
+      OutputTextFile("version.rc", VersionRcWrite(sources.Program, sources.Locale)),
   };
   std::string error;
   if (!OutputFilesWrite(options.Output, files, error)) {

@@ -9,6 +9,11 @@
 
 using TOutputFile = std::pair<std::string, std::vector<std::uint8_t>>;  // file name, bytes
 
+// A text file's output: its UTF-8 bytes as they stand.
+inline TOutputFile OutputTextFile(const std::string& name, const std::string& text) {
+  return {name, std::vector<std::uint8_t>(text.begin(), text.end())};
+}
+
 // Creates `directory` if needed, writes every file under a temporary name beside its final one,
 // and renames them only when all were written. False, with `error` saying why, when the folder,
 // a write or a rename fails; after a failed write no file has been replaced.

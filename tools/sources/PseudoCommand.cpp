@@ -15,8 +15,6 @@ struct TPseudoOptions {
   std::string Output;
 };
 
-std::vector<std::uint8_t> TextBytes(const std::string& text) { return {text.begin(), text.end()}; }
-
 int PseudoRun(const TPseudoOptions& options, std::ostream&, std::ostream& err) {
   TDiagnostics diagnostics;
   const std::string layoutPath = (std::filesystem::path(options.Reference) / "strings.tsv").string();
@@ -30,7 +28,7 @@ int PseudoRun(const TPseudoOptions& options, std::ostream&, std::ostream& err) {
       *layout, entries, [](const TStringsSourceEntry& entry) { return PseudoText(entry.Data.Text); });
   const std::string locale = LocaleSourceWrite(PseudoLocaleInfo(), lossless);
   std::string error;
-  if (!OutputFilesWrite(options.Output, {{"locale.toml", TextBytes(locale)}, {"strings.tsv", TextBytes(strings)}},
+  if (!OutputFilesWrite(options.Output, {OutputTextFile("locale.toml", locale), OutputTextFile("strings.tsv", strings)},
                         error)) {
     err << error << "\n";
     return LctoolExitData;
