@@ -5,6 +5,7 @@
 #include "tools/common/Diagnostic.h"
 #include "tools/exchange/ExchangeCommands.h"
 #include "tools/query/QueryCommand.h"
+#include "tools/review/ReviewCommand.h"
 #include "tools/sources/PseudoCommand.h"
 
 int LctoolRun(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
@@ -18,6 +19,7 @@ int LctoolRun(const std::vector<std::string>& arguments, std::ostream& out, std:
   CheckCommandAdd(app, run);
   PseudoCommandAdd(app, run);
   StatusCommandAdd(app, run);
+  ReviewCommandAdd(app, run);
   ExchangeCommandsAdd(app, run);
   DumpCommandAdd(app, run);
   QueryCommandAdd(app, run);
