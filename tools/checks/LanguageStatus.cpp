@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <system_error>
 
+#include "tools/checks/ReferenceCheck.h"
 #include "tools/common/JsonText.h"
+#include "tools/common/Utf8Text.h"
 #include "tools/sources/LanguageFolder.h"
 #include "tools/sources/LocaleSource.h"
-#include "tools/checks/ReferenceCheck.h"
-#include "tools/common/Utf8Text.h"
 
 TLanguageCheck LanguageCheck(const std::filesystem::path& folder, const TStringsFile& reference) {
   const TLanguageFolder paths = LanguageFolderResolve(folder);

@@ -41,6 +41,6 @@ struct TReviewPage {
   TLanguageStatus Status;  // code, English name and the figures of lctool status
   std::string ReferencePath;
   std::size_t ReferenceStrings = 0;
-  TDiagnostics Findings;                // errors, and warnings that concern no reference string
+  TDiagnostics Findings;               // errors, and warnings that concern no reference string
   std::vector<TReviewString> Strings;  // in the reference's order
 };

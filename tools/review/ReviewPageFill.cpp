@@ -18,7 +18,8 @@ void TextPointSplit(const std::u16string& textPoint, std::u16string& window, std
   const std::size_t first = textPoint.find(PartSeparator);
   const std::size_t last = textPoint.rfind(PartSeparator);
   window = textPoint.substr(0, first);
-  area = first == last ? std::u16string() : textPoint.substr(first + PartSeparator.size(), last - first - PartSeparator.size());
+  area = first == last ? std::u16string()
+                       : textPoint.substr(first + PartSeparator.size(), last - first - PartSeparator.size());
 }
 
 std::string WarningText(const TDiagnostic& diagnostic) {
@@ -43,8 +44,10 @@ struct TAcceleratorScope {
 
 TAcceleratorScope AcceleratorScope(const TReviewString& string) {
   if (TextEndsWith(string.Area, u" menu"))
-    return {true, TextEndsWith(string.TextPoint, PartSeparator + u"Menu title") ? u"" : TextPointNormalize(string.Area)};
-  if (TextEndsWith(string.Area, u" tab") || string.Area.rfind(u"Page ", 0) == 0) return {false, TextPointNormalize(string.Area)};
+    return {true,
+            TextEndsWith(string.TextPoint, PartSeparator + u"Menu title") ? u"" : TextPointNormalize(string.Area)};
+  if (TextEndsWith(string.Area, u" tab") || string.Area.rfind(u"Page ", 0) == 0)
+    return {false, TextPointNormalize(string.Area)};
   return {};
 }
 
@@ -73,9 +76,9 @@ void AcceleratorClashesMark(std::vector<TReviewString>& strings, const std::stri
       if (others.empty()) continue;
       string->AcceleratorClash = true;
       const auto line = lineOf.find(string->ID);
-      string->Warnings.push_back({"accelerator \"" + Utf8(std::u16string(1, key.second)) +
-                                      "\" is also the accelerator of " + others,
-                                  file, line == lineOf.end() ? 0 : line->second});
+      string->Warnings.push_back(
+          {"accelerator \"" + Utf8(std::u16string(1, key.second)) + "\" is also the accelerator of " + others, file,
+           line == lineOf.end() ? 0 : line->second});
     }
   }
 }
@@ -138,8 +141,8 @@ TReviewPage ReviewPageFill(const std::filesystem::path& folder) {
     if (found != translationByKey.end() && found->second->Data.ID == source.Data.ID) {
       const TStringsSourceEntry& translation = *found->second;
       string.Translation = translation.Data.Text;
-      string.State = string.Translation.empty() && !string.Source.empty() ? TReviewState::Untranslated
-                                                                           : TReviewState::Translated;
+      string.State =
+          string.Translation.empty() && !string.Source.empty() ? TReviewState::Untranslated : TReviewState::Translated;
       string.Warnings = warningsByLine[translation.Line];
       lineOf[string.ID] = translation.Line;
     }

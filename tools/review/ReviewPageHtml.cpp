@@ -18,10 +18,14 @@ struct TStateLook {
 
 TStateLook StateLook(TReviewState state) {
   switch (state) {
-    case TReviewState::Translated: return {"translated", "\u2713"};
-    case TReviewState::Fuzzy: return {"fuzzy", "\u2248"};
-    case TReviewState::Stale: return {"stale", "\u21BB"};
-    case TReviewState::Untranslated: return {"untranslated", "\u2717"};
+    case TReviewState::Translated:
+      return {"translated", "\u2713"};
+    case TReviewState::Fuzzy:
+      return {"fuzzy", "\u2248"};
+    case TReviewState::Stale:
+      return {"stale", "\u21BB"};
+    case TReviewState::Untranslated:
+      return {"untranslated", "\u2717"};
   }
   return {"", ""};
 }
@@ -93,18 +97,19 @@ std::string LengthHtml(const TReviewString& string) {
   return std::string("<td class=\"length") + (over ? " over" : "") + "\" data-label=\"Length\">" +
          "<span class=\"bar\" aria-hidden=\"true\"><span class=\"bar-fill\" style=\"width:" + width +
          "%\"></span><span class=\"bar-source\"></span><span class=\"bar-limit\"></span></span>" + figures + " (" +
-         share + " %)" + (over ? " <strong class=\"too-long\">longer than " + FactorText() + " \u00D7 the source</strong>" : "") +
+         share + " %)" +
+         (over ? " <strong class=\"too-long\">longer than " + FactorText() + " \u00D7 the source</strong>" : "") +
          "</td>";
 }
 
 std::string SourceHtml(const TReviewString& string) {
-  std::string html = "<td class=\"source\" data-label=\"English source\"><bdi>" + ReviewTextHtml(string.Source, false) +
-                     "</bdi>";
+  std::string html =
+      "<td class=\"source\" data-label=\"English source\"><bdi>" + ReviewTextHtml(string.Source, false) + "</bdi>";
   if (string.State == TReviewState::Stale) {
     html += "<div class=\"previous\">Translated from: <bdi class=\"diff\">";
     for (const TWordDiffPart& part : WordDiff(string.PreviousSource, string.Source)) {
       const std::string text = Escaped(part.Text);
-      html += part.Change == TWordChange::Kept    ? text
+      html += part.Change == TWordChange::Kept      ? text
               : part.Change == TWordChange::Removed ? "<del>" + text + "</del>"
                                                     : "<ins>" + text + "</ins>";
     }
@@ -181,10 +186,11 @@ std::string FindingsHtml(const TDiagnostics& findings) {
   if (findings.empty()) return "";
   std::size_t errors = 0;
   for (const TDiagnostic& finding : findings) errors += finding.Warning ? 0 : 1;
-  std::string html = "<section class=\"findings\" id=\"findings\" aria-labelledby=\"findings-title\"><h2 "
-                     "id=\"findings-title\">" +
-                     std::to_string(errors) + (errors == 1 ? " error" : " errors") +
-                     (findings.size() > errors ? " and other findings" : "") + "</h2><ul>\n";
+  std::string html =
+      "<section class=\"findings\" id=\"findings\" aria-labelledby=\"findings-title\"><h2 "
+      "id=\"findings-title\">" +
+      std::to_string(errors) + (errors == 1 ? " error" : " errors") +
+      (findings.size() > errors ? " and other findings" : "") + "</h2><ul>\n";
   for (const TDiagnostic& finding : findings)
     html += "<li class=\"" + std::string(finding.Warning ? "warning" : "error") + "\">" +
             HtmlEscape(DiagnosticText(finding)) + "</li>\n";
@@ -214,7 +220,8 @@ std::string ReviewPageHtml(const TReviewPage& page) {
   std::string body = "<header><h1>Review of <bdi>" + language + "</bdi> (" + HtmlEscape(page.Status.Code) + ")</h1>\n";
   body += "<p>Against the English source texts of <code>" + HtmlEscape(page.ReferencePath) + "</code>, " +
           std::to_string(page.ReferenceStrings) + " strings. A translation longer than " + FactorText() +
-          " \u00D7 its source's characters is marked on its length bar; the bar's middle line is the source's length.</p>\n";
+          " \u00D7 its source's characters is marked on its length bar; the bar's middle line is the source's "
+          "length.</p>\n";
   body += FiguresHtml(page.Status, page.ReferenceStrings) + FindingsHtml(page.Findings) + FiltersHtml + "</header>\n";
   body += "<main>\n" + GroupsHtml(page.Strings) + "</main>\n";
   return DocumentHtml("Review of " + language + " (" + HtmlEscape(page.Status.Code) + ")", body, true);
@@ -223,9 +230,10 @@ std::string ReviewPageHtml(const TReviewPage& page) {
 std::string ReviewIndexHtml(const TStatusReport& report) {
   std::string body = "<h1>Review pages</h1>\n<p>Every language against the English source texts of <code>" +
                      HtmlEscape(report.Reference) + "</code>, " + std::to_string(report.Strings) + " strings.</p>\n";
-  body += "<table class=\"languages\"><thead><tr><th scope=\"col\">Language</th><th scope=\"col\">Name</th>"
-          "<th scope=\"col\">Translated</th><th scope=\"col\">Untranslated</th><th scope=\"col\">Warnings</th>"
-          "<th scope=\"col\">Errors</th><th scope=\"col\">Done</th></tr></thead><tbody>\n";
+  body +=
+      "<table class=\"languages\"><thead><tr><th scope=\"col\">Language</th><th scope=\"col\">Name</th>"
+      "<th scope=\"col\">Translated</th><th scope=\"col\">Untranslated</th><th scope=\"col\">Warnings</th>"
+      "<th scope=\"col\">Errors</th><th scope=\"col\">Done</th></tr></thead><tbody>\n";
   for (const TLanguageStatus& status : report.Languages)
     body += "<tr><th scope=\"row\"><a href=\"" + HtmlEscape(status.Code) + ".html\">" + HtmlEscape(status.Code) +
             "</a></th><td><bdi>" + HtmlEscape(status.Name) + "</bdi></td><td>" + std::to_string(status.Translated) +

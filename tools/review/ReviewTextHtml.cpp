@@ -8,23 +8,40 @@ namespace {
 // Characters that take no room but change how a text reads: a reviewer must see they are there.
 const char* InvisibleName(char16_t character) {
   switch (character) {
-    case u'\u061C': return "ALM";
-    case u'\u200B': return "ZWSP";
-    case u'\u200C': return "ZWNJ";
-    case u'\u200D': return "ZWJ";
-    case u'\u200E': return "LRM";
-    case u'\u200F': return "RLM";
-    case u'\u202A': return "LRE";
-    case u'\u202B': return "RLE";
-    case u'\u202C': return "PDF";
-    case u'\u202D': return "LRO";
-    case u'\u202E': return "RLO";
-    case u'\u2066': return "LRI";
-    case u'\u2067': return "RLI";
-    case u'\u2068': return "FSI";
-    case u'\u2069': return "PDI";
-    case u'\uFEFF': return "ZWNBSP";
-    default: return nullptr;
+    case u'\u061C':
+      return "ALM";
+    case u'\u200B':
+      return "ZWSP";
+    case u'\u200C':
+      return "ZWNJ";
+    case u'\u200D':
+      return "ZWJ";
+    case u'\u200E':
+      return "LRM";
+    case u'\u200F':
+      return "RLM";
+    case u'\u202A':
+      return "LRE";
+    case u'\u202B':
+      return "RLE";
+    case u'\u202C':
+      return "PDF";
+    case u'\u202D':
+      return "LRO";
+    case u'\u202E':
+      return "RLO";
+    case u'\u2066':
+      return "LRI";
+    case u'\u2067':
+      return "RLI";
+    case u'\u2068':
+      return "FSI";
+    case u'\u2069':
+      return "PDI";
+    case u'\uFEFF':
+      return "ZWNBSP";
+    default:
+      return nullptr;
   }
 }
 
