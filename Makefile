@@ -1,6 +1,6 @@
 # Set-up, builds and tests of the project. `make test` and `make demo` work on a fresh machine:
 # both first install what is missing (scripts/install-deps).
-.PHONY: all deps build products test check coverage format status demo fuzz-build fuzz bench dll-size dist dist-check clean
+.PHONY: all deps build products test check coverage format status review review-screenshot demo fuzz-build fuzz bench dll-size dist dist-check clean
 
 all: build
 
@@ -51,6 +51,18 @@ status:
 	cmake --preset linux32 >/dev/null
 	cmake --build --preset linux32 --target lctool >/dev/null
 	build/linux32/bin/lctool status resources
+
+# A review page per language folder for reviewers, build/review/<code>.html, and index.html with
+# each language's figures. The pages are written even when a language has errors.
+review: deps
+	cmake --preset linux32 >/dev/null
+	cmake --build --preset linux32 --target lctool >/dev/null
+	build/linux32/bin/lctool review resources --all -o build/review
+
+# The README's picture of the 0404 page.
+review-screenshot: review
+	scripts/chromium-headless --window-size=1200,900 --screenshot=$(CURDIR)/docs/review-0404.png \
+	  "file://$(CURDIR)/build/review/0404.html#text=styles%20dialog"
 
 # Applies .clang-format to every C and C++ source of the tree.
 format: deps

@@ -5,6 +5,7 @@
 #include "tools/common/Diagnostic.h"
 #include "tools/exchange/ExchangeCommands.h"
 #include "tools/query/QueryCommand.h"
+#include "tools/review/ReviewCommand.h"
 #include "tools/sources/PseudoCommand.h"
 
 namespace {
@@ -20,6 +21,7 @@ int LctoolRunUnguarded(const std::vector<std::string>& arguments, std::ostream& 
   CheckCommandAdd(app, run);
   PseudoCommandAdd(app, run);
   StatusCommandAdd(app, run);
+  ReviewCommandAdd(app, run);
   ExchangeCommandsAdd(app, run);
   DumpCommandAdd(app, run);
   QueryCommandAdd(app, run);

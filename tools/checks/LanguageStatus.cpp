@@ -3,11 +3,28 @@
 #include <algorithm>
 #include <system_error>
 
+#include "tools/checks/ReferenceCheck.h"
 #include "tools/common/JsonText.h"
+#include "tools/common/Utf8Text.h"
 #include "tools/sources/LanguageFolder.h"
 #include "tools/sources/LocaleSource.h"
-#include "tools/checks/ReferenceCheck.h"
-#include "tools/common/Utf8Text.h"
+
+TLanguageCheck LanguageCheck(const std::filesystem::path& folder, const TStringsFile& reference) {
+  const TLanguageFolder paths = LanguageFolderResolve(folder);
+  TLanguageCheck check;
+  check.Status.Code = paths.Code;
+  if (const auto text = FileTextRead(paths.Locale, check.Findings)) {
+    TLocaleInfoData locale;
+    LocaleSourceParse(*text, paths.Locale, locale, check.Findings);
+    check.Status.Name = Utf8Of(locale.NameOnEnglish);
+  }
+  check.Strings = StringsFileRead(paths.Strings, check.Findings);
+  const TReferenceCounts counts = ReferenceCheck(check.Strings, reference, check.Findings);
+  check.Status.Translated = counts.Translated;
+  check.Status.Untranslated = counts.Untranslated;
+  for (const TDiagnostic& finding : check.Findings) ++(finding.Warning ? check.Status.Warnings : check.Status.Errors);
+  return check;
+}
 
 TStatusReport LanguageStatusCollect(const std::filesystem::path& resources, const std::filesystem::path& reference,
                                     TDiagnostics& diagnostics) {
@@ -27,23 +44,7 @@ TStatusReport LanguageStatusCollect(const std::filesystem::path& resources, cons
   if (failure) diagnostics.push_back({resources.string(), 0, "cannot be listed: " + failure.message(), "a folder"});
   std::sort(folders.begin(), folders.end());
 
-  for (const auto& folder : folders) {
-    const TLanguageFolder paths = LanguageFolderResolve(folder);
-    TDiagnostics findings;
-    TLanguageStatus status;
-    status.Code = paths.Code;
-    if (const auto text = FileTextRead(paths.Locale, findings)) {
-      TLocaleInfoData locale;
-      LocaleSourceParse(*text, paths.Locale, locale, findings);
-      status.Name = Utf8Of(locale.NameOnEnglish);
-    }
-    const TStringsFile strings = StringsFileRead(paths.Strings, findings);
-    const TReferenceCounts counts = ReferenceCheck(strings, referenceStrings, findings);
-    status.Translated = counts.Translated;
-    status.Untranslated = counts.Untranslated;
-    for (const TDiagnostic& finding : findings) ++(finding.Warning ? status.Warnings : status.Errors);
-    report.Languages.push_back(status);
-  }
+  for (const auto& folder : folders) report.Languages.push_back(LanguageCheck(folder, referenceStrings).Status);
   return report;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tools/common/Diagnostic.h"
+#include "tools/sources/StringsSource.h"
 
 struct TLanguageStatus {
   std::string Code;
@@ -22,6 +23,15 @@ struct TStatusReport {
   std::size_t Strings = 0;  // of the reference
   std::vector<TLanguageStatus> Languages;
 };
+
+// One language folder read and checked against the reference's strings, as status counts it.
+struct TLanguageCheck {
+  TLanguageStatus Status;
+  TStringsFile Strings;
+  TDiagnostics Findings;  // of its locale.toml and strings.tsv, and against the reference
+};
+
+TLanguageCheck LanguageCheck(const std::filesystem::path& folder, const TStringsFile& reference);
 
 // Every <four hex digits>/ folder of `resources` but the reference, in order of code. The
 // reference's own faults land in `diagnostics`; a language's are counted, not listed.

@@ -1,0 +1,238 @@
+#!/usr/bin/env python3
+"""Review pages as a browser builds them: headless Chromium's DOM of the fixture language's page
+(every string, state and warning where it belongs, escaping, the filters from the address's
+fragment), of a page with every state, and a picture of the shipped 0404 page that is not blank.
+
+Usage: ReviewPageTest.py LCTOOL CHROMIUM_HEADLESS FIXTURES RESOURCES REVIEW_PAGE_SAMPLE
+"""
+import html.parser
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+from concurrent.futures import ThreadPoolExecutor
+
+LCTOOL, BROWSER, FIXTURES, RESOURCES, SAMPLE = sys.argv[1:6]
+VOID = {"meta", "input", "br", "img", "link", "hr", "wbr", "col", "source"}
+RLM = "\u200f"
+
+
+class TElement:
+    def __init__(self, tag, attributes, parent):
+        self.Tag, self.Attributes, self.Parent, self.Children = tag, dict(attributes), parent, []
+
+    def Text(self):
+        return "".join(child if isinstance(child, str) else child.Text() for child in self.Children)
+
+    def All(self, tag=None, **attributes):
+        for child in self.Children:
+            if isinstance(child, str):
+                continue
+            if (tag is None or child.Tag == tag) and all(
+                    child.Matches(name.replace("_", "-"), value) for name, value in attributes.items()):
+                yield child
+            yield from child.All(tag, **attributes)
+
+    def Matches(self, name, value):
+        present = self.Attributes.get(name) or ""
+        return value in present.split() if name == "class" else present == value
+
+    def One(self, tag=None, **attributes):
+        found = list(self.All(tag, **attributes))
+        assert len(found) == 1, f"{len(found)} <{tag}> {attributes}"
+        return found[0]
+
+    def Hidden(self):
+        element = self
+        while element is not None:
+            if "hidden" in element.Attributes:
+                return True
+            element = element.Parent
+        return False
+
+
+class TDomBuilder(html.parser.HTMLParser):
+    def __init__(self):
+        super().__init__(convert_charrefs=True)
+        self.Root = self.Current = TElement("#document", {}, None)
+
+    def handle_starttag(self, tag, attributes):
+        element = TElement(tag, attributes, self.Current)
+        self.Current.Children.append(element)
+        if tag not in VOID:
+            self.Current = element
+
+    def handle_endtag(self, tag):
+        element = self.Current
+        while element is not None and element.Tag != tag:
+            element = element.Parent
+        if element is not None and element.Parent is not None:
+            self.Current = element.Parent
+
+    def handle_data(self, data):
+        self.Current.Children.append(data)
+
+
+def Browser(*arguments):
+    return subprocess.run([BROWSER, *arguments], check=True, capture_output=True, timeout=60)
+
+
+def Dom(page, fragment=""):
+    """The document after its script ran, as Chromium serialises it."""
+    builder = TDomBuilder()
+    builder.feed(Browser("--dump-dom", "file://" + os.path.abspath(page) + fragment).stdout.decode("utf-8"))
+    return builder.Root
+
+
+def Row(dom, identifier):
+    return dom.One("tr", id=f"string-{identifier}")
+
+
+def Cell(row, label):
+    return next(cell for cell in row.Children if not isinstance(cell, str) and cell.Attributes.get("data-label") == label)
+
+
+def Shown(dom):
+    return sorted(int(row.Attributes["id"].split("-")[1]) for row in dom.All("tr") if "data-state" in row.Attributes
+                  and not row.Hidden())
+
+
+class ReviewPageTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.Work = tempfile.TemporaryDirectory()
+        cls.Page = os.path.join(cls.Work.name, "0407.html")
+        review = subprocess.run([LCTOOL, "review", os.path.join(FIXTURES, "0407"), "-o", cls.Page],
+                                capture_output=True, text=True)
+        cls.ReviewStatus, cls.ReviewErr = review.returncode, review.stderr
+        cls.Sample = os.path.join(cls.Work.name, "sample.html")
+        subprocess.run([SAMPLE, cls.Sample], check=True)
+        # Each browser start takes a second; the pages are opened side by side.
+        fragments = {"": "", "untranslated": "#state=untranslated", "warnings": "#warnings=1",
+                     "text": "#text=ZITATE", "stale": "#state=stale&text=geladen"}
+        with ThreadPoolExecutor() as pool:
+            doms = {name: pool.submit(Dom, cls.Page, fragment) for name, fragment in fragments.items()}
+            sample = pool.submit(Dom, cls.Sample)
+            cls.Doms = {name: dom.result() for name, dom in doms.items()}
+            cls.SampleDom = sample.result()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.Work.cleanup()
+
+    def test_a_language_with_errors_gets_its_page_with_the_errors_at_the_top(self):
+        self.assertEqual(self.ReviewStatus, 1, "an error in the sources is the exit status's")
+        findings = self.Doms[""].One("section", id="findings")
+        self.assertIn("1 error", findings.One("h2").Text())
+        self.assertIn("0407/strings.tsv:13: text point \"Nowhere - Button\" is not in the reference", findings.Text())
+        figures = [cell.Text() for cell in self.Doms[""].One("table", **{"class": "figures"}).All("td")]
+        status = json.loads(subprocess.run([LCTOOL, "status", "--json", FIXTURES], capture_output=True).stdout)
+        language = status["languages"][0]
+        self.assertEqual(figures, [str(language[name]) for name in ("translated", "untranslated", "warnings", "errors")] +
+                         [f"{language['percent']} %"], "the figures of lctool status")
+        self.assertEqual(figures, ["9", "2", "7", "1", "81 %"])
+
+    def test_every_string_sits_in_its_window_and_area_in_the_reference_order(self):
+        dom = self.Doms[""]
+        windows = [(group.Attributes["data-window"], [int(row.Attributes["id"].split("-")[1]) for row in group.All("tr")
+                                                      if "data-state" in row.Attributes])
+                   for group in dom.All("details", **{"class": "window"})]
+        self.assertEqual(windows, [("Styles dialog", [1, 2, 3, 4, 5]), ("Main window", [6, 7, 8, 9]), ("About", [10, 11])])
+        areas = [group.Attributes["data-area"] for group in dom.All("details", **{"class": "area"})]
+        self.assertEqual(areas, ["Buttons", "Preview", "Status bar", "Title bar"])
+        self.assertIn("5 strings, 5 translated, 3 with warnings", dom.One("details", data_window="Styles dialog").Children[0].Text())
+        for row in dom.All("tr"):
+            if "data-state" in row.Attributes:
+                self.assertTrue(all(cell.Attributes.get("scope") == "col" for cell in row.Parent.Parent.One("thead").All("th")))
+
+    def test_states_and_warnings_are_on_their_strings_in_words(self):
+        dom = self.Doms[""]
+        cases = [  # identifier, state, words of each warning, why
+            (1, "translated", [], "a long text is no warning"),
+            (2, "translated", ["accelerator \"A\" is also the accelerator of 3"], "a clash names the other string"),
+            (3, "translated", ["accelerator \"A\" is also the accelerator of 2"], "and is marked on both"),
+            (4, "translated", ["2 accelerator marks \"&\" where the source has 1", "shortcut \"\\tEntf\" where the source has shortcut \"\\tEsc\""], "two warnings"),
+            (5, "translated", [], "markup-like text is text"),
+            (6, "translated", ["placeholders %1 where the source has %1 %2"], ""),
+            (7, "untranslated", [], "a missing string: its state says so"),
+            (8, "translated", ["a trailing space that the source lacks"], ""),
+            (9, "untranslated", ["an empty text where the source has one"], ""),
+            (10, "translated", ["a leading space that the source lacks"], ""),
+            (11, "translated", [], "the same letter in another window is no clash"),
+        ]
+        for identifier, state, warnings, why in cases:
+            with self.subTest(identifier=identifier, why=why):
+                row = Row(dom, identifier)
+                self.assertEqual(row.Attributes["data-state"], state)
+                self.assertEqual(Cell(row, "State").Text().split(), ["\u2713" if state == "translated" else "\u2717", state])
+                found = [item.One("span", **{"class": "warning"}).Text() for item in Cell(row, "Warnings").All("li")]
+                self.assertEqual(len(found), len(warnings), found)
+                for words, text in zip(warnings, found):
+                    self.assertIn(words, text)
+                for item in Cell(row, "Warnings").All("li"):
+                    self.assertRegex(item.One("span", **{"class": "where"}).Text(), r"0407/strings\.tsv:\d+$")
+                self.assertEqual("clash" in row.Attributes["class"].split(), identifier in (2, 3))
+
+    def test_marks_of_a_text_are_shown_and_markup_stays_text(self):
+        dom = self.Doms[""]
+        sample = Row(dom, 5)
+        self.assertEqual(Cell(sample, "English source").Text(), 'Sample <b>text</b> & "quotes"')
+        translation = Cell(sample, "Translation")
+        self.assertEqual(translation.Text(), RLM + "Beispiel <b>Text</b> & \"Zitate\" 'x'")
+        self.assertEqual(list(translation.All("b")), [], "no element came from the text")
+        self.assertEqual(translation.One("span", **{"class": "invisible"}).Attributes["data-mark"], "RLM")
+        self.assertEqual(len(list(translation.All("bdi"))), 1, "the translation is isolated for its direction")
+        close = Row(dom, 4)
+        self.assertEqual([u.Text() for u in Cell(close, "English source").All("u", **{"class": "accelerator"})], ["C"])
+        self.assertEqual([u.Text() for u in Cell(close, "Translation").All("u", **{"class": "accelerator"})], ["S", "ß"])
+        self.assertEqual(Cell(close, "Translation").One("span", **{"class": "shortcut"}).Text(), "\\tEntf")
+        self.assertEqual([u.Text() for u in Cell(Row(dom, 2), "Translation").All("u", **{"class": "clash"})], ["A"])
+        self.assertEqual([p.Text() for p in Cell(Row(dom, 7), "English source").All("span", **{"class": "placeholder"})],
+                         ["%1", "%%"])
+        self.assertIn("longer than 1.5 \u00d7 the source", Cell(Row(dom, 1), "Length").Text())
+        self.assertNotIn("longer", Cell(Row(dom, 2), "Length").Text())
+
+    def test_filters_from_the_fragment_hide_the_other_strings(self):
+        cases = [  # filter, strings left, why
+            ("", list(range(1, 12)), "no filter shows all"),
+            ("untranslated", [7, 9], "by state"),
+            ("warnings", [2, 3, 4, 6, 8, 9, 10], "with warnings only"),
+            ("text", [5], "free text, in any letter case"),
+        ]
+        for name, shown, why in cases:
+            with self.subTest(filter=name, why=why):
+                dom = self.Doms[name]
+                self.assertEqual(Shown(dom), shown)
+                self.assertIn(f"{len(shown)} of 11 strings shown", dom.One("output").Text())
+        # A window without a string left is hidden as a whole.
+        windows = {group.Attributes["data-window"]: group.Hidden() for group in self.Doms["text"].All("details", **{"class": "window"})}
+        self.assertEqual(windows, {"Styles dialog": False, "Main window": True, "About": True})
+
+    def test_every_state_has_its_word_and_symbol_and_stale_shows_the_source_change(self):
+        dom = self.SampleDom
+        self.assertEqual([Cell(Row(dom, identifier), "State").Text().split() for identifier in (1, 2, 3, 4)],
+                         [["\u2713", "translated"], ["\u2248", "fuzzy"], ["\u21bb", "stale"], ["\u2717", "untranslated"]])
+        previous = Cell(Row(dom, 3), "English source").One("div", **{"class": "previous"})
+        self.assertEqual([element.Text() for element in previous.All("del")], ["the "])
+        self.assertEqual([element.Text() for element in previous.All("ins")], [" now"])
+        self.assertEqual(previous.Text(), "Translated from: Loading the document now")
+        self.assertEqual(Shown(self.Doms["stale"]), [], "the fixture language has no stale string")
+
+    def test_the_shipped_page_renders_to_a_picture_that_is_not_blank(self):
+        from PIL import Image
+        page = os.path.join(self.Work.name, "0404.html")
+        subprocess.run([LCTOOL, "review", os.path.join(RESOURCES, "0404"), "-o", page], check=True, capture_output=True)
+        picture = os.path.join(self.Work.name, "0404.png")
+        Browser("--window-size=1024,800", "--screenshot=" + picture, "file://" + page)
+        with Image.open(picture) as image:
+            pixels = image.convert("RGB").getdata()
+            colours = len(set(pixels))
+            inked = sum(1 for pixel in pixels if pixel != (255, 255, 255)) / len(pixels)
+        self.assertGreater(colours, 50, "text, tables and bars give many colours")
+        self.assertGreater(inked, 0.05)
+
+
+if __name__ == "__main__":
+    unittest.main(argv=[sys.argv[0]], verbosity=2)

@@ -1,0 +1,82 @@
+#include "tools/review/ReviewCommand.h"
+
+#include <filesystem>
+
+#include "tools/common/OutputFiles.h"
+#include "tools/review/ReviewPageFill.h"
+#include "tools/review/ReviewPageHtml.h"
+#include "tools/sources/LanguageFolder.h"
+
+namespace {
+
+struct TReviewOptions {
+  std::string Folder;
+  std::string Output;
+  bool All = false;
+};
+
+TOutputFile PageFile(const std::string& name, const std::string& html) {
+  return {name, std::vector<std::uint8_t>(html.begin(), html.end())};
+}
+
+// Prints a page's findings and its summary line; true when the page has errors.
+bool PageReport(const TReviewPage& page, const std::string& path, std::ostream& out, std::ostream& err) {
+  DiagnosticsPrint(page.Findings, err);
+  out << path << ": " << page.Strings.size() << " strings, " << page.Status.Errors
+      << (page.Status.Errors == 1 ? " error, " : " errors, ") << page.Status.Warnings
+      << (page.Status.Warnings == 1 ? " warning" : " warnings") << "\n";
+  return page.Status.Errors != 0;
+}
+
+int ReviewRun(const TReviewOptions& options, std::ostream& out, std::ostream& err) {
+  std::filesystem::path output = options.Output;
+  std::vector<TOutputFile> files;
+  bool errors = false;
+  if (options.All) {
+    const std::filesystem::path resources = options.Folder;
+    TDiagnostics diagnostics;
+    const TStatusReport report = LanguageStatusCollect(resources, resources / ReferenceCode, diagnostics);
+    DiagnosticsPrint(diagnostics, err);
+    if (!diagnostics.empty()) return LctoolExitData;
+    for (const TLanguageStatus& status : report.Languages) {
+      const TReviewPage page = ReviewPageFill(resources / status.Code);
+      files.push_back(PageFile(status.Code + ".html", ReviewPageHtml(page)));
+      errors = PageReport(page, (output / files.back().first).string(), out, err) || errors;
+    }
+    files.push_back(PageFile("index.html", ReviewIndexHtml(report)));
+  } else {
+    const TReviewPage page = ReviewPageFill(options.Folder);
+    files.push_back(PageFile(output.filename().string(), ReviewPageHtml(page)));
+    errors = PageReport(page, output.string(), out, err);
+    output = output.parent_path();
+  }
+  std::string error;
+  if (!OutputFilesWrite(output.empty() ? "." : output, files, error)) {
+    err << error << "\n";
+    return LctoolExitData;
+  }
+  return errors ? LctoolExitData : 0;
+}
+
+}  // namespace
+
+void ReviewCommandAdd(CLI::App& app, TLctoolCommandRun& run) {
+  auto options = std::make_shared<TReviewOptions>();
+  CLI::App* review = app.add_subcommand(
+      "review",
+      "Write a language's strings as one HTML page for a reviewer: grouped by window and area, the English source "
+      "beside the translation, each string's state and warnings, the errors at the top. The page is written even "
+      "when the language has errors; the exit status then is 1.");
+  review
+      ->add_option("folder", options->Folder,
+                   "a language folder such as resources/0404, checked against the 0409 beside it; with --all, the "
+                   "folder of the language folders")
+      ->required()
+      ->check(CLI::ExistingDirectory);
+  review->add_option("-o,--output", options->Output, "the page (FILE.html); with --all, the folder of the pages")
+      ->required();
+  review->add_flag("--all", options->All,
+                   "write <code>.html for every language folder but the reference, and index.html with each one's "
+                   "figures");
+  LctoolCommandRunSet(*review, run, options, ReviewRun);
+}

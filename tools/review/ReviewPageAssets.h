@@ -1,0 +1,111 @@
+// The style and the filter script that every review page carries inline.
+#pragma once
+
+inline constexpr const char* ReviewPageStyle = R"css(
+:root { color-scheme: light; --line: #8a8a8a; --soft: #f2f2f2; }
+* { box-sizing: border-box; }
+body { font: 1rem/1.45 system-ui, "Noto Sans", "DejaVu Sans", "WenQuanYi Micro Hei", sans-serif; margin: 1rem; color: #111; background: #fff; }
+h1 { font-size: 1.5rem; margin: 0 0 .5rem; }
+h2, h3 { display: inline; font-size: 1.1rem; margin: 0; }
+h3 { font-size: 1rem; }
+table { border-collapse: collapse; width: 100%; margin: .4rem 0 .8rem; }
+th, td { border: 1px solid var(--line); padding: .25rem .4rem; text-align: left; vertical-align: top; overflow-wrap: anywhere; }
+thead th { background: var(--soft); overflow-wrap: normal; }
+th[scope="row"] { white-space: nowrap; }
+table.figures { width: auto; }
+table.figures td { text-align: right; }
+details { border-left: 3px solid var(--line); padding-left: .6rem; margin: .4rem 0; }
+details details { border-left-style: dotted; }
+summary { cursor: pointer; padding: .2rem 0; }
+.counts { color: #333; font-size: .9rem; }
+.findings { border: 2px solid #a00; padding: .4rem .8rem; margin: .6rem 0; }
+.findings li { font-family: ui-monospace, monospace; font-size: .9rem; }
+form.filters { display: flex; flex-wrap: wrap; gap: .4rem 1.2rem; align-items: center; margin: .6rem 0; padding: .4rem; background: var(--soft); }
+u.accelerator { text-decoration: underline 2px; text-underline-offset: 2px; }
+u.accelerator.clash { text-decoration: underline wavy 2px #c00; }
+u.accelerator.clash::after { content: "\26A0"; font-size: .8em; vertical-align: super; }
+.placeholder { background: #dde8ff; border: 1px solid #6c8fd6; border-radius: 3px; padding: 0 2px; font-family: ui-monospace, monospace; }
+.shortcut { background: #efe3ff; border: 1px dashed #8a5cc2; border-radius: 3px; padding: 0 2px; }
+.escape { font-family: ui-monospace, monospace; color: #6a3d9a; font-weight: bold; }
+.invisible::after { content: "[" attr(data-mark) "]"; font-size: .75em; color: #a00; border: 1px solid #a00; border-radius: 2px; margin: 0 1px; }
+.state { white-space: nowrap; font-weight: bold; }
+.state-translated { color: #1a6b1a; }
+.state-fuzzy { color: #8a5a00; }
+.state-stale { color: #8a3a00; }
+.state-untranslated { color: #a00; }
+tr.untranslated td.translation { background: #fff0f0; }
+.previous { font-size: .9rem; margin-top: .3rem; }
+del { background: #ffe0e0; }
+ins { background: #dff5df; text-decoration: none; border-bottom: 2px solid #1a6b1a; }
+.bar { display: block; position: relative; height: .6rem; border: 1px solid var(--line); background: #fff; min-width: 4rem; }
+.bar-fill { display: block; height: 100%; background: #6c8fd6; }
+.bar-source { position: absolute; top: -2px; bottom: -2px; left: 50%; border-left: 2px solid #111; }
+.bar-limit { position: absolute; top: -2px; bottom: -2px; left: 75%; border-left: 2px dashed #a00; }
+.over .bar-fill { background: #c00; background-image: repeating-linear-gradient(45deg, transparent 0 3px, #fff8 3px 6px); }
+.length { font-size: .85rem; min-width: 7rem; }
+.warnings ul { margin: 0; padding-left: 1.1rem; }
+.where { font-family: ui-monospace, monospace; font-size: .85em; color: #444; }
+[hidden] { display: none !important; }
+.visually-hidden { position: absolute; width: 1px; height: 1px; overflow: hidden; clip: rect(0 0 0 0); white-space: nowrap; }
+@media (max-width: 56em) {
+  table.strings, table.strings tbody, table.strings tr, table.strings th, table.strings td { display: block; }
+  table.strings thead { position: absolute; width: 1px; height: 1px; overflow: hidden; clip: rect(0 0 0 0); }
+  table.strings tr { border: 1px solid var(--line); margin: .5rem 0; }
+  table.strings th, table.strings td { border: 0; border-top: 1px solid var(--soft); }
+  table.strings [data-label]::before { content: attr(data-label) ": "; font-weight: bold; }
+}
+@media print {
+  form.filters { display: none; }
+  details { border-left: 0; padding-left: 0; }
+  details::details-content { content-visibility: visible; display: block; }
+  tr { break-inside: avoid; }
+}
+)css";
+
+inline constexpr const char* ReviewPageScript = R"js(
+(function () {
+  var form = document.querySelector('form.filters');
+  var state = document.getElementById('filter-state');
+  var warnings = document.getElementById('filter-warnings');
+  var text = document.getElementById('filter-text');
+  var shown = document.getElementById('filter-shown');
+  var rows = Array.prototype.slice.call(document.querySelectorAll('tr[data-state]'));
+  var groups = Array.prototype.slice.call(document.querySelectorAll('details.group'));
+  function apply() {
+    var wanted = state.value, warned = warnings.checked, query = text.value.trim().toLowerCase(), count = 0;
+    rows.forEach(function (row) {
+      var visible = (!wanted || row.getAttribute('data-state') === wanted) &&
+        (!warned || row.getAttribute('data-warnings') !== '0') &&
+        (!query || row.textContent.toLowerCase().indexOf(query) >= 0);
+      row.hidden = !visible;
+      if (visible) count++;
+    });
+    groups.forEach(function (group) { group.hidden = !group.querySelector('tr[data-state]:not([hidden])'); });
+    shown.textContent = count + ' of ' + rows.length + ' strings shown';
+    var fragment = [];
+    if (wanted) fragment.push('state=' + encodeURIComponent(wanted));
+    if (warned) fragment.push('warnings=1');
+    if (query) fragment.push('text=' + encodeURIComponent(text.value.trim()));
+    try { history.replaceState(null, '', fragment.length ? '#' + fragment.join('&') : location.pathname); } catch (e) {}
+  }
+  function fromFragment() {
+    var parameters = new URLSearchParams(location.hash.replace(/^#/, ''));
+    state.value = parameters.get('state') || '';
+    warnings.checked = parameters.get('warnings') === '1';
+    text.value = parameters.get('text') || '';
+  }
+  form.hidden = false;
+  form.addEventListener('submit', function (event) { event.preventDefault(); });
+  [state, warnings, text].forEach(function (control) { control.addEventListener('input', apply); control.addEventListener('change', apply); });
+  window.addEventListener('hashchange', function () { fromFragment(); apply(); });
+  // Every group is printed open; the reader's own choice comes back afterwards.
+  var wasOpen = [];
+  window.addEventListener('beforeprint', function () {
+    wasOpen = groups.map(function (group) { return group.open; });
+    groups.forEach(function (group) { group.open = true; });
+  });
+  window.addEventListener('afterprint', function () { groups.forEach(function (group, index) { group.open = wasOpen[index]; }); });
+  fromFragment();
+  apply();
+})();
+)js";

@@ -1,0 +1,16 @@
+// A language folder's review page filled from its sources, checked against the reference beside it.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "tools/review/ReviewPage.h"
+
+// The reference is <folder>/../0409. Every fault lands in the page's findings, with file:line; the
+// strings of the sound lines are reviewed all the same. A folder without a reference beside it gets
+// a page with that error and no strings.
+TReviewPage ReviewPageFill(const std::filesystem::path& folder);
+
+// The first accelerator letter of a text, ASCII letters folded to upper case; 0 when it has none
+// ("&&" is an ampersand, the part after the first tab is the shortcut).
+char16_t ReviewAcceleratorLetter(const std::u16string& text);
