@@ -2,18 +2,20 @@
  * program and locale information and looks strings up, every text asked for its size first and
  * then fetched into a buffer of exactly that size.
  *
- * It needs only the kit: lclib.h, lclib_load.h and lclib_load.c beside it.
+ * It needs only the kit: lclib.h, lclib_load.h, lclib_load.c and lclib_strings.h beside it.
  *   Windows (mingw-w64): i686-w64-mingw32-gcc -std=c99 host.c lclib_load.c -o host.exe
  *   Linux (the development twin lc<code>.so): gcc -m32 -std=c99 host.c lclib_load.c -ldl -o host
  *
  * Usage: host LIBRARY [ID | TEXT-POINT]...   (a number asks by identifier, anything else by text
- * point; text points are the host's English texts, ASCII) */
+ * point; text points are the host's English texts, ASCII). Without requests it asks for two
+ * strings of the catalogue lclib_strings.h, one by identifier and one by text point. */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
 #include "lclib.h"
 #include "lclib_load.h"
+#include "lclib_strings.h"
 
 /* A record carries 32-bit addresses: this host is a 32-bit program, as every host of the library. */
 typedef char THostIs32Bit[sizeof(void*) == 4 ? 1 : -1];
@@ -203,7 +205,12 @@ int main(int argc, char** argv) {
   }
   printf("Protocol version: %d\n", (int)lclib.ProtocolVersionGet());
   ok = ProgramPrint(lclib.DLLInfoGet) && LocalePrint(lclib.InfoGet);
-  if (ok && argc > 2) printf("Strings:\n");
+  if (ok) printf("Strings:\n");
+  if (ok && argc == 2) {
+    char id[16];
+    sprintf(id, "%u", LclibString_About_OkButton.ID);
+    ok = StringPrint(lclib.DataGet, id) && StringPrint(lclib.DataGet, LclibString_MainWindow_FileMenu_SaveAs.TextPoint);
+  }
   for (index = 2; ok && index < argc; ++index) ok = StringPrint(lclib.DataGet, argv[index]);
   lclib.UnInitialize();
   LclibUnload(&lclib);

@@ -1,15 +1,16 @@
 // A sample host in C++ with the kit's wrapper lclib.hpp: the same output as host.c for the same
-// arguments. It needs only the kit: lclib.h and lclib.hpp beside it.
+// arguments. It needs only the kit: lclib.h, lclib.hpp and lclib_strings.h beside it.
 //   Windows (mingw-w64): i686-w64-mingw32-g++ -std=c++17 host.cpp -o host-cpp.exe
 //   Linux (the development twin lc<code>.so): g++ -m32 -std=c++17 host.cpp -ldl -o host-cpp
 //
 // Usage: host-cpp LIBRARY [ID | TEXT-POINT]...   (a number asks by identifier, anything else by
-// text point, UTF-8)
+// text point, UTF-8). Without requests it asks for two strings of the catalogue lclib_strings.h.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "lclib.hpp"
+#include "lclib_strings.h"
 
 namespace {
 
@@ -80,7 +81,11 @@ int main(int argc, char** argv) {
   std::printf("Protocol version: %d\n", LocaleDLLProtocolVersion);
   ProgramPrint(*program);
   LocalePrint(*names, *translatedBy);
-  if (argc > 2) std::printf("Strings:\n");
+  std::printf("Strings:\n");
+  if (argc == 2) {
+    StringPrint(library, std::to_string(LclibString_About_OkButton.ID));
+    StringPrint(library, LclibString_MainWindow_FileMenu_SaveAs.TextPoint);
+  }
   for (int index = 2; index < argc; ++index) StringPrint(library, argv[index]);
   return 0;
 }

@@ -1,10 +1,10 @@
 { A sample host in Pascal with the kit's unit lclib.pas: the same output as host.c for the same
-  arguments. It needs only the kit: lclib.pas beside it.
+  arguments. It needs only the kit: lclib.pas and lclib_strings.pas beside it.
     Free Pascal, Windows: fpc -Twin32 -Pi386 host.pas        Linux twin: fpc -Pi386 host.pas
     Delphi: dcc32 host.pas
 
   Usage: host-pas LIBRARY [ID | TEXT-POINT]...   (a number asks by identifier, anything else by
-  text point, ASCII) }
+  text point, ASCII). Without requests it asks for two strings of the catalogue lclib_strings.pas. }
 program host;
 
 {$IFDEF FPC}
@@ -18,7 +18,7 @@ program host;
 {$ENDIF}
 
 uses
-  lclib;
+  lclib, lclib_strings;
 
 { The texts as UTF-8 bytes, one character at a time: no conversion by the console's code page. }
 procedure TextWrite(const Value: UnicodeString);
@@ -92,6 +92,7 @@ var
   Names: TLclibLocaleNames;
   TranslatedBy: LongWord;
   Index: Integer;
+  Request: string;
 begin
   if ParamCount < 1 then
   begin
@@ -137,8 +138,13 @@ begin
     Line('Local name', Names.NameOnLocal);
     Line('Windows name', Names.MicrosoftName);
     WriteLn('  Translator code: ', TranslatedBy);
-    if ParamCount > 1 then
-      WriteLn('Strings:');
+    WriteLn('Strings:');
+    if ParamCount = 1 then
+    begin
+      Str(LclibString_About_OkButton.ID, Request);
+      StringPrint(Library_, Request);
+      StringPrint(Library_, LclibString_MainWindow_FileMenu_SaveAs.TextPoint);
+    end;
     for Index := 2 to ParamCount do
       StringPrint(Library_, ParamStr(Index));
   finally

@@ -26,6 +26,7 @@
 #include "tools/StringsSource.h"
 #include "tools/Utf8Text.h"
 #include "tools/VersionRc.h"
+#include "tools/catalogue/StringCatalogueCommand.h"
 
 namespace {
 
@@ -326,6 +327,7 @@ int LctoolRun(const std::vector<std::string>& arguments, std::ostream& out, std:
 
   std::function<int(std::ostream&, std::ostream&)> exchangeRun;
   ExchangeCommandsAdd(app, exchangeRun);
+  StringCatalogueCommandAdd(app, exchangeRun);
 
   std::string kind;
   std::string file;
