@@ -47,7 +47,7 @@ TEST(LclibCppWrapperTest, StringsByIdentifierAndTextPoint) {
   // An identifier wins over a text point: it alone is looked up.
   EXPECT_EQ(library.Text(331, u"No such text point"), u"確定");
   EXPECT_FALSE(library.Text(661, u"About - OK button"));
-#ifdef _WIN32
+#ifdef LCLIB_TEST_WIDE_TEXTS
   EXPECT_EQ(library.WideTextById(331), L"確定");
   EXPECT_EQ(library.WideTextByTextPoint(L"About - OK button"), L"確定");
 #endif
