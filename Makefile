@@ -102,8 +102,9 @@ demo: products
 	build/win32/wine-run build/win32/bin/lctool.exe query build/win32/bin/lc0404.dll $(DEMO_QUERIES)
 	build/linux32/bin/lctool query build/linux32/bin/lc0404.so $(DEMO_QUERIES)
 
-# The release that a host ships, in dist/: every language's DLL, lclib.h, the README's section for
-# host developers, SHA256SUMS and one zip. dist-check builds it twice from two fresh clones of the
+# The host kit, in dist/: one zip with every language's DLL, the headers, units, catalogues and
+# samples, the README's section for host developers, LICENSE, NOTICES and SHA256SUMS; a developer
+# zip with lc0501.dll; SHA256SUMS beside them. dist-check builds it twice from two fresh clones of the
 # current commit in different folders and compares every byte (minutes; not part of `make test`).
 dist: products
 	python3 scripts/dist

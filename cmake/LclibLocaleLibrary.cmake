@@ -10,6 +10,9 @@ function(lclib_locale_library_build target)
     # Stripped by the linker, which keeps the header's zero timestamp and writes its checksum; the
     # strip tool would stamp the time of stripping. The build's DLL is the one that ships.
     target_link_options(${target} PRIVATE -s)
+    # What a hardened host checks in the header: relocatable (DYNAMIC_BASE) and NX_COMPAT, the
+    # linker's defaults, and NO_SEH, since the library has no exception handlers.
+    target_link_options(${target} PRIVATE -Wl,--dynamicbase -Wl,--nxcompat -Wl,--no-seh)
   else()
     target_link_options(${target} PRIVATE
       -Wl,--version-script=${PROJECT_SOURCE_DIR}/protocol/LocaleDLL.map -Wl,--no-undefined)

@@ -2,14 +2,20 @@
  * program and locale information and looks strings up, every text asked for its size first and
  * then fetched into a buffer of exactly that size.
  *
+ * It needs only the kit: lclib.h, lclib_load.h, lclib_load.c and lclib_strings.h beside it.
+ *   Windows (mingw-w64): i686-w64-mingw32-gcc -std=c99 host.c lclib_load.c -o host.exe
+ *   Linux (the development twin lc<code>.so): gcc -m32 -std=c99 host.c lclib_load.c -ldl -o host
+ *
  * Usage: host LIBRARY [ID | TEXT-POINT]...   (a number asks by identifier, anything else by text
- * point; text points are the host's English texts, ASCII) */
+ * point; text points are the host's English texts, ASCII). Without requests it asks for two
+ * strings of the catalogue lclib_strings.h, one by identifier and one by text point. */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
 #include "lclib.h"
-#include "platform/HostLibrary.h"
+#include "lclib_load.h"
+#include "lclib_strings.h"
 
 /* A record carries 32-bit addresses: this host is a 32-bit program, as every host of the library. */
 typedef char THostIs32Bit[sizeof(void*) == 4 ? 1 : -1];
@@ -181,47 +187,33 @@ static int StringPrint(TLocaleDLLQueryFunction dataGet, const char* request) {
 }
 
 int main(int argc, char** argv) {
-  void* library;
-  TLocaleDLLLifecycleFunction versionGet, initialize, unInitialize;
-  TLocaleDLLQueryFunction dllInfoGet, infoGet, dataGet;
+  TLclibFunctions lclib;
   int index, ok;
   if (argc < 2) {
     fprintf(stderr, "usage: %s LIBRARY [ID | TEXT-POINT]...\n", argv[0]);
     return 2;
   }
-  library = HostLibraryLoad(argv[1]);
-  if (library == NULL) {
-    fprintf(stderr, "%s: cannot be loaded: %s\n", argv[1], HostLibraryErrorText());
+  /* Loads the file, checks the protocol version and finds the exports (lclib_load.c). */
+  if (LclibLoad(argv[1], &lclib) != LclibLoadDone) {
+    fprintf(stderr, "%s: cannot be used: %s\n", argv[1], LclibLoadErrorText());
     return 1;
   }
-  /* The version first: a library of another protocol may lack the other exports. */
-  versionGet = (TLocaleDLLLifecycleFunction)HostLibraryFunctionFind(library, "LocaleDLLProtocolVersionGet");
-  if (versionGet == NULL || versionGet() != LocaleDLLProtocolVersion) {
-    fprintf(stderr, "%s: does not speak protocol version %d\n", argv[1], LocaleDLLProtocolVersion);
-    HostLibraryUnload(library);
-    return 1;
-  }
-  initialize = (TLocaleDLLLifecycleFunction)HostLibraryFunctionFind(library, "LocaleDLLInitialize");
-  unInitialize = (TLocaleDLLLifecycleFunction)HostLibraryFunctionFind(library, "LocaleDLLUnInitialize");
-  dllInfoGet = (TLocaleDLLQueryFunction)HostLibraryFunctionFind(library, "LocaleDLLInfoGet");
-  infoGet = (TLocaleDLLQueryFunction)HostLibraryFunctionFind(library, "LocaleInfoGet");
-  dataGet = (TLocaleDLLQueryFunction)HostLibraryFunctionFind(library, "LocaleDataGet");
-  if (initialize == NULL || unInitialize == NULL || dllInfoGet == NULL || infoGet == NULL || dataGet == NULL) {
-    fprintf(stderr, "%s: lacks an export of protocol version 2\n", argv[1]);
-    HostLibraryUnload(library);
-    return 1;
-  }
-  if (initialize() != 1) {
+  if (lclib.Initialize() != 1) {
     fprintf(stderr, "%s: LocaleDLLInitialize returned 0\n", argv[1]);
-    HostLibraryUnload(library);
+    LclibUnload(&lclib);
     return 1;
   }
-  printf("Protocol version: %d\n", LocaleDLLProtocolVersion);
-  ok = ProgramPrint(dllInfoGet) && LocalePrint(infoGet);
-  if (ok && argc > 2) printf("Strings:\n");
-  for (index = 2; ok && index < argc; ++index) ok = StringPrint(dataGet, argv[index]);
-  unInitialize();
-  HostLibraryUnload(library);
+  printf("Protocol version: %d\n", (int)lclib.ProtocolVersionGet());
+  ok = ProgramPrint(lclib.DLLInfoGet) && LocalePrint(lclib.InfoGet);
+  if (ok) printf("Strings:\n");
+  if (ok && argc == 2) {
+    char id[16];
+    sprintf(id, "%u", LclibString_About_OkButton.ID);
+    ok = StringPrint(lclib.DataGet, id) && StringPrint(lclib.DataGet, LclibString_MainWindow_FileMenu_SaveAs.TextPoint);
+  }
+  for (index = 2; ok && index < argc; ++index) ok = StringPrint(lclib.DataGet, argv[index]);
+  lclib.UnInitialize();
+  LclibUnload(&lclib);
   if (!ok) fprintf(stderr, "%s: a query was refused\n", argv[1]);
   return ok ? 0 : 1;
 }

@@ -21,6 +21,11 @@
 #ifndef LCLIB_H
 #define LCLIB_H
 
+/* The records carry 32-bit addresses, and a 64-bit process cannot load a 32-bit library at all. */
+#if defined(_WIN64) || defined(__LP64__) || defined(_LP64) || (defined(__SIZEOF_POINTER__) && __SIZEOF_POINTER__ != 4)
+#error "lclib.h: the locale libraries are 32-bit; build this host as a 32-bit program (gcc -m32, i686-w64-mingw32, MSVC x86)"
+#endif
+
 /* The exports' calling convention: stdcall, arguments removed by the callee. */
 #if defined(__GNUC__)
 #define LCLIB_CALL __attribute__((__stdcall__))

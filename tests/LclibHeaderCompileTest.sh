@@ -22,6 +22,43 @@ for compiler in "gcc -m32" "clang -m32" "i686-w64-mingw32-gcc-posix" "clang --ta
     check $compiler $dialect
   done
 done
+# The kit's other headers: the C loader as C89 and C++, the C++ wrapper as C++17 and C++20.
+check_file() {
+  header=$1
+  shift
+  if printf '#include "%s"\nint main(void) { return 0; }\n' "$header" |
+    "$@" -Wall -Wextra -Werror -fsyntax-only -I"$include" - 2>/tmp/lclib-header-$$.err; then
+    passed=$((passed + 1))
+  else
+    echo "FAIL: $header: $*" >&2
+    cat /tmp/lclib-header-$$.err >&2
+    failed=$((failed + 1))
+  fi
+}
+for compiler in "gcc -m32" "clang -m32" "i686-w64-mingw32-gcc-posix"; do
+  # shellcheck disable=SC2086
+  check_file lclib_load.h $compiler -x c -std=c89 -pedantic
+  # shellcheck disable=SC2086
+  check_file lclib_load.h $compiler -x c++ -std=c++98 -pedantic
+  for dialect in "-std=c++17" "-std=c++20"; do
+    # shellcheck disable=SC2086
+    check_file lclib.hpp $compiler -x c++ $dialect -pedantic
+  done
+done
+# A 64-bit host is refused at compile time, with a message that says what to do.
+for compiler in "gcc -m64" "clang --target=x86_64-pc-windows-msvc" "clang --target=aarch64-linux-gnu"; do
+  # shellcheck disable=SC2086
+  if printf '#include "lclib.h"\n' | $compiler -x c -fsyntax-only -I"$include" - 2>/tmp/lclib-header-$$.err; then
+    echo "FAIL: $compiler compiles lclib.h for a 64-bit target" >&2
+    failed=$((failed + 1))
+  elif grep -q 'the locale libraries are 32-bit' /tmp/lclib-header-$$.err; then
+    passed=$((passed + 1))
+  else
+    echo "FAIL: $compiler refuses lclib.h without the 32-bit message:" >&2
+    cat /tmp/lclib-header-$$.err >&2
+    failed=$((failed + 1))
+  fi
+done
 rm -f /tmp/lclib-header-$$.err
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

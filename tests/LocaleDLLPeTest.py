@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Reads a built locale DLL with an independent PE reader (pefile), as a host's tools read it: the
-six exports with their ordinals, the three raw data resources with their names, language and bytes,
+six exports with their ordinals, the header flags that a hardened host checks (DYNAMIC_BASE,
+NX_COMPAT, NO_SEH), the three raw data resources with their names, language and bytes,
 the version information, the checksum, no timestamp, debug data or build path, and its size: at
 most 64 KiB beside its resources, so that lc0404.dll with its 64 KiB of data stays within 128 KiB.
 
@@ -46,6 +47,10 @@ def main():
     Check(pe.FILE_HEADER.TimeDateStamp == 0, f"timestamp {pe.FILE_HEADER.TimeDateStamp}, expected 0")
     Check(pe.OPTIONAL_HEADER.CheckSum != 0 and pe.OPTIONAL_HEADER.CheckSum == pe.generate_checksum(),
           f"checksum {pe.OPTIONAL_HEADER.CheckSum:#x}, computed {pe.generate_checksum():#x}")
+    flags = pe.OPTIONAL_HEADER.DllCharacteristics
+    for flag in ("IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE", "IMAGE_DLLCHARACTERISTICS_NX_COMPAT",
+                 "IMAGE_DLLCHARACTERISTICS_NO_SEH"):
+        Check(flags & pefile.DLL_CHARACTERISTICS[flag], f"{flag[len('IMAGE_DLLCHARACTERISTICS_'):]} in the header")
     Check(not hasattr(pe, "DIRECTORY_ENTRY_DEBUG"), "no debug directory")
     Check(not any(section.Name.startswith(b".debug") or section.Name.startswith(b"/") for section in pe.sections),
           "no debug sections")

@@ -1,6 +1,7 @@
 #include "tools/LctoolCommands.h"
 
 #include "tools/binary/BinaryCommands.h"
+#include "tools/catalogue/StringCatalogueCommand.h"
 #include "tools/checks/CheckCommands.h"
 #include "tools/common/Diagnostic.h"
 #include "tools/exchange/ExchangeCommands.h"
@@ -25,6 +26,7 @@ int LctoolRunUnguarded(const std::vector<std::string>& arguments, std::ostream& 
   ExchangeCommandsAdd(app, run);
   DumpCommandAdd(app, run);
   QueryCommandAdd(app, run);
+  StringCatalogueCommandAdd(app, run);
 
   std::vector<const char*> argv = {"lctool"};
   for (const std::string& argument : arguments) argv.push_back(argument.c_str());

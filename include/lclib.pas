@@ -1,0 +1,591 @@
+{ lclib.pas: what a Pascal host needs to call a locale library (lc<code>.dll), protocol version 2.
+
+  Free Pascal 3.2 and later ($mode objfpc, the default of this unit, or $mode delphi when the
+  program is compiled with -Mdelphi) and Delphi 10.x and later. A 32-bit program only: every record
+  field is a 32-bit little-endian integer or a 32-bit address.
+
+  The unit holds the four host records, the types of the six stdcall exports and TLclibLibrary, a
+  small loader that loads a library by file name, checks its protocol version, finds the exports,
+  initialises it and fetches texts as UnicodeString:
+
+    Library := TLclibLibrary.Create;
+    try
+      if Library.Open('lc0404.dll') <> lclibOpenDone then ... Library.ErrorText says why ...
+      if Library.TextById(331, Text) then ...            // '確定'
+      if Library.TextByTextPoint('About - OK button', Text) then ...
+    finally
+      Library.Free;                                        // uninitialises and unloads
+    end;
+
+  By-address arguments. Every argument of a query is passed by address: the mode, a cell that
+  holds the record's address, the record's size in bytes, and the error code. The export types
+  below declare them as constref (Free Pascal) or const [ref] (Delphi), so the natural call
+
+    Mode := LocaleDataMode; Address := @Rec; Size := SizeOf(Rec);
+    Result := LocaleDataGet(Mode, Address, Size, ErrorCode);
+
+  passes their addresses. Do not declare them "const Mode: LongWord" yourself: Free Pascal and
+  Delphi then pass the value, and the library reads the address 0 and crashes.
+
+  Results. A query returns 1 when it answered and 0 when it refused: not initialised, a mode it
+  does not define, a null record address, a record smaller than the mode's minimum, (LocaleDataGet)
+  no such string, or memory ran out. A refused call writes nothing, neither into the record nor at
+  ErrorCode. LocaleDLLInfoGet and LocaleInfoGet write 0 at ErrorCode when they answer;
+  LocaleDataGet leaves it alone, but its address must be valid. Once the library is initialised
+  the four addresses are not tested: a nil one crashes, as the protocol says.
+
+  Size first. Texts travel as UTF-16LE code units without a terminator through a size and buffer
+  pair: the size holds the buffer's capacity in bytes on entry. A text longer than that is not
+  copied, the size receives the byte length it needs, and the call still returns 1. Otherwise,
+  with a buffer, the text is copied and the size receives its byte length; with a nil buffer
+  nothing changes. So ask with capacity 0 first, allocate the size returned, and ask again; every
+  pair of a record stands alone, so one call with all sizes 0 tells them all. TLclibLibrary does
+  this for you.
+
+  Strings. ID 0 asks by text point (the English text that names the string's place, letter case
+  ignored); any other ID asks by identifier alone, and the text point is then not looked at: an
+  identifier wins. A library that lacks a string answers 0 for it, never English: show the host's
+  own English text then. Text conventions the host applies to what it gets: "&" marks the
+  accelerator (the letter after it; "&&" is an ampersand), a real tab (#9) separates a menu text
+  from its keyboard shortcut, "%1" to "%9", "%s" and "%d" are placeholders that the host fills in,
+  "%%" is a percent sign.
+
+  Calls may come from several threads: the library runs them one at a time. }
+unit lclib;
+
+{$IFDEF FPC}
+  {$IFNDEF FPC_DELPHI}
+    {$MODE OBJFPC}
+  {$ENDIF}
+  {$H+}
+  {$IFDEF CPU64}
+    {$FATAL lclib.pas: the locale libraries are 32-bit; build this host as a 32-bit program (-Pi386)}
+  {$ENDIF}
+{$ELSE}
+  {$IFDEF CPUX64}
+    {$MESSAGE FATAL 'lclib.pas: the locale libraries are 32-bit; build this host as a 32-bit program (Win32)'}
+  {$ENDIF}
+{$ENDIF}
+
+interface
+
+type
+{$IFNDEF FPC}
+  PtrUInt = NativeUInt;
+{$ENDIF}
+  TLocaleDLLUInt32 = LongWord;
+  TLocaleDLLInt32 = LongInt;
+
+const
+  LocaleDLLProtocolVersion = 2;
+
+  { The modes of the queries and the smallest record that each accepts, in bytes. }
+  LocaleDLLInfoMode = 0;
+  LocaleDLLInfoRecordSizeMin = 128;
+  LocaleInfoNamesMode = 0;
+  LocaleInfoNamesRecordSizeMin = 32;
+  LocaleInfoTranslatedByMode = 1;
+  LocaleInfoTranslatedByRecordSizeMin = 16;
+  LocaleDataMode = 0;
+  LocaleDataRecordSizeMin = 32;
+
+type
+  { LocaleDataGet, LocaleDataMode. ID 0 looks the string up by its text point (UTF-16LE, letter
+    case ignored, an odd last byte dropped); any other ID by identifier alone. }
+  TLocaleDataRecord = packed record
+    ID: TLocaleDLLUInt32;             { read }
+    TextPointSize: TLocaleDLLUInt32;  { read: bytes at TextPointBuffer }
+    TextPointBuffer: Pointer;         { read }
+    TextSize: TLocaleDLLUInt32;       { size and buffer pair of the translated text }
+    TextBuffer: Pointer;
+    Unused: array[0..11] of Byte;     { never read or written }
+  end;
+
+  { LocaleDLLInfoGet, LocaleDLLInfoMode: the program the library belongs to. The codes and the
+    date are 8-bit texts without a terminator; the gaps after them are never written, so a host
+    that zeroes the record finds each text terminated. }
+  TLocaleDLLInfoRecord = packed record
+    QuorvaneProductCode: array[0..11] of AnsiChar;
+    Gap12: array[0..3] of Byte;
+    QuorvaneProgramCode: array[0..11] of AnsiChar;
+    Gap28: array[0..3] of Byte;
+    QuorvaneBinaryCode: array[0..11] of AnsiChar;
+    Gap44: array[0..3] of Byte;
+    ProgramVersionMain: TLocaleDLLUInt32;
+    ProgramVersionSecond: TLocaleDLLUInt32;
+    ProgramVersionThird: TLocaleDLLUInt32;
+    ProgramVersionFourth: TLocaleDLLUInt32;
+    ProgramStatusSize: TLocaleDLLUInt32;      { size and buffer pair }
+    ProgramStatusBuffer: Pointer;
+    IngerearingRelease: TLocaleDLLUInt32;     { 0, or all bits set for true }
+    Gap76: array[0..3] of Byte;
+    ProgramDate: array[0..9] of AnsiChar;     { 'MM/DD/YYYY' }
+    Gap90: array[0..5] of Byte;
+    ManufactorNameSize: TLocaleDLLUInt32;     { four more size and buffer pairs }
+    ManufactorNameBuffer: Pointer;
+    ProgramNameSize: TLocaleDLLUInt32;
+    ProgramNameBuffer: Pointer;
+    ProgramCodeNameSize: TLocaleDLLUInt32;
+    ProgramCodeNameBuffer: Pointer;
+    ProgramTypeSize: TLocaleDLLUInt32;
+    ProgramTypeBuffer: Pointer;
+  end;
+
+  { LocaleInfoGet, LocaleInfoNamesMode: the locale identifier and three names. }
+  TLocaleInfoNamesRecord = packed record
+    ID: TLocaleDLLUInt32;                 { written: the Windows locale identifier, such as 1028 }
+    NameOnEnglishSize: TLocaleDLLUInt32;  { three size and buffer pairs }
+    NameOnEnglishBuffer: Pointer;
+    NameOnLocalSize: TLocaleDLLUInt32;
+    NameOnLocalBuffer: Pointer;
+    MicrosoftNameSize: TLocaleDLLUInt32;
+    MicrosoftNameBuffer: Pointer;
+    Unused: array[0..3] of Byte;          { never written }
+  end;
+
+  { LocaleInfoGet, LocaleInfoTranslatedByMode. TranslatedBy is 2 for every library of this
+    protocol: the library sets it when it initialises; it tells nothing about the translation. }
+  TLocaleInfoTranslatedByRecord = packed record
+    TranslatedBy: TLocaleDLLUInt32;   { written }
+    Unused: array[0..11] of Byte;     { never written }
+  end;
+
+  { The exports. LocaleDLLProtocolVersionGet answers 2 at any time; LocaleDLLInitialize 1, or 0
+    when it is initialised already or memory ran out; LocaleDLLUnInitialize 1, or 0 when it is not
+    initialised. }
+  TLocaleDLLLifecycleFunction = function: TLocaleDLLInt32; stdcall;
+{$IFDEF FPC}
+  TLocaleDLLQueryFunction = function(constref Mode: TLocaleDLLUInt32; constref RecordAddress: Pointer;
+    constref RecordSize: TLocaleDLLUInt32; var ErrorCode: TLocaleDLLUInt32): TLocaleDLLInt32; stdcall;
+{$ELSE}
+  TLocaleDLLQueryFunction = function(const [ref] Mode: TLocaleDLLUInt32; const [ref] RecordAddress: Pointer;
+    const [ref] RecordSize: TLocaleDLLUInt32; var ErrorCode: TLocaleDLLUInt32): TLocaleDLLInt32; stdcall;
+{$ENDIF}
+
+  { The six exports of one loaded library. }
+  TLclibFunctions = record
+    ProtocolVersionGet: TLocaleDLLLifecycleFunction;
+    Initialize: TLocaleDLLLifecycleFunction;
+    UnInitialize: TLocaleDLLLifecycleFunction;
+    DLLInfoGet: TLocaleDLLQueryFunction;
+    InfoGet: TLocaleDLLQueryFunction;
+    DataGet: TLocaleDLLQueryFunction;
+  end;
+
+  { The identity of the program that the library belongs to. }
+  TLclibProgramInfo = record
+    ProductCode, ProgramCode, BinaryCode: AnsiString;
+    VersionMain, VersionSecond, VersionThird, VersionFourth: TLocaleDLLUInt32;
+    EngineeringRelease: Boolean;      { the record's IngerearingRelease }
+    Date: AnsiString;                 { 'MM/DD/YYYY' }
+    Status, Manufacturer, Name, CodeName, ProgramType: UnicodeString;
+  end;
+
+  { The language of the library (LocaleInfoGet, mode 0). }
+  TLclibLocaleNames = record
+    ID: TLocaleDLLUInt32;             { the Windows locale identifier, such as 1028 ($0404) }
+    NameOnEnglish, NameOnLocal, MicrosoftName: UnicodeString;
+  end;
+
+  TLclibOpenResult = (
+    lclibOpenDone,               { loaded and initialised }
+    lclibOpenNotLoaded,          { no such file, or not a library for this platform }
+    lclibOpenOtherProtocol,      { no LocaleDLLProtocolVersionGet, or it does not answer 2 }
+    lclibOpenExportMissing,      { protocol 2 but one of the five other exports is missing }
+    lclibOpenInitializeRefused   { LocaleDLLInitialize answered 0: memory ran out, or this process
+                                   has initialised the same file already through another handle }
+  );
+
+  { One loaded and initialised library. Free uninitialises and unloads it. }
+  TLclibLibrary = class
+  private
+    FHandle: PtrUInt;
+    FOpen: Boolean;
+    FFunctions: TLclibFunctions;
+    FErrorText: string;
+    procedure Unload;
+  public
+    destructor Destroy; override;
+    { Loads FileName, checks protocol version 2, finds the exports and initialises the library. }
+    function Open(const FileName: string): TLclibOpenResult;
+    { Uninitialises and unloads; the object can open a library again. }
+    procedure Close;
+    { One string by identifier (not 0); False when the library has none. }
+    function TextById(ID: TLocaleDLLUInt32; out Value: UnicodeString): Boolean;
+    { One string by text point, letter case ignored; False when the library has none. }
+    function TextByTextPoint(const TextPoint: UnicodeString; out Value: UnicodeString): Boolean;
+    { The protocol's own form: an ID that is not 0 wins; ID 0 looks TextPoint up. }
+    function Text(ID: TLocaleDLLUInt32; const TextPoint: UnicodeString; out Value: UnicodeString): Boolean;
+    function ProgramInfo(out Info: TLclibProgramInfo): Boolean;
+    function LocaleNames(out Names: TLclibLocaleNames): Boolean;
+    function TranslatedBy(out Code: TLocaleDLLUInt32): Boolean;
+    property IsOpen: Boolean read FOpen;
+    property ErrorText: string read FErrorText;
+    { The raw exports, valid while IsOpen. }
+    property Functions: TLclibFunctions read FFunctions;
+  end;
+
+{ One query with its four arguments made by address: the natural call of a query export. }
+function LclibQuery(Query: TLocaleDLLQueryFunction; Mode: TLocaleDLLUInt32; var Rec;
+  RecordSize: TLocaleDLLUInt32): TLocaleDLLInt32;
+
+{ UTF-16 to UTF-8 bytes, an unpaired surrogate as U+FFFD; for writing texts to a UTF-8 console. }
+function LclibUtf8(const Value: UnicodeString): RawByteString;
+
+implementation
+
+{$IFDEF FPC}
+uses
+  dynlibs;
+{$ELSE}
+uses
+  Windows, SysUtils;
+{$ENDIF}
+
+function LclibLoadLibrary(const FileName: string): PtrUInt;
+begin
+{$IFDEF FPC}
+  Result := PtrUInt(LoadLibrary(FileName));
+{$ELSE}
+  Result := PtrUInt(LoadLibrary(PChar(FileName)));
+{$ENDIF}
+end;
+
+function LclibSymbol(Handle: PtrUInt; const Name: string): Pointer;
+begin
+{$IFDEF FPC}
+  Result := GetProcedureAddress(TLibHandle(Handle), AnsiString(Name));
+{$ELSE}
+  Result := GetProcAddress(HMODULE(Handle), PChar(Name));
+{$ENDIF}
+end;
+
+procedure LclibFreeLibrary(Handle: PtrUInt);
+begin
+{$IFDEF FPC}
+  UnloadLibrary(TLibHandle(Handle));
+{$ELSE}
+  FreeLibrary(HMODULE(Handle));
+{$ENDIF}
+end;
+
+function LclibLoadErrorText: string;
+begin
+{$IFDEF FPC}
+  Result := GetLoadErrorStr;
+{$ELSE}
+  Result := SysErrorMessage(GetLastError);
+{$ENDIF}
+end;
+
+function LclibQuery(Query: TLocaleDLLQueryFunction; Mode: TLocaleDLLUInt32; var Rec;
+  RecordSize: TLocaleDLLUInt32): TLocaleDLLInt32;
+var
+  Address: Pointer;
+  ErrorCode: TLocaleDLLUInt32;
+begin
+  Address := @Rec;
+  ErrorCode := 0;
+  Result := Query(Mode, Address, RecordSize, ErrorCode);
+end;
+
+function LclibUtf8(const Value: UnicodeString): RawByteString;
+var
+  Index, Count: Integer;
+  Point: LongWord;
+
+  procedure Add(B: LongWord);
+  begin
+    Inc(Count);
+    if Count > Length(Result) then
+      SetLength(Result, 2 * Count + 8);
+    Result[Count] := AnsiChar(B);
+  end;
+
+begin
+  Result := '';
+  Count := 0;
+  Index := 1;
+  while Index <= Length(Value) do
+  begin
+    Point := Ord(Value[Index]);
+    if (Point >= $D800) and (Point < $DC00) and (Index < Length(Value)) and
+      (Ord(Value[Index + 1]) >= $DC00) and (Ord(Value[Index + 1]) < $E000) then
+    begin
+      Point := $10000 + ((Point - $D800) shl 10) + (Ord(Value[Index + 1]) - $DC00);
+      Inc(Index);
+    end
+    else if (Point >= $D800) and (Point < $E000) then
+      Point := $FFFD;
+    if Point < $80 then
+      Add(Point)
+    else if Point < $800 then
+    begin
+      Add($C0 or (Point shr 6));
+      Add($80 or (Point and $3F));
+    end
+    else if Point < $10000 then
+    begin
+      Add($E0 or (Point shr 12));
+      Add($80 or ((Point shr 6) and $3F));
+      Add($80 or (Point and $3F));
+    end
+    else
+    begin
+      Add($F0 or (Point shr 18));
+      Add($80 or ((Point shr 12) and $3F));
+      Add($80 or ((Point shr 6) and $3F));
+      Add($80 or (Point and $3F));
+    end;
+    Inc(Index);
+  end;
+  SetLength(Result, Count);
+end;
+
+{ An 8-bit text of a fixed byte range, up to its first zero byte. }
+function LclibFixed(const Bytes: array of AnsiChar): AnsiString;
+var
+  Count: Integer;
+begin
+  Count := 0;
+  while (Count <= High(Bytes)) and (Bytes[Count] <> #0) do
+    Inc(Count);
+  SetLength(Result, Count);
+  if Count > 0 then
+    Move(Bytes[0], Result[1], Count);
+end;
+
+{ Every pair of a record asked with capacity 0, then given a buffer of the size reported. }
+type
+  PLocaleDLLUInt32 = ^TLocaleDLLUInt32;
+  PPointer = ^Pointer;
+  PUnicodeString = ^UnicodeString;
+
+function LclibTextsFetch(Query: TLocaleDLLQueryFunction; Mode: TLocaleDLLUInt32; var Rec;
+  RecordSize: TLocaleDLLUInt32; const Texts: array of PUnicodeString; const Sizes: array of PLocaleDLLUInt32;
+  const Buffers: array of PPointer): Boolean;
+var
+  Attempt, Index: Integer;
+  Fitted: Boolean;
+begin
+  Result := False;
+  for Index := 0 to High(Texts) do
+    Texts[Index]^ := '';
+  for Attempt := 1 to 4 do
+  begin
+    for Index := 0 to High(Texts) do
+    begin
+      Sizes[Index]^ := 2 * Length(Texts[Index]^);
+      if Texts[Index]^ = '' then
+        Buffers[Index]^ := nil
+      else
+        Buffers[Index]^ := Pointer(Texts[Index]^);
+    end;
+    if LclibQuery(Query, Mode, Rec, RecordSize) <> 1 then
+      Exit;
+    Fitted := True;
+    for Index := 0 to High(Texts) do
+    begin
+      if (Sizes[Index]^ > TLocaleDLLUInt32(2 * Length(Texts[Index]^))) or
+        ((Buffers[Index]^ = nil) and (Sizes[Index]^ <> 0)) then
+        Fitted := False;
+      SetLength(Texts[Index]^, Sizes[Index]^ div 2);
+    end;
+    if Fitted then
+    begin
+      Result := True;
+      Exit;
+    end;
+  end;
+end;
+
+destructor TLclibLibrary.Destroy;
+begin
+  Close;
+  inherited Destroy;
+end;
+
+procedure TLclibLibrary.Unload;
+begin
+  if FHandle <> 0 then
+    LclibFreeLibrary(FHandle);
+  FHandle := 0;
+  FOpen := False;
+  FillChar(FFunctions, SizeOf(FFunctions), 0);
+end;
+
+function TLclibLibrary.Open(const FileName: string): TLclibOpenResult;
+begin
+  Close;
+  FHandle := LclibLoadLibrary(FileName);
+  if FHandle = 0 then
+  begin
+    FErrorText := LclibLoadErrorText;
+    Result := lclibOpenNotLoaded;
+    Exit;
+  end;
+  { The version first: a library of another protocol may lack the other exports. }
+  FFunctions.ProtocolVersionGet := TLocaleDLLLifecycleFunction(LclibSymbol(FHandle, 'LocaleDLLProtocolVersionGet'));
+  if not Assigned(FFunctions.ProtocolVersionGet) or (FFunctions.ProtocolVersionGet() <> LocaleDLLProtocolVersion) then
+  begin
+    Unload;
+    FErrorText := 'the library does not speak protocol version 2';
+    Result := lclibOpenOtherProtocol;
+    Exit;
+  end;
+  FFunctions.Initialize := TLocaleDLLLifecycleFunction(LclibSymbol(FHandle, 'LocaleDLLInitialize'));
+  FFunctions.UnInitialize := TLocaleDLLLifecycleFunction(LclibSymbol(FHandle, 'LocaleDLLUnInitialize'));
+  FFunctions.DLLInfoGet := TLocaleDLLQueryFunction(LclibSymbol(FHandle, 'LocaleDLLInfoGet'));
+  FFunctions.InfoGet := TLocaleDLLQueryFunction(LclibSymbol(FHandle, 'LocaleInfoGet'));
+  FFunctions.DataGet := TLocaleDLLQueryFunction(LclibSymbol(FHandle, 'LocaleDataGet'));
+  if not Assigned(FFunctions.Initialize) or not Assigned(FFunctions.UnInitialize) or
+    not Assigned(FFunctions.DLLInfoGet) or not Assigned(FFunctions.InfoGet) or not Assigned(FFunctions.DataGet) then
+  begin
+    Unload;
+    FErrorText := 'the library lacks an export of protocol version 2';
+    Result := lclibOpenExportMissing;
+    Exit;
+  end;
+  if FFunctions.Initialize() <> 1 then
+  begin
+    Unload;
+    FErrorText := 'LocaleDLLInitialize returned 0';
+    Result := lclibOpenInitializeRefused;
+    Exit;
+  end;
+  FOpen := True;
+  FErrorText := '';
+  Result := lclibOpenDone;
+end;
+
+procedure TLclibLibrary.Close;
+begin
+  if FOpen then
+    FFunctions.UnInitialize();
+  Unload;
+end;
+
+function TLclibLibrary.Text(ID: TLocaleDLLUInt32; const TextPoint: UnicodeString; out Value: UnicodeString): Boolean;
+var
+  Rec: TLocaleDataRecord;
+  Attempt: Integer;
+begin
+  Result := False;
+  Value := '';
+  if not FOpen then
+    Exit;
+  FillChar(Rec, SizeOf(Rec), 0);
+  Rec.ID := ID;
+  Rec.TextPointSize := 2 * Length(TextPoint);
+  Rec.TextPointBuffer := Pointer(TextPoint);
+  { Size first; again only if the text grew in between, which no library does. }
+  for Attempt := 1 to 4 do
+  begin
+    Rec.TextSize := 2 * Length(Value);
+    if Value = '' then
+      Rec.TextBuffer := nil
+    else
+      Rec.TextBuffer := Pointer(Value);
+    if LclibQuery(FFunctions.DataGet, LocaleDataMode, Rec, SizeOf(Rec)) <> 1 then
+    begin
+      Value := '';
+      Exit;
+    end;
+    if (Rec.TextSize <= TLocaleDLLUInt32(2 * Length(Value))) and ((Rec.TextBuffer <> nil) or (Rec.TextSize = 0)) then
+    begin
+      SetLength(Value, Rec.TextSize div 2);
+      Result := True;
+      Exit;
+    end;
+    SetLength(Value, Rec.TextSize div 2);
+  end;
+  Value := '';
+end;
+
+function TLclibLibrary.TextById(ID: TLocaleDLLUInt32; out Value: UnicodeString): Boolean;
+begin
+  Result := Text(ID, '', Value);
+end;
+
+function TLclibLibrary.TextByTextPoint(const TextPoint: UnicodeString; out Value: UnicodeString): Boolean;
+begin
+  Result := Text(0, TextPoint, Value);
+end;
+
+function TLclibLibrary.ProgramInfo(out Info: TLclibProgramInfo): Boolean;
+var
+  Rec: TLocaleDLLInfoRecord;
+begin
+  Result := False;
+  Info.ProductCode := '';
+  Info.ProgramCode := '';
+  Info.BinaryCode := '';
+  Info.Date := '';
+  Info.VersionMain := 0;
+  Info.VersionSecond := 0;
+  Info.VersionThird := 0;
+  Info.VersionFourth := 0;
+  Info.EngineeringRelease := False;
+  Info.Status := '';
+  Info.Manufacturer := '';
+  Info.Name := '';
+  Info.CodeName := '';
+  Info.ProgramType := '';
+  if not FOpen then
+    Exit;
+  FillChar(Rec, SizeOf(Rec), 0);
+  if not LclibTextsFetch(FFunctions.DLLInfoGet, LocaleDLLInfoMode, Rec, SizeOf(Rec),
+    [@Info.Status, @Info.Manufacturer, @Info.Name, @Info.CodeName, @Info.ProgramType],
+    [@Rec.ProgramStatusSize, @Rec.ManufactorNameSize, @Rec.ProgramNameSize, @Rec.ProgramCodeNameSize,
+     @Rec.ProgramTypeSize],
+    [@Rec.ProgramStatusBuffer, @Rec.ManufactorNameBuffer, @Rec.ProgramNameBuffer, @Rec.ProgramCodeNameBuffer,
+     @Rec.ProgramTypeBuffer]) then
+    Exit;
+  Info.ProductCode := LclibFixed(Rec.QuorvaneProductCode);
+  Info.ProgramCode := LclibFixed(Rec.QuorvaneProgramCode);
+  Info.BinaryCode := LclibFixed(Rec.QuorvaneBinaryCode);
+  Info.VersionMain := Rec.ProgramVersionMain;
+  Info.VersionSecond := Rec.ProgramVersionSecond;
+  Info.VersionThird := Rec.ProgramVersionThird;
+  Info.VersionFourth := Rec.ProgramVersionFourth;
+  Info.EngineeringRelease := Rec.IngerearingRelease <> 0;
+  Info.Date := LclibFixed(Rec.ProgramDate);
+  Result := True;
+end;
+
+function TLclibLibrary.LocaleNames(out Names: TLclibLocaleNames): Boolean;
+var
+  Rec: TLocaleInfoNamesRecord;
+begin
+  Result := False;
+  Names.ID := 0;
+  Names.NameOnEnglish := '';
+  Names.NameOnLocal := '';
+  Names.MicrosoftName := '';
+  if not FOpen then
+    Exit;
+  FillChar(Rec, SizeOf(Rec), 0);
+  if not LclibTextsFetch(FFunctions.InfoGet, LocaleInfoNamesMode, Rec, SizeOf(Rec),
+    [@Names.NameOnEnglish, @Names.NameOnLocal, @Names.MicrosoftName],
+    [@Rec.NameOnEnglishSize, @Rec.NameOnLocalSize, @Rec.MicrosoftNameSize],
+    [@Rec.NameOnEnglishBuffer, @Rec.NameOnLocalBuffer, @Rec.MicrosoftNameBuffer]) then
+    Exit;
+  Names.ID := Rec.ID;
+  Result := True;
+end;
+
+function TLclibLibrary.TranslatedBy(out Code: TLocaleDLLUInt32): Boolean;
+var
+  Rec: TLocaleInfoTranslatedByRecord;
+begin
+  Code := 0;
+  Result := False;
+  if not FOpen then
+    Exit;
+  FillChar(Rec, SizeOf(Rec), 0);
+  Result := LclibQuery(FFunctions.InfoGet, LocaleInfoTranslatedByMode, Rec, SizeOf(Rec)) = 1;
+  if Result then
+    Code := Rec.TranslatedBy;
+end;
+
+end.

@@ -1,0 +1,131 @@
+/* The kit's language-picking rule in C (include/lclib_language.c) against the table of cases that
+ * the Pascal twin runs too; then each pick among the built libraries is loaded and confirmed with
+ * LocaleInfoGet mode 0.
+ * Usage: LanguagePickTest CASES [LIBRARY_FOLDER LIBRARY_SUFFIX] */
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "lclib_language.h"
+#include "lclib_load.h"
+
+#define LIST_MAX 16
+
+static size_t Split(char* text, char** items) {
+  size_t count = 0;
+  char* token = strtok(text, " ");
+  while (token != NULL && count < LIST_MAX) {
+    if (strcmp(token, "-") != 0) items[count++] = token;
+    token = strtok(NULL, " ");
+  }
+  return count;
+}
+
+/* Loads lc<code><suffix> from `folder`, initialises it and confirms the code. */
+static int Confirm(const char* folder, const char* suffix, TLocaleDLLUInt32 code) {
+  char path[512];
+  TLclibFunctions lclib;
+  int confirmed = 0;
+  sprintf(path, "%s/lc%04X%s", folder, (unsigned)code, suffix);
+  if (LclibLoad(path, &lclib) != LclibLoadDone) {
+    fprintf(stderr, "%s: %s\n", path, LclibLoadErrorText());
+    return 0;
+  }
+  if (lclib.Initialize() == 1) {
+    confirmed = LclibLanguageConfirm(lclib.InfoGet, code);
+    /* A library is not what its name says: the confirmation refuses it. */
+    if (LclibLanguageConfirm(lclib.InfoGet, code ^ 0x0100)) confirmed = 0;
+    lclib.UnInitialize();
+  }
+  LclibUnload(&lclib);
+  return confirmed;
+}
+
+int main(int argc, char** argv) {
+  FILE* cases;
+  char line[512];
+  int lineNumber = 0, passed = 0, failed = 0;
+  if (argc != 2 && argc != 4) {
+    fprintf(stderr, "usage: %s CASES [LIBRARY_FOLDER LIBRARY_SUFFIX]\n", argv[0]);
+    return 2;
+  }
+  cases = fopen(argv[1], "r");
+  if (cases == NULL) {
+    fprintf(stderr, "%s: cannot be read\n", argv[1]);
+    return 2;
+  }
+  while (fgets(line, sizeof line, cases) != NULL) {
+    char *preferredText, *presentText, *expectedText;
+    char* preferred[LIST_MAX];
+    char* presentItems[LIST_MAX];
+    TLocaleDLLUInt32 present[LIST_MAX];
+    size_t preferredCount, presentCount, index;
+    TLocaleDLLUInt32 expected, chosen;
+    ++lineNumber;
+    line[strcspn(line, "\r\n")] = '\0';
+    if (line[0] == '#' || line[0] == '\0') continue;
+    preferredText = line;
+    presentText = strstr(line, " | ");
+    expectedText = presentText != NULL ? strstr(presentText + 3, " | ") : NULL;
+    if (expectedText == NULL) {
+      fprintf(stderr, "%s:%d: expected PREFERRED | PRESENT | EXPECTED\n", argv[1], lineNumber);
+      return 2;
+    }
+    *presentText = '\0';
+    presentText += 3;
+    *expectedText = '\0';
+    expectedText += 3;
+    expected = (TLocaleDLLUInt32)strtoul(expectedText, NULL, 16);
+    presentCount = Split(presentText, presentItems);
+    for (index = 0; index < presentCount; ++index) present[index] = (TLocaleDLLUInt32)strtoul(presentItems[index], NULL, 16);
+    preferredCount = Split(preferredText, preferred);
+    chosen = LclibLanguagePick((const char* const*)preferred, preferredCount, present, presentCount);
+    if (chosen == expected) {
+      ++passed;
+    } else {
+      ++failed;
+      fprintf(stderr, "FAIL: %s:%d: picked %04X, expected %04X\n", argv[1], lineNumber, (unsigned)chosen,
+              (unsigned)expected);
+    }
+  }
+  fclose(cases);
+  /* Identifiers as GetUserDefaultUILanguage gives them. */
+  {
+    const TLocaleDLLUInt32 present[] = {0x0404, 0x0409, 0x0501};
+    const TLocaleDLLUInt32 hongKong[] = {0x0C04}, china[] = {0x0804}, unknown[] = {0x7777, 0x0404};
+    const TLocaleDLLUInt32 unknownPresent[] = {0x7777, 0x0409};
+    int results[4];
+    size_t index;
+    results[0] = LclibLanguagePickById(hongKong, 1, present, 3) == 0x0404;
+    results[1] = LclibLanguagePickById(china, 1, present, 3) == 0x0409;
+    results[2] = LclibLanguagePickById(unknown, 2, present, 3) == 0x0404;
+    results[3] = LclibLanguagePickById(unknown, 2, unknownPresent, 2) == 0x7777;
+    for (index = 0; index < 4; ++index) {
+      if (results[index]) {
+        ++passed;
+      } else {
+        ++failed;
+        fprintf(stderr, "FAIL: LclibLanguagePickById case %u\n", (unsigned)index);
+      }
+    }
+  }
+  /* The built libraries: each pick is confirmed by the library itself. */
+  if (argc == 4) {
+    const char* users[] = {"zh-HK", "zh-CN", "qps-ploc", "fr-FR"};
+    const TLocaleDLLUInt32 present[] = {0x0404, 0x0409, 0x0501};
+    const TLocaleDLLUInt32 expected[] = {0x0404, 0x0409, 0x0501, 0x0409};
+    size_t index;
+    for (index = 0; index < 4; ++index) {
+      const TLocaleDLLUInt32 chosen = LclibLanguagePick(&users[index], 1, present, 3);
+      if (chosen == expected[index] && Confirm(argv[2], argv[3], chosen)) {
+        ++passed;
+      } else {
+        ++failed;
+        fprintf(stderr, "FAIL: %s picked %04X, not confirmed as %04X\n", users[index], (unsigned)chosen,
+                (unsigned)expected[index]);
+      }
+    }
+  }
+  printf("%d passed, %d failed\n", passed, failed);
+  return failed == 0 ? 0 : 1;
+}

@@ -1,0 +1,161 @@
+{ The Pascal twin of the language-picking rule (include/lclib_language.pas) against the same table
+  of cases as the C test; then each pick among the built libraries is loaded and confirmed.
+  Usage: LanguagePickTest CASES [LIBRARY_FOLDER LIBRARY_SUFFIX] }
+program LanguagePickTest;
+
+{$IFDEF FPC}
+  {$IFNDEF FPC_DELPHI}
+    {$MODE OBJFPC}
+  {$ENDIF}
+  {$H+}
+{$ENDIF}
+
+uses
+  lclib, lclib_language;
+
+type
+  TStrings_ = array of string;
+
+var
+  Passed, Failed: Integer;
+
+function Split(const Text: string): TStrings_;
+var
+  Index, Start: Integer;
+  Word: string;
+begin
+  Result := nil;
+  Start := 1;
+  for Index := 1 to Length(Text) + 1 do
+    if (Index > Length(Text)) or (Text[Index] = ' ') then
+    begin
+      Word := Copy(Text, Start, Index - Start);
+      if (Word <> '') and (Word <> '-') then
+      begin
+        SetLength(Result, Length(Result) + 1);
+        Result[High(Result)] := Word;
+      end;
+      Start := Index + 1;
+    end;
+end;
+
+function Hex(const Text: string): TLocaleDLLUInt32;
+var
+  Index: Integer;
+  C: Char;
+begin
+  Result := 0;
+  for Index := 1 to Length(Text) do
+  begin
+    C := Text[Index];
+    if (C >= '0') and (C <= '9') then
+      Result := 16 * Result + TLocaleDLLUInt32(Ord(C) - Ord('0'))
+    else if (C >= 'A') and (C <= 'F') then
+      Result := 16 * Result + TLocaleDLLUInt32(Ord(C) - Ord('A') + 10);
+  end;
+end;
+
+function HexText(Value: TLocaleDLLUInt32): string;
+const
+  Digits: array[0..15] of Char = '0123456789ABCDEF';
+var
+  Index: Integer;
+begin
+  Result := '';
+  for Index := 3 downto 0 do
+    Result := Result + Digits[(Value shr (4 * Index)) and $F];
+end;
+
+procedure Check(Condition: Boolean; const What: string);
+begin
+  if Condition then
+    Inc(Passed)
+  else
+  begin
+    Inc(Failed);
+    WriteLn(ErrOutput, 'FAIL: ', What);
+  end;
+end;
+
+procedure CasesRun(const FileName: string);
+var
+  Cases: Text;
+  Line, PreferredText, PresentText, ExpectedText: string;
+  LineNumber, First, Second, Index: Integer;
+  Preferred, PresentItems: TStrings_;
+  Present: array of TLocaleDLLUInt32;
+  Chosen, Expected: TLocaleDLLUInt32;
+begin
+  Assign(Cases, FileName);
+  Reset(Cases);
+  LineNumber := 0;
+  while not Eof(Cases) do
+  begin
+    ReadLn(Cases, Line);
+    Inc(LineNumber);
+    if (Line <> '') and (Line[Length(Line)] = #13) then
+      SetLength(Line, Length(Line) - 1);
+    if (Line = '') or (Line[1] = '#') then
+      Continue;
+    First := Pos(' | ', Line);
+    PreferredText := Copy(Line, 1, First - 1);
+    Line := Copy(Line, First + 3, Length(Line));
+    Second := Pos(' | ', Line);
+    PresentText := Copy(Line, 1, Second - 1);
+    ExpectedText := Copy(Line, Second + 3, Length(Line));
+    Preferred := Split(PreferredText);
+    PresentItems := Split(PresentText);
+    SetLength(Present, Length(PresentItems));
+    for Index := 0 to High(PresentItems) do
+      Present[Index] := Hex(PresentItems[Index]);
+    Expected := Hex(ExpectedText);
+    Chosen := LclibLanguagePick(Preferred, Present);
+    Check(Chosen = Expected, FileName + ' line ' + HexText(LineNumber) + ' (hex): picked ' + HexText(Chosen) +
+      ', expected ' + HexText(Expected));
+  end;
+  Close(Cases);
+end;
+
+procedure ConfirmRun(const Folder, Suffix: string);
+const
+  Users: array[0..3] of string = ('zh-HK', 'zh-CN', 'qps-ploc', 'fr-FR');
+  Expected: array[0..3] of TLocaleDLLUInt32 = ($0404, $0409, $0501, $0409);
+var
+  Index: Integer;
+  Chosen: TLocaleDLLUInt32;
+  Library_: TLclibLibrary;
+begin
+  for Index := 0 to 3 do
+  begin
+    Chosen := LclibLanguagePick([Users[Index]], [$0404, $0409, $0501]);
+    Library_ := TLclibLibrary.Create;
+    try
+      Check((Chosen = Expected[Index]) and (Library_.Open(Folder + '/lc' + HexText(Chosen) + Suffix) = lclibOpenDone) and
+        LclibLanguageConfirm(Library_.Functions.InfoGet, Chosen) and
+        not LclibLanguageConfirm(Library_.Functions.InfoGet, Chosen xor $0100),
+        Users[Index] + ' picked ' + HexText(Chosen) + ', not confirmed: ' + Library_.ErrorText);
+    finally
+      Library_.Free;
+    end;
+  end;
+end;
+
+begin
+  Passed := 0;
+  Failed := 0;
+  if (ParamCount <> 1) and (ParamCount <> 3) then
+  begin
+    WriteLn(ErrOutput, 'usage: LanguagePickTest CASES [LIBRARY_FOLDER LIBRARY_SUFFIX]');
+    Halt(2);
+  end;
+  CasesRun(ParamStr(1));
+  Check(LclibLanguagePickById([$0C04], [$0404, $0409, $0501]) = $0404, 'by identifier: 0C04');
+  Check(LclibLanguagePickById([$0804], [$0404, $0409, $0501]) = $0409, 'by identifier: 0804');
+  Check(LclibLanguagePickById([$7777, $0404], [$0404, $0409, $0501]) = $0404, 'by identifier: 7777 0404');
+  Check(LclibLanguagePickById([$7777, $0404], [$7777, $0409]) = $7777, 'by identifier: 7777 present');
+  if ParamCount = 3 then
+    ConfirmRun(ParamStr(2), ParamStr(3));
+  WriteLn(Passed, ' passed, ', Failed, ' failed');
+  if Failed <> 0 then
+    Halt(1);
+end.

@@ -1,0 +1,108 @@
+// The kit's C++ wrapper, include/lclib.hpp, against the built libraries: opening and its failures,
+// every query, the identifier-over-text-point rule, and the move-only handle.
+#include <gtest/gtest.h>
+
+#include <utility>
+
+#include "lclib.hpp"
+
+namespace {
+
+TEST(LclibCppWrapperTest, OpensAndAnswersEveryQuery) {
+  const lclib::Library library = lclib::Library::Open(LCLIB_LIBRARY_PATH);
+  ASSERT_TRUE(library) << library.ErrorText();
+  EXPECT_EQ(library.Error(), lclib::OpenError::None);
+  const auto names = library.Locale();
+  ASSERT_TRUE(names);
+  EXPECT_EQ(names->ID, 1028u);
+  EXPECT_EQ(names->NameOnEnglish, u"Traditional Chinese");
+  EXPECT_EQ(names->NameOnLocal, u"傳統中文");
+  EXPECT_EQ(names->MicrosoftName, u"Chinese - Taiwan");
+  EXPECT_EQ(library.TranslatedBy(), 2u);
+  const auto program = library.Program();
+  ASSERT_TRUE(program);
+  EXPECT_EQ(program->ProductCode, "VLMT2015PRD1");
+  EXPECT_EQ(program->Date, "08/28/2015");
+  EXPECT_EQ(program->Status, u"beta");
+  EXPECT_EQ(program->Type, u"Language Library");
+  EXPECT_FALSE(program->EngineeringRelease);
+  EXPECT_EQ(program->VersionMain, 1u);
+  EXPECT_EQ(program->VersionSecond, 2u);
+}
+
+TEST(LclibCppWrapperTest, StringsByIdentifierAndTextPoint) {
+  const lclib::Library library = lclib::Library::Open(LCLIB_LIBRARY_PATH);
+  ASSERT_TRUE(library) << library.ErrorText();
+  EXPECT_EQ(library.TextById(331), u"確定");
+  EXPECT_EQ(library.TextByTextPoint("about - ok BUTTON"), u"確定");
+  EXPECT_EQ(library.TextByTextPoint(u"About - OK button"), u"確定");
+  EXPECT_EQ(library.TextByTextPoint("Main window - File menu - Save as"), u"另存新檔(&A)...\tF12");
+  // An empty text is an answer, not a miss.
+  const auto empty = library.TextById(429);
+  ASSERT_TRUE(empty);
+  EXPECT_TRUE(empty->empty());
+  EXPECT_FALSE(library.TextById(661));
+  EXPECT_FALSE(library.TextByTextPoint("No such text point"));
+  EXPECT_FALSE(library.TextByTextPoint(""));
+  // An identifier wins over a text point: it alone is looked up.
+  EXPECT_EQ(library.Text(331, u"No such text point"), u"確定");
+  EXPECT_FALSE(library.Text(661, u"About - OK button"));
+#ifdef LCLIB_TEST_WIDE_TEXTS
+  EXPECT_EQ(library.WideTextById(331), L"確定");
+  EXPECT_EQ(library.WideTextByTextPoint(L"About - OK button"), L"確定");
+#endif
+}
+
+TEST(LclibCppWrapperTest, SaysWhyALibraryDoesNotOpen) {
+  const lclib::Library missing = lclib::Library::Open("no-such-library-lc9999");
+  EXPECT_FALSE(missing);
+  EXPECT_EQ(missing.Error(), lclib::OpenError::NotLoaded);
+  EXPECT_FALSE(missing.ErrorText().empty());
+  EXPECT_FALSE(missing.TextById(331));
+  EXPECT_FALSE(missing.Locale());
+  EXPECT_FALSE(missing.Program());
+  EXPECT_FALSE(missing.TranslatedBy());
+  // Version 3 is another protocol; version 2 without the other exports is not a locale library.
+  EXPECT_EQ(lclib::Library::Open(LCLIB_VERSION3_PATH).Error(), lclib::OpenError::OtherProtocol);
+  EXPECT_EQ(lclib::Library::Open(LCLIB_VERSION2_PATH).Error(), lclib::OpenError::ExportMissing);
+  EXPECT_EQ(lclib::Library().Error(), lclib::OpenError::NotOpened);
+}
+
+TEST(LclibCppWrapperTest, OneInitialisationPerProcessAndFile) {
+  lclib::Library first = lclib::Library::Open(LCLIB_LIBRARY_PATH);
+  ASSERT_TRUE(first);
+  // The same file loads as the same module, which is initialised already.
+  const lclib::Library second = lclib::Library::Open(LCLIB_LIBRARY_PATH);
+  EXPECT_EQ(second.Error(), lclib::OpenError::InitializeRefused);
+  EXPECT_EQ(first.TextById(331), u"確定");
+  first.Close();
+  EXPECT_FALSE(first.TextById(331));
+  const lclib::Library again = lclib::Library::Open(LCLIB_LIBRARY_PATH);
+  EXPECT_EQ(again.TextById(331), u"確定");
+}
+
+TEST(LclibCppWrapperTest, MovesOwnership) {
+  lclib::Library first = lclib::Library::Open(LCLIB_LIBRARY_PATH);
+  ASSERT_TRUE(first);
+  lclib::Library second = std::move(first);
+  EXPECT_FALSE(first);  // NOLINT(bugprone-use-after-move): the moved-from state is part of the contract
+  EXPECT_EQ(first.Error(), lclib::OpenError::NotOpened);
+  EXPECT_FALSE(first.TextById(331));
+  EXPECT_EQ(second.TextById(331), u"確定");
+  lclib::Library third;
+  third = std::move(second);
+  EXPECT_EQ(third.TextById(331), u"確定");
+  third = lclib::Library();
+  EXPECT_FALSE(third);
+  // Closed for good: the library initialises again for the next owner.
+  EXPECT_TRUE(lclib::Library::Open(LCLIB_LIBRARY_PATH));
+}
+
+TEST(LclibCppWrapperTest, ConvertsUtf8AndUtf16) {
+  EXPECT_EQ(lclib::Utf8(u"確定 \U0001F600"), "確定 \U0001F600");
+  EXPECT_EQ(lclib::Utf16("確定 \U0001F600"), u"確定 \U0001F600");
+  EXPECT_EQ(lclib::Utf16("a\xFF" "b"), u"a\uFFFDb");
+  EXPECT_EQ(lclib::Utf8(std::u16string(1, u'\xD800')), "\xEF\xBF\xBD");
+}
+
+}  // namespace

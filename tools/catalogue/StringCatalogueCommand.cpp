@@ -1,0 +1,56 @@
+#include "tools/catalogue/StringCatalogueCommand.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "tools/sources/LanguageFolder.h"
+#include "tools/common/OutputFiles.h"
+#include "tools/catalogue/StringCatalogue.h"
+
+namespace {
+
+struct TCatalogueOptions {
+  std::string Reference;
+  std::string Language;
+  std::string Output;
+};
+
+int CatalogueRun(const TCatalogueOptions& options, std::ostream& err) {
+  TDiagnostics diagnostics;
+  const TStringsFile strings =
+      StringsFileRead((std::filesystem::path(options.Reference) / "strings.tsv").string(), diagnostics);
+  DiagnosticsPrint(diagnostics, err);
+  if (!diagnostics.empty()) return LctoolExitData;
+  std::vector<TLocaleStringData> entries;
+  for (const TStringsSourceEntry& entry : strings.Entries) entries.push_back(entry.Data);
+  const std::string text = StringCatalogueWrite(
+      entries, options.Language == "c" ? TCatalogueLanguage::C : TCatalogueLanguage::Pascal);
+  const std::filesystem::path output(options.Output);
+  std::string error;
+  const std::filesystem::path folder = output.has_parent_path() ? output.parent_path() : std::filesystem::path(".");
+  if (!OutputFilesWrite(folder, {{output.filename().string(), std::vector<std::uint8_t>(text.begin(), text.end())}},
+                        error)) {
+    err << error << "\n";
+    return LctoolExitData;
+  }
+  return 0;
+}
+
+}  // namespace
+
+void StringCatalogueCommandAdd(CLI::App& app, TLctoolCommandRun& run) {
+  auto options = std::make_shared<TCatalogueOptions>();
+  CLI::App* catalogue = app.add_subcommand(
+      "catalogue",
+      "Write the string catalogue for hosts: lclib_strings.h (C) or lclib_strings.pas (Pascal), one named "
+      "constant per string of the reference with its identifier and text point, the English text as its comment.");
+  catalogue->add_option("--reference", options->Reference, "the source language's folder, such as resources/0409")
+      ->required()
+      ->check(CLI::ExistingDirectory);
+  catalogue->add_option("--lang", options->Language, "c or pascal")->required()->check(CLI::IsMember({"c", "pascal"}));
+  catalogue->add_option("-o,--output", options->Output, "the file to write")->required();
+  catalogue->callback([&run, options] {
+    run = [options](std::ostream&, std::ostream& err) { return CatalogueRun(*options, err); };
+  });
+}
