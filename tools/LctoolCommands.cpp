@@ -12,6 +12,7 @@
 #include "program_info/ProgramInfoDataFormat.h"
 #include "stream/FileStream.h"
 #include "string_store/LocaleStringDataFormat.h"
+#include "string_store/LocaleStringIndexFormat.h"
 #include "tools/ExchangeCommands.h"
 #include "tools/LanguageFolder.h"
 #include "tools/LanguageStatus.h"
@@ -111,8 +112,16 @@ int PackRun(TSourcePaths paths, const std::string& output, std::ostream& err) {
   const TSources sources = SourcesRead(paths, diagnostics);
   DiagnosticsPrint(diagnostics, err);
   if (SourcesFail(paths, sources)) return LctoolExitData;
+  const TResourceBytes strings = LocaleStringDataWrite(sources.Strings);
+  // Verified sources always give data that the index can cover.
+  const std::optional<TResourceBytes> index = LocaleStringIndexWrite(strings.Bytes());
+  if (!index) {
+    err << "the string data cannot carry its index\n";
+    return LctoolExitData;
+  }
   const std::vector<TOutputFile> files = {
-      {"LocaleAxisSingle.bin", LocaleStringDataWrite(sources.Strings).Bytes()},
+      {"LocaleAxisSingle.bin", strings.Bytes()},
+      {"LocaleAxisSingleIndex.bin", index->Bytes()},
       {"LocaleInfo.bin", LocaleInfoDataWrite(sources.Locale).Bytes()},
       {"ProgramInfo.bin", ProgramInfoDataWrite(sources.Program).Bytes()},
       {"version.rc", TextBytes(VersionRcWrite(sources.Program, sources.Locale))},
@@ -286,10 +295,11 @@ int LctoolRun(const std::vector<std::string>& arguments, std::ostream& out, std:
   TSourcePaths paths;
   std::string output;
   CLI::App* pack = app.add_subcommand("pack",
-                                      "Verify the sources and write LocaleAxisSingle.bin, LocaleInfo.bin, "
-                                      "ProgramInfo.bin and version.rc; nothing is written when a source has an error.");
+                                      "Verify the sources and write LocaleAxisSingle.bin with its index "
+                                      "LocaleAxisSingleIndex.bin, LocaleInfo.bin, ProgramInfo.bin and version.rc; "
+                                      "nothing is written when a source has an error.");
   SourceOptionsAdd(*pack, paths);
-  pack->add_option("--output", output, "folder that receives the four files")->required();
+  pack->add_option("--output", output, "folder that receives the five files")->required();
   pack->footer(StringsFormatSummary);
 
   CLI::App* check = app.add_subcommand(
