@@ -15,10 +15,12 @@ END = "<!-- end of lookup-vs-gettext results -->"
 # Benchmark name, the table's description, the plot's label.
 OPERATIONS = [
     ("Load", "load: initialise plus the first string query / bindtextdomain plus the first lookup", "load"),
-    ("ById", "lookup by identifier", "by identifier"),
+    ("ById", "lookup by identifier (gettext: by text point, random order)", "by identifier"),
     ("TextPointWindowOrder", "lookup by text point, one window's strings after another", "by text point, window order"),
     ("TextPointRandom", "lookup by text point, random order", "by text point, random order"),
 ]
+# gettext has no lookup by number: a lookup by identifier is set beside its lookup at random.
+PEERS = {"ById": "TextPointRandom"}
 TO_MICROSECONDS = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}
 # Benchmarks that report counters rather than a time per operation.
 COUNTER_OPERATIONS = {"FirstLookups", "Memory"}
@@ -48,7 +50,7 @@ def figure(value):
 
 def counters_write(counters, sizes):
     lines = ["", "After a load (median of the loads): the slowest and the median of the first 64 lookups by text point, "
-             "each timed alone, and the heap that the load leaves in use next to gettext's catalogue file:", "",
+             "each timed alone, and the heap that the load leaves in use (blocks that malloc maps on their own included) next to gettext's catalogue file:", "",
              "| Entries | slowest lookup (µs) | median lookup (µs) | slowest ÷ median | library heap per entry (bytes) "
              "| gettext catalogue per entry (bytes) |", "|---:|---:|---:|---:|---:|---:|"]
     for entries in sizes:
@@ -69,8 +71,8 @@ def table_write(context, times, counters, command):
     for operation, description, _ in OPERATIONS:
         for entries in sizes:
             library = times.get(("Library", operation, entries))
-            gettext = times.get(("Gettext", operation, entries))
-            ratio = f"{library / gettext:,.1f}×" if library and gettext else "no peer"
+            gettext = times.get(("Gettext", PEERS.get(operation, operation), entries))
+            ratio = f"{library / gettext:,.2f}×" if library and gettext else "no peer"
             lines.append(f"| {description} | {entries:,} | {figure(library)} | {figure(gettext)} | {ratio} |")
     lines += ["", f"Growth from {sizes[0]:,} to {sizes[-1]:,} entries ({sizes[-1] / sizes[0]:,.0f}× the entries):", "",
               "| Operation | Library | gettext |", "|---|---:|---:|"]
@@ -101,6 +103,8 @@ def plot_write(times, path):
         # One colour per operation; the library drawn solid, gettext dashed.
         for colour, (operation, _, short) in enumerate(OPERATIONS, start=1):
             for side, label in (("Library", "library"), ("Gettext", "gettext")):
+                if side == "Gettext" and operation in PEERS:
+                    continue
                 points = sorted((entries, time) for (s, o, entries), time in times.items() if s == side and o == operation)
                 if not points:
                     continue

@@ -207,6 +207,13 @@ void LibraryFirstLookupsRun(benchmark::State& state, TBenchSetup& setup) {
   state.counters["MedianLookupMicroseconds"] = medians[medians.size() / 2];
 }
 
+// The heap in use: the arena's blocks and the large blocks that malloc maps on their own, which
+// the arena's figure leaves out.
+std::size_t HeapInUse() {
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+}
+
 // The heap that a load leaves in use, per entry, next to the size of gettext's catalogue file,
 // which gettext maps whole.
 void LibraryMemoryRun(benchmark::State& state, TBenchSetup& setup) {
@@ -214,10 +221,10 @@ void LibraryMemoryRun(benchmark::State& state, TBenchSetup& setup) {
   double heapBytes = 0;
   for (auto _ : state) {
     setup.Host->UnInitialize();
-    const std::size_t before = mallinfo2().uordblks;
+    const std::size_t before = HeapInUse();
     setup.Host->Initialize();
     if (!setup.Host->TextGet(firstId, {})) state.SkipWithError("the first query missed");
-    heapBytes = static_cast<double>(mallinfo2().uordblks - before);
+    heapBytes = static_cast<double>(HeapInUse()) - static_cast<double>(before);
   }
   const std::filesystem::path catalogue = std::filesystem::path(setup.Files.Catalogues) / "C.UTF-8" / "LC_MESSAGES" /
                                           (std::string(setup.Files.Domain) + ".mo");

@@ -21,12 +21,14 @@ function(lclib_locale_library_build target)
   lclib_embed_resources(${target} ${ARGN})
 endfunction()
 
-# lclib_locale_library(CODE DIR): lc<CODE> with the three packed resources and the version
-# information that the packer wrote into DIR.
+# lclib_locale_library(CODE DIR): lc<CODE> with the packed resources (the string data with its
+# index, the locale description, the program information) and the version information that the
+# packer wrote into DIR.
 function(lclib_locale_library code resourceDir)
   lclib_locale_library_build(lc${code}
     RESOURCES
       LOCALEAXISSINGLE ${resourceDir}/LocaleAxisSingle.bin
+      LOCALEAXISSINGLEINDEX ${resourceDir}/LocaleAxisSingleIndex.bin
       LOCALEINFO ${resourceDir}/LocaleInfo.bin
       PROGRAMINFO ${resourceDir}/ProgramInfo.bin
     RC_INCLUDE ${resourceDir}/version.rc)

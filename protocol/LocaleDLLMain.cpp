@@ -11,6 +11,7 @@
 #include "program_info/ProgramInfoDataFormat.h"
 #include "protocol/LocaleDLLQueryFrame.h"
 #include "protocol/LocaleDLLRecordWrite.h"
+#include "protocol/LocaleDataIndexAnswer.h"
 #include "stream/ResourceStream.h"
 #include "string_store/LocaleAxisSingleClass.h"
 
@@ -20,11 +21,14 @@ namespace {
 std::optional<TProgramInfo> LibraryProgramInfo;
 std::optional<TLocaleInfo> LibraryLocaleInfo;
 std::optional<TLocaleAxisSingle> LibraryLocaleAxisSingle;
+// Answers the string queries instead of the store when the string data carries its index.
+TLocaleDataIndexAnswer LibraryLocaleDataIndex;
 
 void LibraryObjectsFree() {
   LibraryProgramInfo.reset();
   LibraryLocaleInfo.reset();
   LibraryLocaleAxisSingle.reset();
+  LibraryLocaleDataIndex.Close();
 }
 bool LibraryLocaleAxisSingleLoaded = false;
 bool LibraryInitialized = false;
@@ -56,6 +60,7 @@ TLocaleDLLInt32 LCLIB_CALL LocaleDLLInitialize() {
   const bool localeInfoRead = localeInfo.LoadFromRes(u"LocaleInfo") || !TResourceStream(u"LocaleInfo").Found();
   localeInfo.TranslatedBySet(2);
   LibraryLocaleAxisSingle.emplace();
+  LibraryLocaleDataIndex.Close();
   LibraryLocaleAxisSingleLoaded = false;
   if (!programInfoRead || !localeInfoRead) {
     LibraryObjectsFree();
@@ -112,8 +117,11 @@ TLocaleDLLInt32 LCLIB_CALL LocaleDataGet(const TLocaleDLLUInt32* Mode, const TLo
                                // Marked first: a load that fails, even for want of memory, is not
                                // tried again before the next initialisation.
                                LibraryLocaleAxisSingleLoaded = true;
-                               LibraryLocaleAxisSingle->LoadFromResource(u"LocaleAxisSingle");
+                               // With an index made from it, the string data is read where it lies.
+                               if (!LibraryLocaleDataIndex.Open())
+                                 LibraryLocaleAxisSingle->LoadFromResource(u"LocaleAxisSingle");
                              }
+                             if (LibraryLocaleDataIndex.Opened()) return LibraryLocaleDataIndex.Answer(record);
                              // Straight from the host's buffer and into it: the entry is not copied.
                              const TLocaleDataTextPoint textPoint = LocaleDataRecordTextPointFind(record);
                              const TLocaleStringData* found = LibraryLocaleAxisSingle->LocaleDataFind(

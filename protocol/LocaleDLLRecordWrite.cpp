@@ -79,3 +79,8 @@ TLocaleDataTextPoint LocaleDataRecordTextPointFind(const std::uint8_t* record) {
 void LocaleDataRecordTextWrite(std::uint8_t* record, std::u16string_view text) {
   RecordStringDeliver(record, offsetof(TLocaleDataRecord, TextSize), offsetof(TLocaleDataRecord, TextBuffer), text);
 }
+
+void LocaleDataRecordTextWrite(std::uint8_t* record, const std::uint8_t* units, std::size_t byteCount) {
+  CallerStringCopy(record + offsetof(TLocaleDataRecord, TextBuffer), record + offsetof(TLocaleDataRecord, TextSize),
+                   units, byteCount);
+}

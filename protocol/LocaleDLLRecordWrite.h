@@ -31,3 +31,5 @@ struct TLocaleDataTextPoint {
 TLocaleDataTextPoint LocaleDataRecordTextPointFind(const std::uint8_t* record);
 // The found text through the text's size and buffer pair.
 void LocaleDataRecordTextWrite(std::uint8_t* record, std::u16string_view text);
+// The same for a text of `byteCount` bytes of UTF-16LE code units at `units`, where it lies.
+void LocaleDataRecordTextWrite(std::uint8_t* record, const std::uint8_t* units, std::size_t byteCount);

@@ -51,7 +51,8 @@ struct TSourceSet {
   fs::path Strings;
 };
 
-const char* const ResourceNames[] = {"LocaleAxisSingle.bin", "LocaleInfo.bin", "ProgramInfo.bin", "version.rc"};
+const char* const ResourceNames[] = {"LocaleAxisSingle.bin", "LocaleAxisSingleIndex.bin", "LocaleInfo.bin",
+                                     "ProgramInfo.bin", "version.rc"};
 
 class LctoolTest : public testing::Test {
  protected:
@@ -307,7 +308,7 @@ TEST_F(LctoolTest, FailedPackLeavesEarlierOutputAlone) {
   const TBytes before = FileBytes(Work / "out/LocaleAxisSingle.bin");
   EXPECT_EQ(Pack(FixtureWith('s', "0\tA\ta\n"), Work / "out").Status, 1);
   EXPECT_EQ(FileBytes(Work / "out/LocaleAxisSingle.bin"), before);
-  EXPECT_EQ(std::distance(fs::directory_iterator(Work / "out"), fs::directory_iterator()), 4);
+  EXPECT_EQ(std::distance(fs::directory_iterator(Work / "out"), fs::directory_iterator()), 5);
 }
 
 TEST_F(LctoolTest, TheLibraryCodeMustNameTheLocaleOfItsFolder) {

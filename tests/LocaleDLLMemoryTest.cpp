@@ -39,7 +39,13 @@ std::int32_t StringQuery331(TLocaleDLLQueryFunction function) {
   return LocaleDLLHostTest::Query(function, 0, HostAddressOf(&record), sizeof record, errorCode);
 }
 
-TEST_F(LocaleDLLHostTest, AStringDataLoadThatRunsOutOfMemoryIsNotTriedAgainUntilTheNextInitialisation) {
+// The same data without its index: the store loads it on the first string query.
+class StoreLibraryTest : public LocaleDLLHostTest {
+ protected:
+  StoreLibraryTest() : LocaleDLLHostTest(LCLIB_STORE_LIBRARY_PATH) {}
+};
+
+TEST_F(StoreLibraryTest, AStringDataLoadThatRunsOutOfMemoryIsNotTriedAgainUntilTheNextInitialisation) {
   ASSERT_EQ(Functions.Initialize(), 1);
   AllocationFailureArm(0, TAllocationFailure::FromThenOn);
   EXPECT_EQ(StringQuery331(Functions.DataGet), 0);
@@ -50,9 +56,28 @@ TEST_F(LocaleDLLHostTest, AStringDataLoadThatRunsOutOfMemoryIsNotTriedAgainUntil
   EXPECT_EQ(StringQuery331(Functions.DataGet), 1);
 }
 
+TEST_F(LocaleDLLHostTest, TheIndexAnswersWithoutMemory) {
+  ASSERT_EQ(Functions.Initialize(), 1);
+  const std::u16string textPoint = u"about - ok BUTTON";
+  char16_t text[2] = {u'x', u'x'};
+  AllocationFailureArm(0, TAllocationFailure::FromThenOn);
+  const std::int32_t byIdentifier = StringQuery331(Functions.DataGet);
+  TLocaleDataRecord record{};
+  record.TextPointSize = static_cast<std::uint32_t>(2 * textPoint.size());
+  record.TextPointBuffer = HostAddressOf(textPoint.data());
+  record.TextSize = sizeof text;
+  record.TextBuffer = HostAddressOf(text);
+  std::uint32_t errorCode = 0;
+  const std::int32_t byTextPoint = Query(Functions.DataGet, 0, HostAddressOf(&record), sizeof record, errorCode);
+  AllocationFailureDisarm();
+  EXPECT_EQ(byIdentifier, 1);
+  EXPECT_EQ(byTextPoint, 1);
+  EXPECT_EQ(text[0], u'\u78BA');
+}
+
 // By text point, since a lookup by identifier needs no memory: the key is made in memory of the
 // store's, which the first lookup by text point allocates.
-TEST_F(LocaleDLLHostTest, AStringLookupThatRunsOutOfMemoryReturns0AndWritesNothing) {
+TEST_F(StoreLibraryTest, AStringLookupThatRunsOutOfMemoryReturns0AndWritesNothing) {
   ASSERT_EQ(Functions.Initialize(), 1);
   ASSERT_EQ(StringQuery331(Functions.DataGet), 1);  // the string data is loaded
   const std::u16string textPoint = u"about - ok button";

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Reads a built locale DLL with an independent PE reader (pefile), as a host's tools read it: the
 six exports with their ordinals, the header flags that a hardened host checks (DYNAMIC_BASE,
-NX_COMPAT, NO_SEH), the three raw data resources with their names, language and bytes,
+NX_COMPAT, NO_SEH), the four raw data resources with their names, language and bytes,
 the version information, the checksum, no timestamp, debug data or build path, and its size: at
 most 64 KiB beside its resources, so that lc0404.dll with its 64 KiB of data stays within 128 KiB.
 
@@ -17,7 +17,8 @@ import pefile
 
 EXPORTS = ["LocaleDLLProtocolVersionGet", "LocaleDLLInitialize", "LocaleDLLUnInitialize",
            "LocaleDLLInfoGet", "LocaleInfoGet", "LocaleDataGet"]
-RESOURCES = {"LOCALEAXISSINGLE": "LocaleAxisSingle.bin", "LOCALEINFO": "LocaleInfo.bin",
+RESOURCES = {"LOCALEAXISSINGLE": "LocaleAxisSingle.bin", "LOCALEAXISSINGLEINDEX": "LocaleAxisSingleIndex.bin",
+             "LOCALEINFO": "LocaleInfo.bin",
              "PROGRAMINFO": "ProgramInfo.bin"}
 failures = []
 

@@ -68,7 +68,7 @@ TEST(ShippedResourcesTest, EveryLanguageEmbedsWhatThePackerMakesOfItsSources) {
     }
     const TRun run = LctoolRunCapture(arguments);
     ASSERT_EQ(run.Status, 0) << run.Err;
-    for (const std::string resource : {"LocaleAxisSingle", "LocaleInfo", "ProgramInfo"}) {
+    for (const std::string resource : {"LocaleAxisSingle", "LocaleAxisSingleIndex", "LocaleInfo", "ProgramInfo"}) {
       std::string name = resource + "_" + language.Code;
       for (char& character : name) character = static_cast<char>(std::toupper(static_cast<unsigned char>(character)));
       const std::vector<std::uint8_t> embedded = EmbeddedBytes(name);

@@ -1,8 +1,11 @@
 #include "tools/binary/BinaryCommands.h"
 
+#include <optional>
+
 #include "locale_info/LocaleInfoDataFormat.h"
 #include "program_info/ProgramInfoDataFormat.h"
 #include "string_store/LocaleStringDataFormat.h"
+#include "string_store/LocaleStringIndexFormat.h"
 #include "tools/binary/VersionRc.h"
 #include "tools/checks/SourcesCheck.h"
 #include "tools/common/OutputFiles.h"
@@ -21,8 +24,16 @@ int PackRun(const TPackOptions& options, std::ostream&, std::ostream& err) {
   const TSources sources = SourcesRead(paths, diagnostics);
   DiagnosticsPrint(diagnostics, err);
   if (SourcesFail(paths, sources)) return LctoolExitData;
+  const TResourceBytes strings = LocaleStringDataWrite(sources.Strings);
+  // Verified sources always give data that the index can cover.
+  const std::optional<TResourceBytes> index = LocaleStringIndexWrite(strings.Bytes());
+  if (!index) {
+    err << "the string data cannot carry its index\n";
+    return LctoolExitData;
+  }
   const std::vector<TOutputFile> files = {
-      {"LocaleAxisSingle.bin", LocaleStringDataWrite(sources.Strings).Bytes()},
+      {"LocaleAxisSingle.bin", strings.Bytes()},
+      {"LocaleAxisSingleIndex.bin", index->Bytes()},
       {"LocaleInfo.bin", LocaleInfoDataWrite(sources.Locale).Bytes()},
       {"ProgramInfo.bin", ProgramInfoDataWrite(sources.Program).Bytes()},
       OutputTextFile("version.rc", VersionRcWrite(sources.Program, sources.Locale)),
@@ -40,9 +51,10 @@ int PackRun(const TPackOptions& options, std::ostream&, std::ostream& err) {
 void PackCommandAdd(CLI::App& app, TLctoolCommandRun& run) {
   auto options = std::make_shared<TPackOptions>();
   CLI::App* pack = app.add_subcommand("pack",
-                                      "Verify the sources and write LocaleAxisSingle.bin, LocaleInfo.bin, "
-                                      "ProgramInfo.bin and version.rc; nothing is written when a source has an error.");
+                                      "Verify the sources and write LocaleAxisSingle.bin with its index "
+                                      "LocaleAxisSingleIndex.bin, LocaleInfo.bin, ProgramInfo.bin and version.rc; "
+                                      "nothing is written when a source has an error.");
   SourceOptionsAdd(*pack, options->Paths);
-  pack->add_option("--output", options->Output, "folder that receives the four files")->required();
+  pack->add_option("--output", options->Output, "folder that receives the five files")->required();
   LctoolCommandRunSet(*pack, run, options, PackRun);
 }

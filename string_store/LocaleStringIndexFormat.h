@@ -1,0 +1,102 @@
+// The index of the locale string data (resource LOCALEAXISSINGLEINDEX), which the packer writes
+// beside it, and the lookups that answer from the two resources' bytes without loading the store.
+//
+// All integers are 32-bit unsigned, little-endian. A header of 32 bytes:
+//   0  signature "LASI"            16  record count n
+//   4  format version (1)          20  identifier slot count
+//   8  string data size in bytes   24  key slot count
+//  12  string data checksum        28  longest text point, in code units
+// then n records in the order of the string data (offset of the record in the data, identifier,
+// key hash), the identifier slots and the key slots: 8 bytes each, an identifier or a key hash and
+// the position of its record, or position 0xFFFFFFFF for an empty slot. A record sits in the first
+// free slot from its start slot on, wrapping at the end. Nothing follows.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "stream/ResourceBytes.h"
+#include "base/MemoryArray.h"
+
+inline constexpr std::uint32_t LocaleStringIndexVersion = 1;
+inline constexpr std::size_t LocaleStringIndexHeaderSize = 32;
+inline constexpr std::size_t LocaleStringIndexRecordSize = 12;
+inline constexpr std::size_t LocaleStringIndexSlotSize = 8;
+inline constexpr std::uint32_t LocaleStringIndexSlotEmpty = 0xFFFFFFFFu;
+
+// The hash of a text point key, made from the text point's `Units` UTF-16LE code units at `Bytes`
+// (any alignment), upper-cased on the way. Only ASCII keys are hashed: false, and `Hash` not to be
+// used, when a unit is not ASCII.
+[[nodiscard]] bool LocaleStringIndexKeyHash(const std::uint8_t* Bytes, std::size_t Units, std::uint32_t& Hash);
+// The slot at which the search for an identifier or a key hash starts, of `Slots` slots.
+std::uint32_t LocaleStringIndexIdentifierSlot(std::uint32_t ID, std::uint32_t Slots);
+std::uint32_t LocaleStringIndexKeySlot(std::uint32_t Hash, std::uint32_t Slots);
+// The checksum of the string data that the header carries (FNV-1a, 32 bits).
+std::uint32_t LocaleStringIndexChecksum(std::span<const std::uint8_t> Data);
+
+// A text where it stands in the string data: `ByteCount` bytes of UTF-16LE code units.
+struct TLocaleStringIndexText {
+  const std::uint8_t* Bytes = nullptr;
+  std::uint32_t ByteCount = 0;
+};
+
+// The index over the string data it was made from, both read where they lie. Open checks the
+// header alone, so that opening costs the same for any number of records; every offset and length
+// that a lookup reads afterwards is checked against the data before it is used. A lookup in
+// damaged or hand-made bytes therefore misses, and never reads outside the two resources.
+class TLocaleStringIndex {
+ public:
+  // True when `Index` is an index of this format whose header matches `Data`: its size, and
+  // tables that hold the record count and fill the index exactly. The checksum is not compared:
+  // that would read every byte of the data. Both spans must stay valid until Close.
+  [[nodiscard]] bool Open(std::span<const std::uint8_t> Data, std::span<const std::uint8_t> Index);
+  void Close();
+  bool Opened() const { return IsOpened; }
+
+  // The text of the entry that the store, loaded from the same data, finds with LocaleDataGetAuto:
+  // by identifier when `ID` is not 0, otherwise by the text point of `Units` UTF-16LE code units at
+  // `TextPointBytes`, in any letter case (upper-cased as the store does). False on a miss, also
+  // when the record found is not whole, when two records carry the identifier or key, or when
+  // memory for a text point that is not ASCII runs out; `Text` is then untouched.
+  [[nodiscard]] bool TextFind(std::uint32_t ID, const std::uint8_t* TextPointBytes, std::size_t Units,
+                              TLocaleStringIndexText& Text);
+
+ private:
+  // A record of the data, checked to fill the bytes up to the next record's offset exactly.
+  struct TRecordView {
+    std::uint32_t ID = 0;
+    const std::uint8_t* TextPoint = nullptr;
+    std::uint32_t TextPointUnits = 0;
+    TLocaleStringIndexText Text;
+  };
+
+  std::uint32_t Field(std::size_t offset) const;
+  // The record at `Position`; false when it is not whole or its identifier is not the index's.
+  bool RecordRead(std::uint32_t Position, TRecordView& Record) const;
+  // The one record whose identifier is `ID`; false for none or more than one.
+  bool IdentifierFind(std::uint32_t ID, TRecordView& Record) const;
+  // The one record whose key equals the ASCII key of `Units` units at `KeyBytes`.
+  bool KeyFind(const std::uint8_t* KeyBytes, std::uint32_t Units, std::uint32_t Hash, TRecordView& Record) const;
+
+  std::span<const std::uint8_t> Data;
+  std::span<const std::uint8_t> Index;
+  std::uint32_t RecordCount = 0;
+  std::uint32_t IdentifierSlots = 0;
+  std::uint32_t KeySlots = 0;
+  std::uint32_t TextPointUnitsMax = 0;
+  std::size_t IdentifierSlotsOffset = 0;
+  std::size_t KeySlotsOffset = 0;
+  bool IsOpened = false;
+  // The key of a text point that is not ASCII, upper-cased by the platform as the store does.
+  TMemoryArray<char16_t> Key;
+};
+
+// The index of the string data `Data`, in the layout above, or no value when the data is not what
+// the packer writes: records that do not read to the end of the data as whole records, an
+// identifier that is 0, has high bits or repeats, a text point that is empty or not ASCII, text
+// points not in strictly ascending key order. For tools only: it raises std::bad_alloc when memory
+// runs out.
+std::optional<TResourceBytes> LocaleStringIndexWrite(const std::vector<std::uint8_t>& Data);

@@ -1,0 +1,440 @@
+// The index of the string data: what the writer writes and refuses, lookups against the store
+// loaded from the same data, and damaged or hand-made bytes, which give a refused header or a miss.
+#include "string_store/LocaleStringIndexFormat.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "stream/MemoryStream.h"
+#include "string_store/LocaleAxisSingleClass.h"
+#include "string_store/LocaleStringDataFormat.h"
+#include "tests/support/ByteWriter.h"
+
+namespace {
+
+using TBytes = std::vector<std::uint8_t>;
+
+TBytes RecordBytes(std::uint64_t identifier, const std::u16string& textPoint, const std::u16string& text) {
+  return TByteWriter()
+      .Int64Write(static_cast<std::int64_t>(24 + 2 * textPoint.size() + 2 * text.size()))
+      .Int64Write(static_cast<std::int64_t>(identifier))
+      .StringWrite(textPoint)
+      .StringWrite(text)
+      .Bytes();
+}
+
+TBytes Joined(const std::vector<TBytes>& parts) {
+  TBytes bytes;
+  for (const TBytes& part : parts) bytes.insert(bytes.end(), part.begin(), part.end());
+  return bytes;
+}
+
+TBytes UnitsBytes(const std::u16string& text) {
+  TByteWriter bytes;
+  for (const char16_t unit : text) bytes.ValueWrite(unit, 2);
+  return bytes.Bytes();
+}
+
+std::uint32_t Field(const TBytes& bytes, std::size_t offset) {
+  std::uint32_t value = 0;
+  for (int index = 3; index >= 0; --index) value = (value << 8) | bytes[offset + index];
+  return value;
+}
+
+void FieldSet(TBytes& bytes, std::size_t offset, std::uint32_t value) {
+  for (int index = 0; index < 4; ++index) bytes[offset + index] = static_cast<std::uint8_t>(value >> (8 * index));
+}
+
+std::u16string TextOf(const TLocaleStringIndexText& text) {
+  std::u16string units(text.ByteCount / 2, u'\0');
+  for (std::size_t index = 0; index < units.size(); ++index)
+    units[index] = static_cast<char16_t>(text.Bytes[2 * index] | (text.Bytes[2 * index + 1] << 8));
+  return units;
+}
+
+// The index's answer: the text, or no value for a miss.
+std::optional<std::u16string> IndexAnswer(TLocaleStringIndex& index, std::uint32_t id,
+                                          const std::u16string& textPoint) {
+  const TBytes bytes = UnitsBytes(textPoint);
+  TLocaleStringIndexText text;
+  if (!index.TextFind(id, bytes.data(), textPoint.size(), text)) return std::nullopt;
+  return TextOf(text);
+}
+
+std::optional<std::u16string> StoreAnswer(TLocaleAxisSingle& store, std::uint32_t id, const std::u16string& textPoint) {
+  const TBytes bytes = UnitsBytes(textPoint);
+  const TLocaleStringData* found = store.LocaleDataFind(id, bytes.data(), textPoint.size());
+  if (found == nullptr) return std::nullopt;
+  return std::u16string(found->Text.View());
+}
+
+TBytes IndexOf(const TBytes& data) {
+  const std::optional<TResourceBytes> index = LocaleStringIndexWrite(data);
+  EXPECT_TRUE(index.has_value());
+  return index ? index->Bytes() : TBytes();
+}
+
+// A few entries as the packer writes them: ascending keys, shared prefixes, empty and long texts.
+const std::vector<TLocaleStringData> Entries = {
+    {331, u"About - OK button", u"\u78BA\u5B9A"},
+    {12, u"About - OK", u"\u597D"},
+    {429, u"Wizard - Page 4 - String on top 2", u""},
+    {4294967295u, u"z", u"last"},
+    {7, u"Main window - File menu - Save as", std::u16string(300, u'\u5B57')},
+    {8, u"Main window - File menu - Save", u"s"},
+    {9, u"a.b!c-d e", u"punctuation"},
+};
+
+TBytes EntriesData() { return LocaleStringDataWrite(Entries).Bytes(); }
+
+TEST(LocaleStringIndexFormatTest, HeaderAndSizeOfTheExampleRecordsIndex) {
+  const TBytes data = RecordBytes(331, u"About - OK button", u"\u78BA\u5B9A");
+  const TBytes index = IndexOf(data);
+  // The header, one record of 12 bytes and two tables of two slots of 8 bytes.
+  ASSERT_EQ(index.size(), 32u + 12 + 16 + 16);
+  EXPECT_EQ(std::string(index.begin(), index.begin() + 4), "LASI");
+  EXPECT_EQ(Field(index, 4), 1u);
+  EXPECT_EQ(Field(index, 8), 70u);
+  EXPECT_EQ(Field(index, 12), LocaleStringIndexChecksum(data));
+  EXPECT_EQ(Field(index, 16), 1u);
+  EXPECT_EQ(Field(index, 20), 2u);
+  EXPECT_EQ(Field(index, 24), 2u);
+  EXPECT_EQ(Field(index, 28), 17u);
+  EXPECT_EQ(Field(index, 32), 0u);
+  EXPECT_EQ(Field(index, 36), 331u);
+  // The key hash is that of the upper-cased key, whatever the case of the text point.
+  const TBytes key = UnitsBytes(u"ABOUT - OK BUTTON");
+  std::uint32_t hash = 0;
+  ASSERT_TRUE(LocaleStringIndexKeyHash(key.data(), 17, hash));
+  EXPECT_EQ(Field(index, 40), hash);
+}
+
+TEST(LocaleStringIndexFormatTest, KeyHashIgnoresLetterCaseAndRefusesWhatIsNotAscii) {
+  const std::vector<std::u16string> sameKey = {u"About - OK button", u"ABOUT - OK BUTTON", u"about - ok button"};
+  std::vector<std::uint32_t> hashes;
+  for (const std::u16string& textPoint : sameKey) {
+    const TBytes bytes = UnitsBytes(textPoint);
+    std::uint32_t hash = 0;
+    ASSERT_TRUE(LocaleStringIndexKeyHash(bytes.data(), textPoint.size(), hash));
+    hashes.push_back(hash);
+  }
+  EXPECT_EQ(hashes[0], hashes[1]);
+  EXPECT_EQ(hashes[0], hashes[2]);
+  // Characters next to the letters stay apart: "@" and "[" around "A"-"Z", "`" and "{" around "a"-"z".
+  std::vector<std::uint32_t> apart;
+  for (const std::u16string textPoint : {u"x@", u"x[", u"x`", u"x{", u"xA", u"xZ"}) {
+    const TBytes bytes = UnitsBytes(textPoint);
+    std::uint32_t hash = 0;
+    ASSERT_TRUE(LocaleStringIndexKeyHash(bytes.data(), 2, hash));
+    for (const std::uint32_t other : apart) EXPECT_NE(hash, other) << std::string(textPoint.begin(), textPoint.end());
+    apart.push_back(hash);
+  }
+  for (const std::u16string textPoint : {u"\u00E9", u"ab\u0100", u"abc\u5B57", u"\uFF41"}) {
+    const TBytes bytes = UnitsBytes(textPoint);
+    std::uint32_t hash = 0;
+    EXPECT_FALSE(LocaleStringIndexKeyHash(bytes.data(), textPoint.size(), hash)) << textPoint.size();
+  }
+}
+
+TEST(LocaleStringIndexFormatTest, EveryLookupFormAnswersAsTheStoreLoadedFromTheSameData) {
+  const TBytes data = EntriesData();
+  const TBytes indexBytes = IndexOf(data);
+  TLocaleStringIndex index;
+  ASSERT_TRUE(index.Open(data, indexBytes));
+  TMemoryStream stream(data);
+  TLocaleAxisSingle store;
+  ASSERT_TRUE(store.LoadFromStream(stream));
+
+  std::vector<std::pair<std::uint32_t, std::u16string>> lookups = {
+      {0, u""},       // the empty text point never matches
+      {0, u"About"},  // a prefix of stored keys
+      {0, u"About - OK button!"},
+      {0, u"About - OK butto\u00F1"},
+      {0, u"\u017Fz"},  // non-ASCII letters, upper-cased by the platform
+      {0, u"\u0131"},
+      {0, u"\uFF5A"},  // fullwidth "z"
+      {0, std::u16string(400, u'a')},
+      {1, u""},
+      {13, u"About - OK"},  // an identifier that no entry has, with a text point that one has
+      {0xFFFFFFFEu, u""},
+  };
+  for (const TLocaleStringData& entry : Entries) {
+    const std::u16string textPoint(entry.TextPoint.View());
+    std::u16string lower = textPoint, upper = textPoint;
+    for (char16_t& unit : lower) unit = unit >= u'A' && unit <= u'Z' ? unit + 0x20 : unit;
+    for (char16_t& unit : upper) unit = unit >= u'a' && unit <= u'z' ? unit - 0x20 : unit;
+    lookups.insert(lookups.end(), {{entry.ID, u""},
+                                   {entry.ID, u"no such key"},
+                                   {0, textPoint},
+                                   {0, lower},
+                                   {0, upper},
+                                   {0, textPoint.substr(0, textPoint.size() - 1)},
+                                   {0, textPoint + u" "}});
+  }
+  int hits = 0;
+  for (const auto& [id, textPoint] : lookups) {
+    const std::optional<std::u16string> expected = StoreAnswer(store, id, textPoint);
+    EXPECT_EQ(IndexAnswer(index, id, textPoint), expected)
+        << id << " \"" << std::string(textPoint.begin(), textPoint.end()) << "\"";
+    hits += expected.has_value();
+  }
+  EXPECT_EQ(hits, 5 * static_cast<int>(Entries.size()));
+}
+
+TEST(LocaleStringIndexFormatTest, AnEmptyDataSetHasAnIndexThatFindsNothing) {
+  const TBytes data;
+  const TBytes indexBytes = IndexOf(data);
+  TLocaleStringIndex index;
+  ASSERT_TRUE(index.Open(data, indexBytes));
+  EXPECT_EQ(IndexAnswer(index, 1, u""), std::nullopt);
+  EXPECT_EQ(IndexAnswer(index, 0, u"A"), std::nullopt);
+}
+
+TEST(LocaleStringIndexFormatTest, WriterRefusesDataThatThePackerNeverWrites) {
+  const TBytes first = RecordBytes(1, u"A", u"a");
+  const TBytes cutRecord = TBytes(first.begin(), first.end() - 1);
+  TBytes sizeLonger = RecordBytes(2, u"B", u"b");
+  sizeLonger[0] += 2;  // a record size beyond its fields, the next record inside it
+  const struct {
+    const char* Why;
+    TBytes Data;
+  } cases[] = {
+      {"equal keys in another letter case", Joined({first, RecordBytes(2, u"a", u"b")})},
+      {"keys in descending order", Joined({RecordBytes(2, u"B", u"b"), first})},
+      {"an identifier used twice", Joined({first, RecordBytes(1, u"B", u"b")})},
+      {"identifier 0", Joined({first, RecordBytes(0, u"B", u"b")})},
+      {"an identifier with high bits", Joined({first, RecordBytes(0x100000002ull, u"B", u"b")})},
+      {"an empty text point", Joined({RecordBytes(2, u"", u"b"), first})},
+      {"a text point that is not ASCII", Joined({first, RecordBytes(2, u"B\u00E9", u"b")})},
+      {"a record cut short", Joined({first, cutRecord})},
+      {"a record size that is not its fields'", Joined({sizeLonger, RecordBytes(3, u"C", u"c")})},
+      {"a text point length that is odd",
+       Joined({first, TByteWriter().Int64Write(27).Int64Write(2).Int64Write(3).Int64Write(0).Bytes()})},
+  };
+  for (const auto& row : cases) EXPECT_FALSE(LocaleStringIndexWrite(row.Data).has_value()) << row.Why;
+  EXPECT_TRUE(LocaleStringIndexWrite(Joined({first, RecordBytes(2, u"B", u"b")})).has_value());
+}
+
+// A damage done to the data or the index after the writer made them, and what must follow.
+struct TDamage {
+  const char* Why;
+  std::function<void(TBytes& data, TBytes& index)> Apply;
+  bool Opens;  // false: the header no longer matches, and the library falls back to the store
+};
+
+std::size_t RecordEntry(std::size_t position) { return 32 + 12 * position; }
+std::size_t IdentifierSlotsAt(const TBytes& index) { return 32 + 12 * Field(index, 16); }
+
+TEST(LocaleStringIndexFormatTest, DamageGivesARefusedHeaderOrMissesAndNeverAReadOutside) {
+  const TBytes otherData = LocaleStringDataWrite({{5, u"Other", u"set"}}).Bytes();
+  const TDamage damages[] = {
+      {"the index cut short by one byte", [](TBytes&, TBytes& index) { index.pop_back(); }, false},
+      {"the index cut to its header", [](TBytes&, TBytes& index) { index.resize(32); }, false},
+      {"the index cut inside its header", [](TBytes&, TBytes& index) { index.resize(31); }, false},
+      {"an empty index", [](TBytes&, TBytes& index) { index.clear(); }, false},
+      {"the index longer by one byte", [](TBytes&, TBytes& index) { index.push_back(0); }, false},
+      {"the data cut short by one byte", [](TBytes& data, TBytes&) { data.pop_back(); }, false},
+      {"another signature", [](TBytes&, TBytes& index) { index[0] = 'X'; }, false},
+      {"another format version", [](TBytes&, TBytes& index) { FieldSet(index, 4, 2); }, false},
+      {"the header of another data set", [&](TBytes&, TBytes& index) { index = IndexOf(otherData); }, false},
+      {"a record count the tables do not hold",
+       [](TBytes&, TBytes& index) { FieldSet(index, 16, Field(index, 16) + 1); }, false},
+      {"no empty slot possible",
+       [](TBytes&, TBytes& index) {
+         // As many identifier slots as records, the key slots shortened to keep the size.
+         const std::uint32_t records = Field(index, 16);
+         FieldSet(index, 24, Field(index, 24) + Field(index, 20) - records);
+         FieldSet(index, 20, records);
+       },
+       false},
+      {"a first record that does not start the data", [](TBytes&, TBytes& index) { FieldSet(index, 32, 2); }, false},
+      {"record offsets beyond the data",
+       [](TBytes& data, TBytes& index) {
+         for (std::uint32_t position = 1; position < Field(index, 16); ++position)
+           FieldSet(index, RecordEntry(position), static_cast<std::uint32_t>(data.size() + 8 * position));
+       },
+       true},
+      {"record offsets of the highest value",
+       [](TBytes&, TBytes& index) {
+         for (std::uint32_t position = 1; position < Field(index, 16); ++position)
+           FieldSet(index, RecordEntry(position), 0xFFFFFFF0u + position);
+       },
+       true},
+      {"record offsets two bytes into each record",
+       [](TBytes&, TBytes& index) {
+         for (std::uint32_t position = 1; position < Field(index, 16); ++position)
+           FieldSet(index, RecordEntry(position), Field(index, RecordEntry(position)) + 2);
+       },
+       true},
+      {"record offsets swapped in pairs",
+       [](TBytes&, TBytes& index) {
+         for (std::uint32_t position = 1; position + 1 < Field(index, 16); position += 2) {
+           const std::uint32_t offset = Field(index, RecordEntry(position));
+           FieldSet(index, RecordEntry(position), Field(index, RecordEntry(position + 1)));
+           FieldSet(index, RecordEntry(position + 1), offset);
+         }
+       },
+       true},
+      {"slot positions beyond the records",
+       [](TBytes&, TBytes& index) {
+         for (std::size_t at = IdentifierSlotsAt(index) + 4; at < index.size(); at += 8)
+           if (Field(index, at) != 0xFFFFFFFFu) FieldSet(index, at, Field(index, 16) + Field(index, at));
+       },
+       true},
+      {"every slot taken by record 0",
+       [](TBytes&, TBytes& index) {
+         for (std::size_t at = IdentifierSlotsAt(index); at < index.size(); at += 8) FieldSet(index, at + 4, 0);
+       },
+       true},
+      {"identifiers of the records changed",
+       [](TBytes&, TBytes& index) {
+         for (std::uint32_t position = 0; position < Field(index, 16); ++position)
+           FieldSet(index, RecordEntry(position) + 4, Field(index, RecordEntry(position) + 4) + 1);
+       },
+       true},
+      {"slots' identifiers and hashes flipped",
+       [](TBytes&, TBytes& index) {
+         for (std::size_t at = IdentifierSlotsAt(index); at < index.size(); at += 8)
+           FieldSet(index, at, ~Field(index, at));
+       },
+       true},
+      {"a longest text point of 0", [](TBytes&, TBytes& index) { FieldSet(index, 28, 0); }, true},
+      {"record sizes of the data grown by 2",
+       [](TBytes& data, TBytes& index) {
+         for (std::uint32_t position = 0; position < Field(index, 16); ++position)
+           data[Field(index, RecordEntry(position))] += 2;
+       },
+       true},
+      {"text point lengths of the data odd",
+       [](TBytes& data, TBytes& index) {
+         for (std::uint32_t position = 0; position < Field(index, 16); ++position)
+           data[Field(index, RecordEntry(position)) + 16] += 1;
+       },
+       true},
+      {"text point lengths of the data huge",
+       [](TBytes& data, TBytes& index) {
+         for (std::uint32_t position = 0; position < Field(index, 16); ++position)
+           data[Field(index, RecordEntry(position)) + 23] = 0x40;
+       },
+       true},
+      {"text point lengths of the data negative",
+       [](TBytes& data, TBytes& index) {
+         for (std::uint32_t position = 0; position < Field(index, 16); ++position)
+           data[Field(index, RecordEntry(position)) + 23] = 0x80;
+       },
+       true},
+      {"text lengths of the data grown by 2",
+       [](TBytes& data, TBytes& index) {
+         for (std::uint32_t position = 0; position < Field(index, 16); ++position) {
+           const std::size_t record = Field(index, RecordEntry(position));
+           data[record + 24 + Field(data, record + 16)] += 2;
+         }
+       },
+       true},
+      {"identifiers of the data changed",
+       [](TBytes& data, TBytes& index) {
+         for (std::uint32_t position = 0; position < Field(index, 16); ++position)
+           data[Field(index, RecordEntry(position)) + 8] ^= 1;
+       },
+       true},
+  };
+  const TBytes data = EntriesData();
+  const TBytes indexBytes = IndexOf(data);
+  for (const TDamage& damage : damages) {
+    TBytes damagedData = data, damagedIndex = indexBytes;
+    damage.Apply(damagedData, damagedIndex);
+    // Exactly sized copies, so that a read past either end is caught by the sanitizer build.
+    const std::unique_ptr<std::uint8_t[]> dataCopy(new std::uint8_t[damagedData.size() + 1]);
+    const std::unique_ptr<std::uint8_t[]> indexCopy(new std::uint8_t[damagedIndex.size() + 1]);
+    std::memcpy(dataCopy.get(), damagedData.data(), damagedData.size());
+    std::memcpy(indexCopy.get(), damagedIndex.data(), damagedIndex.size());
+    TLocaleStringIndex index;
+    const bool opened = index.Open({dataCopy.get(), damagedData.size()}, {indexCopy.get(), damagedIndex.size()});
+    EXPECT_EQ(opened, damage.Opens) << damage.Why;
+    if (!opened) continue;
+    // Each entry misses, or is found with its own text: never another's.
+    for (const TLocaleStringData& entry : Entries) {
+      const std::u16string text(entry.Text.View());
+      for (const auto& answer :
+           {IndexAnswer(index, entry.ID, u""), IndexAnswer(index, 0, std::u16string(entry.TextPoint.View()))})
+        if (answer) {
+          EXPECT_EQ(*answer, text) << damage.Why;
+        }
+    }
+  }
+}
+
+// An index made here from the records as they stand, without the writer's checks: one that the
+// packer never writes.
+TBytes IndexPlant(const TBytes& data, std::uint32_t slots) {
+  struct TPlanted {
+    std::uint32_t Offset, ID, Hash;
+  };
+  std::vector<TPlanted> records;
+  std::uint32_t longest = 0;
+  TMemoryStream stream(data);
+  (void)LocaleStringRecordsWalk(stream, [&](const TLocaleStringRecord& record) {
+    std::uint32_t hash = 0;
+    (void)LocaleStringIndexKeyHash(data.data() + record.TextPointField.Offset + 8, record.Entry.TextPoint.size(), hash);
+    records.push_back({static_cast<std::uint32_t>(record.Offset), record.Entry.ID, hash});
+    longest = std::max(longest, static_cast<std::uint32_t>(record.Entry.TextPoint.size()));
+    return true;
+  });
+  TByteWriter index;
+  index.CharsWrite("LASI").UInt32Write(1).UInt32Write(static_cast<std::uint32_t>(data.size())).UInt32Write(0);
+  index.UInt32Write(static_cast<std::uint32_t>(records.size()))
+      .UInt32Write(slots)
+      .UInt32Write(slots)
+      .UInt32Write(longest);
+  for (const TPlanted& record : records)
+    index.UInt32Write(record.Offset).UInt32Write(record.ID).UInt32Write(record.Hash);
+  for (const bool byIdentifier : {true, false}) {
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> table(slots, {0, 0xFFFFFFFFu});
+    for (std::uint32_t position = 0; position < records.size(); ++position) {
+      const std::uint32_t value = byIdentifier ? records[position].ID : records[position].Hash;
+      std::uint32_t slot =
+          byIdentifier ? LocaleStringIndexIdentifierSlot(value, slots) : LocaleStringIndexKeySlot(value, slots);
+      while (table[slot].second != 0xFFFFFFFFu) slot = (slot + 1) % slots;
+      table[slot] = {value, position};
+    }
+    for (const auto& [value, position] : table) index.UInt32Write(value).UInt32Write(position);
+  }
+  return index.Bytes();
+}
+
+TEST(LocaleStringIndexFormatTest, EqualKeysOrIdentifiersInAHandMadeIndexAreMisses) {
+  const TBytes data = Joined({RecordBytes(1, u"A", u"first"), RecordBytes(2, u"b", u"b1"), RecordBytes(3, u"B", u"b2"),
+                              RecordBytes(4, u"C", u"c1"), RecordBytes(4, u"D", u"c2")});
+  const TBytes indexBytes = IndexPlant(data, 11);
+  TLocaleStringIndex index;
+  ASSERT_TRUE(index.Open(data, indexBytes));
+  EXPECT_EQ(IndexAnswer(index, 0, u"a"), u"first");
+  EXPECT_EQ(IndexAnswer(index, 1, u""), u"first");
+  EXPECT_EQ(IndexAnswer(index, 0, u"b"), std::nullopt) << "two records with the key B";
+  EXPECT_EQ(IndexAnswer(index, 2, u""), u"b1");
+  EXPECT_EQ(IndexAnswer(index, 4, u""), std::nullopt) << "two records with identifier 4";
+  EXPECT_EQ(IndexAnswer(index, 0, u"d"), u"c2");
+}
+
+TEST(LocaleStringIndexFormatTest, AHandMadeIndexWithoutAnEmptySlotStillEndsItsSearch) {
+  const TBytes data = Joined({RecordBytes(1, u"A", u"a"), RecordBytes(2, u"B", u"b")});
+  // Three slots for two records; the free slot then given to record 0 as well.
+  TBytes indexBytes = IndexPlant(data, 3);
+  for (std::size_t at = IdentifierSlotsAt(indexBytes); at < indexBytes.size(); at += 8)
+    if (Field(indexBytes, at + 4) == 0xFFFFFFFFu) FieldSet(indexBytes, at + 4, 0);
+  TLocaleStringIndex index;
+  ASSERT_TRUE(index.Open(data, indexBytes));
+  EXPECT_EQ(IndexAnswer(index, 9, u""), std::nullopt);
+  EXPECT_EQ(IndexAnswer(index, 0, u"C"), std::nullopt);
+  EXPECT_EQ(IndexAnswer(index, 2, u""), u"b");
+}
+
+}  // namespace
