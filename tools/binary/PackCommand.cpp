@@ -45,6 +45,8 @@ void PackCommandAdd(CLI::App& app, TLctoolCommandRun& run) {
                                       "Verify the sources and write LocaleAxisSingle.bin, LocaleInfo.bin, "
                                       "ProgramInfo.bin and version.rc; nothing is written when a source has an error.");
   SourceOptionsAdd(*pack, options->Paths);
+  pack->add_flag("--use-fuzzy", options->Paths.UseFuzzy,
+                 "pack the fuzzy translations of a PO master too, as msgfmt --use-fuzzy does");
   pack->add_option("--output", options->Output, "folder that receives the four files")->required();
   LctoolCommandRunSet(*pack, run, options, PackRun);
 }

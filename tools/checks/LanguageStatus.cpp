@@ -7,6 +7,7 @@
 #include "tools/sources/LanguageFolder.h"
 #include "tools/sources/LocaleSource.h"
 #include "tools/checks/ReferenceCheck.h"
+#include "tools/checks/TranslationStates.h"
 #include "tools/common/Utf8Text.h"
 
 TStatusReport LanguageStatusCollect(const std::filesystem::path& resources, const std::filesystem::path& reference,
@@ -14,7 +15,7 @@ TStatusReport LanguageStatusCollect(const std::filesystem::path& resources, cons
   TStatusReport report;
   report.Reference = reference.string();
   const TStringsFile referenceStrings = StringsFileRead((reference / "strings.tsv").string(), diagnostics);
-  report.Strings = referenceStrings.Entries.size();
+  for (const TStringsSourceEntry& entry : referenceStrings.Entries) report.Strings += entry.Data.Text.empty() ? 0 : 1;
 
   std::vector<std::filesystem::path> folders;
   std::error_code failure;
@@ -38,11 +39,19 @@ TStatusReport LanguageStatusCollect(const std::filesystem::path& resources, cons
       bool lossless = true;
       status.Name = Utf16Encode(locale.NameOnEnglish, lossless);
     }
-    const TStringsFile strings = StringsFileRead(paths.Strings, findings);
-    const TReferenceCounts counts = ReferenceCheck(strings, referenceStrings, findings);
+    TReferenceCounts counts;
+    if (StringsPathIsPo(paths.Strings)) {
+      TPoMaster master;
+      if (PoMasterRead(paths.Strings, master, findings))
+        counts = TranslationStatesCollect(master, referenceStrings, findings).Counts;
+    } else {
+      counts = ReferenceCheck(StringsFileRead(paths.Strings, findings), referenceStrings, findings);
+    }
     status.Translated = counts.Translated;
+    status.FuzzyOrStale = counts.Fuzzy + counts.Stale;
     status.Untranslated = counts.Untranslated;
     for (const TDiagnostic& finding : findings) ++(finding.Warning ? status.Warnings : status.Errors);
+    status.Warnings -= std::min(status.Warnings, counts.StateWarnings);
     report.Languages.push_back(status);
   }
   return report;
@@ -68,10 +77,11 @@ std::string StatusReportText(const TStatusReport& report) {
   std::size_t nameWidth = 4;
   for (const TLanguageStatus& status : report.Languages) nameWidth = std::max(nameWidth, status.Name.size());
   std::string text = "Reference: " + report.Reference + ", " + std::to_string(report.Strings) + " strings\n";
-  text += "Language  " + Left("Name", nameWidth) + "  Translated  Untranslated  Warnings  Errors   Done\n";
+  text += "Language  " + Left("Name", nameWidth) + "  Translated  Fuzzy or stale  Untranslated  Warnings  Errors   Done\n";
   for (const TLanguageStatus& status : report.Languages)
     text += Left(status.Code, 8) + "  " + Left(status.Name, nameWidth) + "  " +
-            Right(std::to_string(status.Translated), 10) + "  " + Right(std::to_string(status.Untranslated), 12) +
+            Right(std::to_string(status.Translated), 10) + "  " + Right(std::to_string(status.FuzzyOrStale), 14) +
+            "  " + Right(std::to_string(status.Untranslated), 12) +
             "  " + Right(std::to_string(status.Warnings), 8) + "  " + Right(std::to_string(status.Errors), 6) + "  " +
             Right(std::to_string(LanguageStatusPercent(status, report.Strings)), 3) + " %\n";
   return text;
@@ -87,6 +97,7 @@ std::string StatusReportJson(const TStatusReport& report) {
     json += std::string(index == 0 ? "" : ",") + "\n    {\"code\": " + quote(status.Code) +
             ", \"name\": " + JsonQuote(Utf8Decode(status.Name, badOffset).value_or(u"")) +
             ", \"translated\": " + std::to_string(status.Translated) +
+            ", \"fuzzy_or_stale\": " + std::to_string(status.FuzzyOrStale) +
             ", \"untranslated\": " + std::to_string(status.Untranslated) +
             ", \"warnings\": " + std::to_string(status.Warnings) + ", \"errors\": " + std::to_string(status.Errors) +
             ", \"percent\": " + std::to_string(LanguageStatusPercent(status, report.Strings)) + "}";

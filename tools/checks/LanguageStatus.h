@@ -12,14 +12,15 @@ struct TLanguageStatus {
   std::string Code;
   std::string Name;  // NameOnEnglish of its locale.toml
   std::size_t Translated = 0;
+  std::size_t FuzzyOrStale = 0;  // translated, but not packed until a translator looks again
   std::size_t Untranslated = 0;
-  std::size_t Warnings = 0;
+  std::size_t Warnings = 0;  // faults of texts; the states above are not counted again
   std::size_t Errors = 0;  // faults of its sources and against the reference
 };
 
 struct TStatusReport {
   std::string Reference;
-  std::size_t Strings = 0;  // of the reference
+  std::size_t Strings = 0;  // of the reference, without those empty in every language
   std::vector<TLanguageStatus> Languages;
 };
 
