@@ -12,6 +12,7 @@
 
 #include "tests/support/ByteWriter.h"
 #include "tests/support/LctoolRun.h"
+#include "tools/sources/PoMaster.h"
 
 namespace {
 
@@ -702,12 +703,28 @@ TEST_F(LctoolReferenceTest, StrictMakesWarningsFailAndPackShowsThemButBuilds) {
   EXPECT_FALSE(fs::exists(Work / "out"));
 }
 
-TEST_F(LctoolReferenceTest, TheFolderAloneNamesEveryFile) {
-  // The shipped Chinese against the shipped English: nothing to report.
+// The Windows lctool has no PO library: it refuses the shipped PO master and says why.
+TEST_F(LctoolReferenceTest, TheShippedChineseChecksCleanWhereThePoMasterCanBeRead) {
   const TRun shipped = Run({"check", (ShippedDir / "0404").string() + "/"});
+  if (!PoMasterAvailable()) {
+    EXPECT_EQ(shipped.Status, 1);
+    EXPECT_NE(shipped.Err.find("strings.po: cannot be read here; expected a PO file, which only the Linux lctool reads"),
+              std::string::npos)
+        << shipped.Err;
+    return;
+  }
+  // The shipped Chinese against the shipped English: nothing to report.
   EXPECT_EQ(shipped.Status, 0) << shipped.Err;
   EXPECT_EQ(shipped.Err, "");
   EXPECT_EQ(shipped.Out, "550 strings, 0 errors, 0 warnings\n");
+  const TRun status = Run({"status", ShippedDir.string()});
+  EXPECT_EQ(status.Status, 0) << status.Err;
+  EXPECT_NE(status.Out.find("\n0404      Traditional Chinese         548               0             0         0       0  100 %\n"),
+            std::string::npos)
+      << status.Out;
+}
+
+TEST_F(LctoolReferenceTest, TheFolderAloneNamesEveryFile) {
   // Without its reference beside it, a folder is checked as a file alone: a text point that the
   // program lacks goes unnoticed. The folder's name is the library code.
   FileWrite(Work / "alone/program.toml", FileText(ShippedDir / "program.toml"));
@@ -727,11 +744,6 @@ TEST_F(LctoolReferenceTest, TheFolderAloneNamesEveryFile) {
 }
 
 TEST_F(LctoolReferenceTest, StatusCountsEveryLanguageAgainstTheReference) {
-  const TRun shipped = Run({"status", ShippedDir.string()});
-  EXPECT_EQ(shipped.Status, 0) << shipped.Err;
-  EXPECT_NE(shipped.Out.find("\n0404      Traditional Chinese         548               0             0         0       0  100 %\n"),
-            std::string::npos)
-      << shipped.Out;
   FileWrite(Resources / "040C/locale.toml",
             "ID = 0x040C\nTranslatedBy = 0\nNameOnEnglish = \"French\"\nNameOnLocal = \"Français\"\n"
             "MicrosoftName = \"French - France\"\n");
