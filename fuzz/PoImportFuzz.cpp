@@ -12,9 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string path = (FuzzWorkFolder() / "input.po").string();
   std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), size);
   TDiagnostics diagnostics;
-  const std::vector<TImportedMessage> messages = PoFileRead(path, diagnostics);
-  for (const TDiagnostic& diagnostic : diagnostics)
-    if (!diagnostic.Warning) return 0;  // the command stops here and writes nothing
-  FuzzImportCheck(path, messages, size % 2 == 0);
+  TImportedFile file;
+  if (!PoFileRead(path, file, diagnostics)) return 0;  // the command stops here and writes nothing
+  FuzzImportCheck(file);
   return 0;
 }

@@ -11,9 +11,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   TDiagnostics diagnostics;
-  const std::vector<TImportedMessage> messages = XliffRead(text, "input.xlf", diagnostics);
-  for (const TDiagnostic& diagnostic : diagnostics)
-    if (!diagnostic.Warning) return 0;
-  FuzzImportCheck("input.xlf", messages, size % 2 == 0);
+  TImportedFile file;
+  if (!XliffRead(text, "input.xlf", file, diagnostics)) return 0;
+  FuzzImportCheck(file);
   return 0;
 }

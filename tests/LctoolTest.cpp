@@ -15,6 +15,7 @@
 #include "tests/support/LctoolRun.h"
 #include "tools/checks/LanguageStatus.h"
 #include "tools/query/QueryReport.h"
+#include "tools/sources/PoMaster.h"
 #include "tools/sources/StringsSource.h"
 
 namespace {
@@ -127,7 +128,7 @@ TEST_F(LctoolTest, RoundTripOfPackDumpPackGivesTheSameBytes) {
   const std::vector<std::pair<const char*, TSourceSet>> sets = {
       {"fixture sources", Fixture()},
       {"shipped lc0404 sources",
-       {ShippedDir / "program.toml", ShippedDir / "0404/locale.toml", ShippedDir / "0404/strings.tsv"}},
+       {ShippedDir / "program.toml", ShippedDir / "0404/locale.toml", FixtureDir / "0404-strings-before-po.tsv"}},
   };
   for (const auto& [name, sources] : sets) {
     SCOPED_TRACE(name);
@@ -256,7 +257,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "ID = 1\nTranslatedBy = -1\nNameOnEnglish = \"\"\nNameOnLocal = \"\"\nMicrosoftName = \"\"\n",
                    ":2: \"TranslatedBy\" is -1; expected an integer from 0 to 4294967295"},
         TBadSource{"misspelt key", 'l', "ID = 1\n" + LocaleGood + "NameOnLocale = \"x\"\n",
-                   ":6: unknown key \"NameOnLocale\"; expected only ID, MicrosoftName, NameOnEnglish, NameOnLocal, "
+                   ":6: unknown key \"NameOnLocale\"; expected only ID, Language, MicrosoftName, NameOnEnglish, NameOnLocal, "
                    "TranslatedBy"},
         TBadSource{"not TOML at all", 'l', "ID = \n",
                    ":1: Error while parsing key-value pair: expected value, saw '\\n'; expected a valid TOML document"},
@@ -729,8 +730,10 @@ INSTANTIATE_TEST_SUITE_P(
                        "5\tDialog - Percent\t100 %1 fertig", 0, "6 strings, 0 errors, 1 warning",
                        "{lang}:6: warning: placeholders %1 where the source has none; expected the placeholders of "
                        "\"100%%1 done\", each as often\n"},
-        TReferenceCase{"no accelerator where the source has one is allowed", 3,
-                       "2\tDialog - Save button\tSpeichern\\tCtrl+S", 0, "6 strings, 0 errors, 0 warnings", ""},
+        TReferenceCase{"a dropped accelerator", 3, "2\tDialog - Save button\tSpeichern\\tCtrl+S", 0,
+                       "6 strings, 0 errors, 1 warning",
+                       "{lang}:3: warning: no accelerator mark \"&\" where the source has one; expected one "
+                       "accelerator, such as \"(&S)\"\n"},
         TReferenceCase{"two accelerators", 3, "2\tDialog - Save button\t&Spei&chern\\tCtrl+S", 0,
                        "6 strings, 0 errors, 1 warning",
                        "{lang}:3: warning: 2 accelerator marks \"&\" where the source has 1; expected at most one\n"},
@@ -785,12 +788,28 @@ TEST_F(LctoolReferenceTest, StrictMakesWarningsFailAndPackShowsThemButBuilds) {
   EXPECT_FALSE(fs::exists(Work / "out"));
 }
 
-TEST_F(LctoolReferenceTest, TheFolderAloneNamesEveryFile) {
-  // The shipped Chinese against the shipped English: nothing to report.
+// The Windows lctool has no PO library: it refuses the shipped PO master and says why.
+TEST_F(LctoolReferenceTest, TheShippedChineseChecksCleanWhereThePoMasterCanBeRead) {
   const TRun shipped = Run({"check", (ShippedDir / "0404").string() + "/"});
+  if (!PoMasterAvailable()) {
+    EXPECT_EQ(shipped.Status, 1);
+    EXPECT_NE(shipped.Err.find("strings.po: cannot be read here; expected a PO file, which only the Linux lctool reads"),
+              std::string::npos)
+        << shipped.Err;
+    return;
+  }
+  // The shipped Chinese against the shipped English: nothing to report.
   EXPECT_EQ(shipped.Status, 0) << shipped.Err;
   EXPECT_EQ(shipped.Err, "");
   EXPECT_EQ(shipped.Out, "550 strings, 0 errors, 0 warnings\n");
+  const TRun status = Run({"status", ShippedDir.string()});
+  EXPECT_EQ(status.Status, 0) << status.Err;
+  EXPECT_NE(status.Out.find("\n0404      Traditional Chinese         548               0             0         0       0  100 %\n"),
+            std::string::npos)
+      << status.Out;
+}
+
+TEST_F(LctoolReferenceTest, TheFolderAloneNamesEveryFile) {
   // Without its reference beside it, a folder is checked as a file alone: a text point that the
   // program lacks goes unnoticed. The folder's name is the library code.
   FileWrite(Work / "alone/program.toml", FileText(ShippedDir / "program.toml"));
@@ -810,11 +829,6 @@ TEST_F(LctoolReferenceTest, TheFolderAloneNamesEveryFile) {
 }
 
 TEST_F(LctoolReferenceTest, StatusCountsEveryLanguageAgainstTheReference) {
-  const TRun shipped = Run({"status", ShippedDir.string()});
-  EXPECT_EQ(shipped.Status, 0) << shipped.Err;
-  EXPECT_NE(shipped.Out.find("\n0404      Traditional Chinese         550             0         0       0  100 %\n"),
-            std::string::npos)
-      << shipped.Out;
   FileWrite(Resources / "040C/locale.toml",
             "ID = 0x040C\nTranslatedBy = 0\nNameOnEnglish = \"French\"\nNameOnLocal = \"Français\"\n"
             "MicrosoftName = \"French - France\"\n");
@@ -824,13 +838,13 @@ TEST_F(LctoolReferenceTest, StatusCountsEveryLanguageAgainstTheReference) {
   const TRun text = Run({"status", Resources.string()});
   EXPECT_EQ(text.Status, 1);  // French has an error
   EXPECT_EQ(text.Out, "Reference: " + (Resources / "0409").string() +
-                          ", 6 strings\n"
-                          "Language  Name    Translated  Untranslated  Warnings  Errors   Done\n"
-                          "0407      German           6             0         0       0  100 %\n"
-                          "040C      French           2             4         5       1   33 %\n");
+                          ", 5 strings\n"
+                          "Language  Name    Translated  Fuzzy or stale  Untranslated  Warnings  Errors   Done\n"
+                          "0407      German           5               0             0         0       0  100 %\n"
+                          "040C      French           1               0             4         1       1   20 %\n");
   const TRun json = Run({"status", Resources.string(), "--json"});
-  EXPECT_NE(json.Out.find("{\"code\": \"040C\", \"name\": \"French\", \"translated\": 2, \"untranslated\": 4, "
-                          "\"warnings\": 5, \"errors\": 1, \"percent\": 33}"),
+  EXPECT_NE(json.Out.find("{\"code\": \"040C\", \"name\": \"French\", \"translated\": 1, \"fuzzy_or_stale\": 0, "
+                          "\"untranslated\": 4, \"warnings\": 1, \"errors\": 1, \"percent\": 20}"),
             std::string::npos)
       << json.Out;
 }

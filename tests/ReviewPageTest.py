@@ -132,7 +132,7 @@ class ReviewPageTest(unittest.TestCase):
         language = status["languages"][0]
         self.assertEqual(figures, [str(language[name]) for name in ("translated", "untranslated", "warnings", "errors")] +
                          [f"{language['percent']} %"], "the figures of lctool status")
-        self.assertEqual(figures, ["9", "2", "7", "1", "81 %"])
+        self.assertEqual(figures, ["9", "2", "5", "1", "81 %"])  # untranslated strings are no warnings
 
     def test_every_string_sits_in_its_window_and_area_in_the_reference_order(self):
         dom = self.Doms[""]

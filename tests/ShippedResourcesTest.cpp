@@ -48,6 +48,11 @@ std::vector<std::uint8_t> EmbeddedBytes(const std::string& name) {
   return bytes ? std::vector<std::uint8_t>(bytes->begin(), bytes->end()) : std::vector<std::uint8_t>();
 }
 
+// A translation's PO master, or the strings.tsv of the reference and the pseudo-locale.
+std::filesystem::path StringsOf(const std::filesystem::path& sources) {
+  return std::filesystem::exists(sources / "strings.po") ? sources / "strings.po" : sources / "strings.tsv";
+}
+
 TEST(ShippedResourcesTest, EveryLanguageEmbedsWhatThePackerMakesOfItsSources) {
   const std::filesystem::path work =
       std::filesystem::temp_directory_path() /
@@ -60,7 +65,7 @@ TEST(ShippedResourcesTest, EveryLanguageEmbedsWhatThePackerMakesOfItsSources) {
     const std::filesystem::path output = work / language.Code;
     std::vector<std::string> arguments = {"pack", "--program", (resources / "program.toml").string(),
                                           "--locale", (sources / "locale.toml").string(),
-                                          "--strings", (sources / "strings.tsv").string(),
+                                          "--strings", StringsOf(sources).string(),
                                           "--code", language.Code, "--output", output.string()};
     if (std::string(language.Code) != "0409") {
       arguments.push_back("--reference");

@@ -1,72 +1,83 @@
 #!/bin/sh
-# The PO and XLIFF files of lctool as other tools see them: GNU gettext's msgfmt accepts every
-# export, files rewritten by msgcat, msgmerge and msgattrib import as expected, and
-# translate-toolkit's own XLIFF reader finds the same messages as the PO export.
+# The PO master and lctool's files as other tools see them: msgfmt --check accepts them, msgmerge
+# --previous updates as po update does, translate-toolkit's xliff2po round-trips our XLIFF, and a
+# whole update cycle (English changed, added, removed; update; translate; import; pack) loses
+# nothing.
 # Usage: TranslatorToolsTest.sh LCTOOL RESOURCES
 set -eu
 lctool=$1 resources=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
-shipped=$resources/0404/strings.tsv
+mkdir -p "$work/r"
+cp -r "$resources/0409" "$resources/0404" "$resources/program.toml" "$work/r/"
+zh=$work/r/0404 en=$work/r/0409
 
-"$lctool" po export "$resources/0404" -o "$work/zh.po"
-"$lctool" po template --reference "$resources/0409" -o "$work/new.pot"
-for file in "$work/zh.po" "$work/new.pot"; do
+for file in "$zh/strings.po"; do
   msgfmt --check -o /dev/null "$file" 2>"$work/msgfmt.err" || fail "msgfmt --check refuses $file: $(cat "$work/msgfmt.err")"
 done
-msgfmt --statistics -o /dev/null "$work/zh.po" 2>"$work/stats"
-grep -qx "548 translated messages." "$work/stats" || fail "msgfmt counts $(cat "$work/stats"), expected 548 translated"
+msgfmt --statistics -o /dev/null "$zh/strings.po" 2>"$work/stats"
+grep -qx "548 translated messages." "$work/stats" || fail "msgfmt counts $(cat "$work/stats")"
+# A translator's wrong placeholder is caught by msgfmt through the format flag.
+sed 's/^msgstr "第 %1 頁，共 %2 頁"$/msgstr "第 %1 頁"/' "$zh/strings.po" >"$work/bad.po"
+! msgfmt --check -o /dev/null "$work/bad.po" 2>/dev/null || fail "msgfmt --check passes a dropped placeholder"
 
-# import_into FOLDER FILE [OPTIONS]: a language folder beside a copy of the shipped reference.
-import_into() {
-  folder=$1 file=$2
-  shift 2
-  "$lctool" po import "$file" "$folder" --reference "$resources/0409" "$@" >"$work/import.out" 2>"$work/import.err"
-}
+# The update cycle: two English texts changed, one added, one removed.
+cp "$zh/strings.po" "$work/before.po"
+sed -i -e 's/^5\tMain window - Status bar - Ready\tReady$/5\tMain window - Status bar - Ready\tReady to edit/' \
+  -e 's/^58\t\(Main window - File menu - Save as\t.*\)\\tF12$/58\t\1\\tCtrl+Shift+S/' \
+  -e '/^8\tMain window - Status bar - Word count\t/d' "$en/strings.tsv"
+printf '9000\tMain window - Status bar - Sync state\tSynchronised\n' >>"$en/strings.tsv"
+"$lctool" po template --reference "$en" -o "$work/new.pot"
+msgmerge --quiet --previous "$work/before.po" "$work/new.pot" -o "$work/msgmerge.po"
+"$lctool" po update "$zh" | tee "$work/cycle.txt"
+# Same fuzzy, obsolete and untranslated messages as msgmerge gives.
+for tool in "$zh/strings.po" "$work/msgmerge.po"; do
+  msgattrib --only-fuzzy --no-obsolete "$tool" | grep '^msgctxt' | sort >"$tool.fuzzy"
+  msgattrib --only-obsolete "$tool" | grep '^#~ msgctxt' | sort >"$tool.obsolete"
+  msgattrib --untranslated --no-obsolete "$tool" | grep '^msgctxt' | sort >"$tool.untranslated"
+done
+# Where they differ: msgmerge finds no fuzzy match for "Ready" -> "Ready to edit" (too little in
+# common), so it makes the old message obsolete and the new one untranslated; po update matches by
+# the text point and keeps the translation as fuzzy.
+ready='msgctxt "Main window - Status bar - Ready"'
+grep -vx "$ready" "$zh/strings.po.fuzzy" | cmp -s - "$work/msgmerge.po.fuzzy" ||
+  fail "po update and msgmerge differ in fuzzy: $(diff "$zh/strings.po.fuzzy" "$work/msgmerge.po.fuzzy")"
+grep -vx "#~ $ready" "$work/msgmerge.po.obsolete" | cmp -s - "$zh/strings.po.obsolete" ||
+  fail "po update and msgmerge differ in obsolete: $(diff "$zh/strings.po.obsolete" "$work/msgmerge.po.obsolete")"
+grep -vx "$ready" "$work/msgmerge.po.untranslated" | cmp -s - "$zh/strings.po.untranslated" ||
+  fail "po update and msgmerge differ in untranslated"
+[ "$(wc -l <"$zh/strings.po.fuzzy")" = 2 ] || fail "expected 2 fuzzy messages, got $(cat "$zh/strings.po.fuzzy")"
+grep -q '^#| msgid "Ready"$' "$zh/strings.po" || fail "no previous msgid for the changed Ready"
+"$lctool" check "$zh" | tee -a "$work/cycle.txt"
 
-msgcat "$work/zh.po" -o "$work/cat.po"
-import_into "$work/cat" "$work/cat.po"
-cmp -s "$work/cat/strings.tsv" "$shipped" || fail "msgcat's rewrite does not import as the shipped strings"
-
-# A changed source text: msgmerge marks its message fuzzy, which is left out unless kept.
-mkdir -p "$work/changed"
-cp -r "$resources/0409" "$resources/program.toml" "$work/changed/"
-sed -i "s/^14\tMain window - Status bar - Loading document\tLoading document/&, please wait/" "$work/changed/0409/strings.tsv"
-"$lctool" po template --reference "$work/changed/0409" -o "$work/changed.pot"
-msgmerge --quiet "$work/zh.po" "$work/changed.pot" -o "$work/merged.po"
-"$lctool" po import "$work/merged.po" "$work/merged" --reference "$work/changed/0409" >/dev/null 2>"$work/merged.err"
-grep -q 'warning: "Main window - Status bar - Loading document" is marked fuzzy; left out' "$work/merged.err" ||
-  fail "the fuzzy message is not reported: $(cat "$work/merged.err")"
-[ "$(grep -c warning "$work/merged.err")" = 1 ] || fail "more than the fuzzy message reported: $(cat "$work/merged.err")"
-grep -v '^14	' "$shipped" | cmp -s - "$work/merged/strings.tsv" || fail "msgmerge's file imports other strings"
-"$lctool" po import "$work/merged.po" "$work/kept" --reference "$work/changed/0409" --keep-fuzzy >/dev/null 2>&1
-cmp -s "$work/kept/strings.tsv" "$shipped" || fail "--keep-fuzzy does not keep the fuzzy translation"
-
-msgattrib --set-fuzzy "$work/zh.po" -o "$work/fuzzy.po"
-import_into "$work/fuzzy" "$work/fuzzy.po"
-grep -qx "2 strings written to $work/fuzzy/strings.tsv" "$work/import.out" ||
-  fail "an all-fuzzy file writes $(cat "$work/import.out"), expected the two empty strings only"
-import_into "$work/fuzzykept" "$work/fuzzy.po" --keep-fuzzy
-cmp -s "$work/fuzzykept/strings.tsv" "$shipped" || fail "an all-fuzzy file with --keep-fuzzy is not the shipped strings"
-
-# translate-toolkit's reading of the XLIFF export against gettext's own PO reading of the PO export.
-"$lctool" xliff export "$resources/0404" -o "$work/zh.xlf"
-xliff2po --progress=none "$work/zh.xlf" "$work/xliff.po"
-# The interpreter that translate-toolkit is installed for, whatever python3 comes first on PATH.
+# The translator works in XLIFF: export, convert to PO with translate-toolkit, translate, import.
+"$lctool" xliff export "$zh" -o "$work/zh.xlf"
+xliff2po --progress=none "$work/zh.xlf" "$work/fromxliff.po"
 python=$(sed -n '1s/^#!//p' "$(command -v xliff2po)")
-$python - "$work/zh.po" "$work/xliff.po" <<'PYTHON' || fail "xliff2po finds other messages than the PO export"
+$python - "$work/fromxliff.po" <<'PYTHON'
 import sys
 from translate.storage import po
-
-def messages(path, identifier):
-    store = po.pofile.parsefile(path)
-    return sorted((identifier(unit), unit.source, unit.target, unit.isfuzzy()) for unit in store.units if not unit.isheader())
-
-exported = messages(sys.argv[1], lambda unit: unit.getnotes("developer").replace("ID ", ""))
-converted = messages(sys.argv[2], lambda unit: " ".join(unit.getlocations()))
-if len(exported) != 548 or exported != converted:
-    print(len(exported), len(converted), [pair for pair in zip(exported, converted) if pair[0] != pair[1]][:3])
-    sys.exit(1)
+store = po.pofile.parsefile(sys.argv[1])
+for unit in store.units:
+    if unit.source == "Ready to edit":
+        unit.target = "可以編輯"
+        unit.markfuzzy(False)
+    elif unit.source == "Synchronised":
+        unit.target = "已同步"
+    elif unit.source.startswith("Save &As"):
+        unit.target = "另存新檔(&A)...\tCtrl+Shift+S"
+        unit.markfuzzy(False)
+store.savefile(sys.argv[1])
 PYTHON
+"$lctool" po import "$work/fromxliff.po" "$zh" | tee -a "$work/cycle.txt"
+grep -q "548 written, 0 kept, 0 fuzzy, 0 refused" "$work/cycle.txt" || fail "the import summary: $(cat "$work/cycle.txt")"
+"$lctool" check "$zh" >"$work/check.txt" 2>&1; cat "$work/check.txt" >>"$work/cycle.txt"
+grep -qx "550 strings, 0 errors, 0 warnings" "$work/check.txt" || fail "check after import: $(cat "$work/check.txt")"
+# Nothing lost: every translation of before.po is still there, current or obsolete.
+"$lctool" pack "$zh" --output "$work/packed" && "$lctool" dump --kind strings "$work/packed/LocaleAxisSingle.bin" >"$work/dump.txt"
+grep -q "可以編輯" "$work/dump.txt" || fail "the new translation is not packed"
+grep -q "已同步" "$work/dump.txt" || fail "the added string is not packed"
+grep -q '#~ msgstr "字數：%1"' "$zh/strings.po" || fail "the removed string's translation is lost"
+echo "--- cycle"; cat "$work/cycle.txt"
 echo "PASS"

@@ -55,6 +55,8 @@ void PackCommandAdd(CLI::App& app, TLctoolCommandRun& run) {
                                       "LocaleAxisSingleIndex.bin, LocaleInfo.bin, ProgramInfo.bin and version.rc; "
                                       "nothing is written when a source has an error.");
   SourceOptionsAdd(*pack, options->Paths);
+  pack->add_flag("--use-fuzzy", options->Paths.UseFuzzy,
+                 "pack the fuzzy translations of a PO master too, as msgfmt --use-fuzzy does");
   pack->add_option("--output", options->Output, "folder that receives the five files")->required();
   LctoolCommandRunSet(*pack, run, options, PackRun);
 }

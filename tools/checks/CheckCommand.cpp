@@ -12,7 +12,11 @@ int CheckRun(TSourcePaths paths, std::ostream& out, std::ostream& err) {
   out << sources.Strings.size() << (sources.Strings.size() == 1 ? " string, " : " strings, ") << sources.Errors
       << (sources.Errors == 1 ? " error, " : " errors, ") << sources.Warnings
       << (sources.Warnings == 1 ? " warning" : " warnings");
-  if (sources.Counts.Untranslated != 0) out << " (" << sources.Counts.Untranslated << " untranslated)";
+  std::string states;
+  for (const auto& [count, name] : {std::pair{sources.Counts.Stale, " stale"}, std::pair{sources.Counts.Fuzzy, " fuzzy"},
+                                    std::pair{sources.Counts.Untranslated, " untranslated"}})
+    if (count != 0) states += (states.empty() ? "" : ", ") + std::to_string(count) + name;
+  if (!states.empty()) out << " (" << states << ")";
   out << "\n";
   return SourcesFail(paths, sources) ? LctoolExitData : 0;
 }

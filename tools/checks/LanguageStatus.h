@@ -7,28 +7,32 @@
 #include <vector>
 
 #include "tools/common/Diagnostic.h"
+#include "tools/checks/TranslationStates.h"
 #include "tools/sources/StringsSource.h"
 
 struct TLanguageStatus {
   std::string Code;
   std::string Name;  // NameOnEnglish of its locale.toml
   std::size_t Translated = 0;
+  std::size_t FuzzyOrStale = 0;  // translated, but not packed until a translator looks again
   std::size_t Untranslated = 0;
-  std::size_t Warnings = 0;
+  std::size_t Warnings = 0;  // faults of texts; the states above are not counted again
   std::size_t Errors = 0;  // faults of its sources and against the reference
 };
 
 struct TStatusReport {
   std::string Reference;
-  std::size_t Strings = 0;  // of the reference
+  std::size_t Strings = 0;  // of the reference, without those empty in every language
   std::vector<TLanguageStatus> Languages;
 };
 
 // One language folder read and checked against the reference's strings, as status counts it.
 struct TLanguageCheck {
   TLanguageStatus Status;
-  TStringsFile Strings;
-  TDiagnostics Findings;  // of its locale.toml and strings.tsv, and against the reference
+  bool Master = false;          // the strings are a PO master (strings.po), whose states are in States
+  TStringsFile Strings;         // otherwise: the strings.tsv
+  TTranslationStates States;
+  TDiagnostics Findings;  // of its locale.toml and strings, and against the reference
 };
 
 TLanguageCheck LanguageCheck(const std::filesystem::path& folder, const TStringsFile& reference);

@@ -6,13 +6,12 @@
 
 #include "base/TextPointKey.h"
 #include "tools/common/TextEscape.h"
-#include "tools/checks/TextMarks.h"
+#include "tools/sources/TextMarks.h"
 #include "tools/common/Utf8Text.h"
 
 namespace {
 
-// Escaped as in the strings source, so that a tab or a line break shows.
-std::string Quoted(const std::u16string& text) { return "\"" + TextEscape(Utf8Of(text)) + "\""; }
+std::string Quoted(const std::u16string& text) { return TextQuoted(text); }
 
 std::string PlaceholdersList(std::vector<std::u16string> placeholders) {
   if (placeholders.empty()) return "none";
@@ -26,52 +25,45 @@ std::string ShortcutDescribe(const std::optional<std::u16string>& shortcut) {
   return shortcut ? "shortcut " + Quoted(u"\t" + *shortcut) : std::string("no shortcut");
 }
 
-class TTextComparison {
- public:
-  TTextComparison(const std::string& path, std::size_t line, TDiagnostics& diagnostics)
-      : Path(path), Line(line), Diagnostics(diagnostics) {}
-
-  // Adds a warning for every mark of the source that the translation does not carry over.
-  void Compare(const std::u16string& source, const std::u16string& text) {
-    if (text.empty()) {
-      if (!source.empty()) Warn("an empty text where the source has one", "the translation of " + Quoted(source));
-      return;
-    }
-    std::vector<std::u16string> sourcePlaceholders = TextPlaceholders(source);
-    std::vector<std::u16string> textPlaceholders = TextPlaceholders(text);
-    std::sort(sourcePlaceholders.begin(), sourcePlaceholders.end());
-    std::sort(textPlaceholders.begin(), textPlaceholders.end());
-    if (sourcePlaceholders != textPlaceholders)
-      Warn("placeholders " + PlaceholdersList(textPlaceholders) + " where the source has " +
-               PlaceholdersList(sourcePlaceholders),
-           "the placeholders of " + Quoted(source) + ", each as often");
-    const int sourceAccelerators = TextAcceleratorCount(source);
-    const int accelerators = TextAcceleratorCount(text);
-    if (accelerators > sourceAccelerators)
-      Warn((accelerators == 1 ? std::string("an accelerator mark")
-                              : std::to_string(accelerators) + " accelerator marks") +
-               " \"&\" where the source has " + std::to_string(sourceAccelerators),
-           sourceAccelerators == 0 ? std::string("none (\"&&\" writes an ampersand)") : std::string("at most one"));
-    const auto sourceShortcut = TextShortcut(source);
-    const auto shortcut = TextShortcut(text);
-    if (sourceShortcut != shortcut)
-      Warn(ShortcutDescribe(shortcut) + " where the source has " + ShortcutDescribe(sourceShortcut),
-           "the shortcut of " + Quoted(source) + " unchanged");
-    if (TextSpaceLeads(text) && !TextSpaceLeads(source)) Warn("a leading space that the source lacks", "");
-    if (TextSpaceTrails(text) && !TextSpaceTrails(source)) Warn("a trailing space that the source lacks", "");
-  }
-
- private:
-  void Warn(std::string what, std::string expected) {
-    Diagnostics.push_back({Path, Line, std::move(what), std::move(expected), true});
-  }
-
-  const std::string& Path;
-  std::size_t Line;
-  TDiagnostics& Diagnostics;
-};
-
 }  // namespace
+
+std::string TextQuoted(const std::u16string& text) { return "\"" + TextEscape(Utf8Of(text)) + "\""; }
+
+std::vector<TTextFinding> TextMarksCompare(const std::u16string& source, const std::u16string& text) {
+  std::vector<TTextFinding> findings;
+  const auto finding = [&findings](std::string what, std::string expected) {
+    findings.push_back({std::move(what), std::move(expected)});
+  };
+  if (text.empty()) {
+    if (!source.empty()) finding("an empty text where the source has one", "the translation of " + Quoted(source));
+    return findings;
+  }
+  std::vector<std::u16string> sourcePlaceholders = TextPlaceholders(source);
+  std::vector<std::u16string> textPlaceholders = TextPlaceholders(text);
+  std::sort(sourcePlaceholders.begin(), sourcePlaceholders.end());
+  std::sort(textPlaceholders.begin(), textPlaceholders.end());
+  if (sourcePlaceholders != textPlaceholders)
+    finding("placeholders " + PlaceholdersList(textPlaceholders) + " where the source has " +
+                PlaceholdersList(sourcePlaceholders),
+            "the placeholders of " + Quoted(source) + ", each as often");
+  const int sourceAccelerators = TextAcceleratorCount(source);
+  const int accelerators = TextAcceleratorCount(text);
+  if (accelerators > sourceAccelerators)
+    finding((accelerators == 1 ? std::string("an accelerator mark") : std::to_string(accelerators) + " accelerator marks") +
+                " \"&\" where the source has " + std::to_string(sourceAccelerators),
+            sourceAccelerators == 0 ? std::string("none (\"&&\" writes an ampersand)") : std::string("at most one"));
+  // The control could no longer be reached from the keyboard.
+  if (accelerators == 0 && sourceAccelerators > 0)
+    finding("no accelerator mark \"&\" where the source has one", "one accelerator, such as \"(&S)\"");
+  const auto sourceShortcut = TextShortcut(source);
+  const auto shortcut = TextShortcut(text);
+  if (sourceShortcut != shortcut)
+    finding(ShortcutDescribe(shortcut) + " where the source has " + ShortcutDescribe(sourceShortcut),
+            "the shortcut of " + Quoted(source) + " unchanged");
+  if (TextSpaceLeads(text) && !TextSpaceLeads(source)) finding("a leading space that the source lacks", "");
+  if (TextSpaceTrails(text) && !TextSpaceTrails(source)) finding("a trailing space that the source lacks", "");
+  return findings;
+}
 
 TReferenceCounts ReferenceCheck(const TStringsFile& language, const TStringsFile& reference,
                                 TDiagnostics& diagnostics) {
@@ -107,15 +99,20 @@ TReferenceCounts ReferenceCheck(const TStringsFile& language, const TStringsFile
       continue;
     }
     present.insert(&source);
-    TTextComparison(language.Path, entry.Line, diagnostics).Compare(source.Data.Text, entry.Data.Text);
-    if (entry.Data.Text.empty() && !source.Data.Text.empty())
+    for (TTextFinding& finding : TextMarksCompare(source.Data.Text, entry.Data.Text))
+      diagnostics.push_back({language.Path, entry.Line, std::move(finding.What), std::move(finding.Expected), true});
+    if (source.Data.Text.empty()) continue;
+    if (entry.Data.Text.empty()) {
       ++counts.Untranslated;
-    else
+      ++counts.StateWarnings;  // the warning about the empty text above
+    } else {
       ++counts.Translated;
+    }
   }
   for (const TStringsSourceEntry& source : reference.Entries) {
     if (present.count(&source) != 0) continue;
-    ++counts.Untranslated;
+    if (!source.Data.Text.empty()) ++counts.Untranslated;
+    ++counts.StateWarnings;
     diagnostics.push_back({reference.Path, source.Line,
                            "untranslated: " + language.Path + " lacks " + std::to_string(source.Data.ID) + " " +
                                Quoted(source.Data.TextPoint),

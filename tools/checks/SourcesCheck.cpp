@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "tools/checks/TranslationStates.h"
 #include "tools/common/OutputFiles.h"
 #include "tools/sources/LanguageFolder.h"
 #include "tools/sources/LocaleSource.h"
@@ -17,6 +18,9 @@ const char* const StringsFormatSummary =
     "backslash. Lines that begin with # and empty lines are skipped. \"&\" marks the accelerator, \"&&\" an "
     "ampersand; %1 to %9, %s and %d are placeholders; the shortcut follows a \\t. TranslatedBy in locale.toml is "
     "set to 2 by the library when it starts.";
+
+void StringsFromTsvRead(const TSourcePaths& paths, TSources& sources, TDiagnostics& diagnostics);
+void StringsFromPoRead(const TSourcePaths& paths, TSources& sources, TDiagnostics& diagnostics);
 
 }  // namespace
 
@@ -36,6 +40,18 @@ TSources SourcesRead(const TSourcePaths& paths, TDiagnostics& diagnostics) {
       diagnostics.push_back({paths.Locale, 0, "the locale identifier differs from the library's code " + paths.Code,
                              "ID = 0x" + paths.Code});
   }
+  if (StringsPathIsPo(paths.Strings)) {
+    StringsFromPoRead(paths, sources, diagnostics);
+  } else {
+    StringsFromTsvRead(paths, sources, diagnostics);
+  }
+  for (const TDiagnostic& diagnostic : diagnostics) ++(diagnostic.Warning ? sources.Warnings : sources.Errors);
+  return sources;
+}
+
+namespace {
+
+void StringsFromTsvRead(const TSourcePaths& paths, TSources& sources, TDiagnostics& diagnostics) {
   const TStringsFile strings = StringsFileRead(paths.Strings, diagnostics);
   for (const TStringsSourceEntry& entry : strings.Entries) sources.Strings.push_back(entry.Data);
   if (!paths.Reference.empty()) {
@@ -43,9 +59,34 @@ TSources SourcesRead(const TSourcePaths& paths, TDiagnostics& diagnostics) {
         StringsFileRead((std::filesystem::path(paths.Reference) / "strings.tsv").string(), diagnostics);
     sources.Counts = ReferenceCheck(strings, reference, diagnostics);
   }
-  for (const TDiagnostic& diagnostic : diagnostics) ++(diagnostic.Warning ? sources.Warnings : sources.Errors);
-  return sources;
 }
+
+void StringsFromPoRead(const TSourcePaths& paths, TSources& sources, TDiagnostics& diagnostics) {
+  if (paths.Reference.empty()) {
+    diagnostics.push_back({paths.Strings, 0, "a PO master without the reference",
+                           "the reference's folder (--reference), whose strings.tsv gives identifiers and order"});
+    return;
+  }
+  const TStringsFile reference =
+      StringsFileRead((std::filesystem::path(paths.Reference) / "strings.tsv").string(), diagnostics);
+  TPoMaster master;
+  if (!PoMasterRead(paths.Strings, master, diagnostics)) return;
+  const TTranslationStates states = TranslationStatesCollect(master, reference, diagnostics);
+  sources.Counts = states.Counts;
+  auto record = states.Records.begin();
+  for (const TStringsSourceEntry& entry : reference.Entries) {
+    if (entry.Data.Text.empty()) {
+      sources.Strings.push_back({entry.Data.ID, entry.Data.TextPoint, u""});
+      continue;
+    }
+    const TTranslationRecord& state = *record++;
+    if (state.State == TTranslationState::Translated ||
+        (paths.UseFuzzy && state.State == TTranslationState::Fuzzy))
+      sources.Strings.push_back({entry.Data.ID, entry.Data.TextPoint, state.Translation});
+  }
+}
+
+}  // namespace
 
 bool SourcePathsComplete(TSourcePaths& paths, std::ostream& err) {
   if (!paths.Folder.empty()) {
@@ -75,12 +116,12 @@ bool SourcesFail(const TSourcePaths& paths, const TSources& sources) {
 void SourceOptionsAdd(CLI::App& command, TSourcePaths& paths) {
   command
       .add_option("folder", paths.Folder,
-                  "a language folder such as resources/0404: its locale.toml and strings.tsv, the program.toml "
+                  "a language folder such as resources/0404: its locale.toml and strings.po (or strings.tsv), the program.toml "
                   "beside it, and the reference 0409 beside it when that exists")
       ->check(CLI::ExistingDirectory);
   command.add_option("--program", paths.Program, "program identity (program.toml)")->check(CLI::ExistingFile);
   command.add_option("--locale", paths.Locale, "locale description (<code>/locale.toml)")->check(CLI::ExistingFile);
-  command.add_option("--strings", paths.Strings, "translated strings (<code>/strings.tsv)")->check(CLI::ExistingFile);
+  command.add_option("--strings", paths.Strings, "translated strings (<code>/strings.tsv, or the PO master <code>/strings.po)")->check(CLI::ExistingFile);
   command
       .add_option("--reference", paths.Reference,
                   "check the strings against this language folder's, the host program's source texts")

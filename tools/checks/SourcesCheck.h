@@ -1,4 +1,4 @@
-// The three sources of a language (program.toml, locale.toml, strings.tsv) read and verified
+// The three sources of a language (program.toml, locale.toml, strings.tsv or strings.po) read and verified
 // together, as pack and check see them, and the command-line options that name them.
 #pragma once
 
@@ -23,6 +23,7 @@ struct TSourcePaths {
   std::string Folder;     // a language folder, instead of the three files
   std::string Reference;  // the reference language's folder; empty for none
   bool Strict = false;    // warnings fail as errors do
+  bool UseFuzzy = false;  // a PO master's fuzzy translations are packed too
 };
 
 struct TSources {
@@ -34,7 +35,10 @@ struct TSources {
   TReferenceCounts Counts;
 };
 
-// Reads and verifies all three sources; every fault of every file lands in `diagnostics`.
+// Reads and verifies all three sources; every fault of every file lands in `diagnostics`. The
+// strings are a strings.tsv or a PO master (strings.po); a PO master needs the reference, which
+// gives the identifiers and the order: its translated messages of the current source texts are
+// packed (with UseFuzzy its fuzzy ones as well), and the strings whose source is empty, empty.
 TSources SourcesRead(const TSourcePaths& paths, TDiagnostics& diagnostics);
 
 // The three files of a language folder, or as named one by one; false with a message when neither

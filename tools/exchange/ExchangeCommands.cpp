@@ -1,14 +1,14 @@
-// The Linux lctool: po export|template|import and xliff export|import.
+// The Linux lctool: po export|template|update|import and xliff export|import.
 #include "tools/exchange/ExchangeCommands.h"
 
 #include <filesystem>
 #include <memory>
 
-#include "tools/sources/LanguageFolder.h"
 #include "tools/common/OutputFiles.h"
 #include "tools/exchange/PoExchange.h"
 #include "tools/exchange/TranslationExchange.h"
 #include "tools/exchange/XliffExchange.h"
+#include "tools/sources/LanguageFolder.h"
 
 namespace {
 
@@ -16,7 +16,6 @@ struct TExchangeOptions {
   std::string Folder;
   std::string Reference;
   std::string File;
-  bool KeepFuzzy = false;
 };
 
 // The reference named, or the 0409 beside the language folder; empty, with a message, for none.
@@ -27,28 +26,60 @@ std::string ReferenceFind(const TExchangeOptions& options, std::ostream& err) {
   return reference;
 }
 
+bool TextFileWrite(const std::string& pathText, const std::string& text, std::string& error) {
+  const std::filesystem::path path(pathText);
+  const std::filesystem::path folder = path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
+  return OutputFilesWrite(folder, {{path.filename().string(), {text.begin(), text.end()}}}, error);
+}
+
+// The master written as the folder's strings.po; a strings.tsv that it was made from goes, so that
+// the folder has one master.
+bool MasterStore(const TLanguageMaster& language, std::string& error) {
+  if (!PoMasterWrite(language.Master, language.PoPath, error)) return false;
+  std::error_code failure;
+  if (!language.TsvPath.empty() && !std::filesystem::remove(language.TsvPath, failure)) {
+    error = language.TsvPath + ": cannot be removed after writing " + language.PoPath;
+    return false;
+  }
+  return true;
+}
+
 int ExportRun(const TExchangeOptions& options, bool asTemplate, bool xliff, std::ostream& err) {
   const std::string reference = asTemplate ? options.Reference : ReferenceFind(options, err);
   if (reference.empty()) return LctoolExitUsage;
   TDiagnostics diagnostics;
-  TExchangeDocument document;
-  const bool sound =
-      ExchangeDocumentRead(asTemplate ? std::string() : options.Folder, reference, document, diagnostics);
+  TLanguageMaster language;
+  const bool sound = LanguageMasterLoad(asTemplate ? std::string() : options.Folder, reference, language, diagnostics);
   DiagnosticsPrint(diagnostics, err);
   if (!sound) return LctoolExitData;
   std::string error;
-  if (xliff) {
-    const std::string text = XliffText(document);
-    const std::filesystem::path path(options.File);
-    const std::filesystem::path folder = path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
-    if (!OutputFilesWrite(folder, {{path.filename().string(), {text.begin(), text.end()}}}, error)) {
-      err << error << "\n";
-      return LctoolExitData;
-    }
-  } else if (!PoFileWrite(document, asTemplate, options.File, error)) {
+  const bool written = xliff ? TextFileWrite(options.File, XliffText(language), error)
+                             : PoMasterWrite(language.Master, options.File, error);
+  if (!written) {
     err << error << "\n";
     return LctoolExitData;
   }
+  return 0;
+}
+
+int UpdateRun(const TExchangeOptions& options, std::ostream& out, std::ostream& err) {
+  const std::string reference = ReferenceFind(options, err);
+  if (reference.empty()) return LctoolExitUsage;
+  TDiagnostics diagnostics;
+  TLanguageMaster language;
+  const bool sound = LanguageMasterLoad(options.Folder, reference, language, diagnostics);
+  DiagnosticsPrint(diagnostics, err);
+  std::string error;
+  if (!sound || !MasterStore(language, error)) {
+    if (!error.empty()) err << error << "\n";
+    return LctoolExitData;
+  }
+  std::size_t translated = 0, fuzzy = 0, untranslated = 0, obsolete = 0;
+  for (const TPoMessage& message : language.Master.Messages)
+    ++(message.Obsolete ? obsolete : message.Translation.empty() ? untranslated : message.Fuzzy ? fuzzy : translated);
+  out << language.PoPath << ": " << translated << " translated, " << fuzzy << " fuzzy, " << untranslated
+      << " untranslated, " << obsolete << " obsolete"
+      << (language.TsvPath.empty() ? std::string() : " (made from " + language.TsvPath + ", now removed)") << "\n";
   return 0;
 }
 
@@ -56,27 +87,26 @@ int ImportRun(const TExchangeOptions& options, bool xliff, std::ostream& out, st
   const std::string reference = ReferenceFind(options, err);
   if (reference.empty()) return LctoolExitUsage;
   TDiagnostics diagnostics;
-  std::vector<TImportedMessage> messages;
+  TImportedFile file;
+  bool sound = false;
   if (xliff) {
     if (const auto text = FileTextRead(options.File, diagnostics))
-      messages = XliffRead(*text, options.File, diagnostics);
+      sound = XliffRead(*text, options.File, file, diagnostics);
   } else {
-    messages = PoFileRead(options.File, diagnostics);
+    sound = PoFileRead(options.File, file, diagnostics);
   }
-  bool sound = true;
-  for (const TDiagnostic& diagnostic : diagnostics) sound = sound && diagnostic.Warning;
-  std::size_t written = 0;
-  const auto strings =
-      sound ? ExchangeImport(options.File, messages, reference, options.KeepFuzzy, diagnostics, written) : std::nullopt;
-  DiagnosticsPrint(diagnostics, err);
-  if (!strings) return LctoolExitData;
+  TLanguageMaster language;
+  sound = LanguageMasterLoad(options.Folder, reference, language, diagnostics) && sound;
+  TImportSummary summary;
+  sound = sound && ImportMerge(language, file, summary, diagnostics);
   std::string error;
-  if (!OutputFilesWrite(options.Folder, {{"strings.tsv", {strings->begin(), strings->end()}}}, error)) {
-    err << error << "\n";
-    return LctoolExitData;
-  }
-  out << written << " strings written to " << (std::filesystem::path(options.Folder) / "strings.tsv").string() << "\n";
-  return 0;
+  sound = sound && MasterStore(language, error);
+  DiagnosticsPrint(diagnostics, err);
+  if (!error.empty()) err << error << "\n";
+  const std::string poPath =
+      language.PoPath.empty() ? (std::filesystem::path(options.Folder) / "strings.po").string() : language.PoPath;
+  (sound ? out : err) << ImportSummaryText(summary, options.File, poPath, sound) << "\n";
+  return sound ? 0 : LctoolExitData;
 }
 
 }  // namespace
@@ -87,14 +117,17 @@ void ExchangeCommandsAdd(CLI::App& app, TLctoolCommandRun& run) {
     return command.add_option("--reference", options->Reference, help)->check(CLI::ExistingDirectory);
   };
   const char* const referenceHelp = "the source language's folder (default: the 0409 beside the language folder)";
+  const auto folderOption = [&options](CLI::App& command, const char* help) {
+    command.add_option("folder", options->Folder, help)->required()->check(CLI::ExistingDirectory);
+  };
 
-  CLI::App* po = app.add_subcommand("po", "PO files for PO editors and translation platforms (GNU gettext format).");
+  CLI::App* po = app.add_subcommand(
+      "po", "The PO master <folder>/strings.po, for PO editors and translation platforms (GNU gettext format).");
   po->require_subcommand(1);
   CLI::App* poExport = po->add_subcommand(
-      "export", "Write one message per string: msgctxt the text point, msgid the source text, msgstr the translation.");
-  poExport->add_option("folder", options->Folder, "the language folder, such as resources/0404")
-      ->required()
-      ->check(CLI::ExistingDirectory);
+      "export",
+      "Write the folder's master brought up to the current source texts (as po update would) to another file.");
+  folderOption(*poExport, "the language folder, such as resources/0404");
   referenceOption(*poExport, referenceHelp);
   poExport->add_option("-o,--output", options->File, "the PO file to write")->required();
   poExport->callback([&run, options] {
@@ -110,14 +143,25 @@ void ExchangeCommandsAdd(CLI::App& app, TLctoolCommandRun& run) {
     run = [options](std::ostream&, std::ostream& err) { return ExportRun(*options, true, false, err); };
   });
 
+  CLI::App* poUpdate = po->add_subcommand(
+      "update",
+      "Bring <folder>/strings.po up to the current source texts: a changed source makes its message fuzzy with the "
+      "old msgid as #| msgid, a new string arrives empty, a removed one becomes obsolete (#~). A folder with a "
+      "strings.tsv only gets its master made from it.");
+  folderOption(*poUpdate, "the language folder, such as resources/0404");
+  referenceOption(*poUpdate, referenceHelp);
+  poUpdate->callback([&run, options] {
+    run = [options](std::ostream& out, std::ostream& err) { return UpdateRun(*options, out, err); };
+  });
+
   CLI::App* poImport = po->add_subcommand(
       "import",
-      "Write <folder>/strings.tsv from a PO file: identifiers, text points and layout from the reference, texts from "
-      "msgstr. Fuzzy and untranslated messages are reported and left out; nothing is written on an error.");
+      "Merge a PO file into <folder>/strings.po: translated messages replace, fuzzy ones (or ones made from another "
+      "source) are kept as fuzzy, empty ones leave the folder's translation. Ends with a summary line; nothing is "
+      "written on an error.");
   poImport->add_option("file", options->File, "the PO file")->required()->check(CLI::ExistingFile);
-  poImport->add_option("folder", options->Folder, "the language folder that receives strings.tsv")->required();
+  folderOption(*poImport, "the language folder whose strings.po receives the translations");
   referenceOption(*poImport, referenceHelp);
-  poImport->add_flag("--keep-fuzzy", options->KeepFuzzy, "import fuzzy messages too");
   poImport->callback([&run, options] {
     run = [options](std::ostream& out, std::ostream& err) { return ImportRun(*options, false, out, err); };
   });
@@ -125,10 +169,10 @@ void ExchangeCommandsAdd(CLI::App& app, TLctoolCommandRun& run) {
   CLI::App* xliff = app.add_subcommand("xliff", "XLIFF 1.2 files for CAT tools.");
   xliff->require_subcommand(1);
   CLI::App* xliffExport = xliff->add_subcommand(
-      "export", "Write one trans-unit per string: id the identifier, resname the text point, source and target.");
-  xliffExport->add_option("folder", options->Folder, "the language folder, such as resources/0404")
-      ->required()
-      ->check(CLI::ExistingDirectory);
+      "export",
+      "Write one trans-unit per string: id the identifier, resname the text point, source and target with its "
+      "state (fuzzy: needs-review-translation).");
+  folderOption(*xliffExport, "the language folder, such as resources/0404");
   referenceOption(*xliffExport, referenceHelp);
   xliffExport->add_option("-o,--output", options->File, "the XLIFF file to write")->required();
   xliffExport->callback([&run, options] {
@@ -137,12 +181,11 @@ void ExchangeCommandsAdd(CLI::App& app, TLctoolCommandRun& run) {
 
   CLI::App* xliffImport = xliff->add_subcommand(
       "import",
-      "Write <folder>/strings.tsv from an XLIFF file, as po import does; states other than translated, "
-      "signed-off and final are fuzzy or untranslated.");
+      "Merge an XLIFF file into <folder>/strings.po, as po import does; needs-review and other unfinished states "
+      "are fuzzy.");
   xliffImport->add_option("file", options->File, "the XLIFF file")->required()->check(CLI::ExistingFile);
-  xliffImport->add_option("folder", options->Folder, "the language folder that receives strings.tsv")->required();
+  folderOption(*xliffImport, "the language folder whose strings.po receives the translations");
   referenceOption(*xliffImport, referenceHelp);
-  xliffImport->add_flag("--keep-fuzzy", options->KeepFuzzy, "import fuzzy units too");
   xliffImport->callback([&run, options] {
     run = [options](std::ostream& out, std::ostream& err) { return ImportRun(*options, true, out, err); };
   });

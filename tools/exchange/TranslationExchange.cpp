@@ -2,13 +2,15 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 
 #include "base/TextPointKey.h"
+#include "tools/checks/ReferenceCheck.h"
+#include "tools/common/Utf8Text.h"
+#include "tools/exchange/LocaleTags.h"
 #include "tools/sources/LanguageFolder.h"
 #include "tools/sources/LocaleSource.h"
-#include "tools/exchange/LocaleTags.h"
 #include "tools/sources/ProgramSource.h"
-#include "tools/common/Utf8Text.h"
 
 namespace {
 
@@ -17,142 +19,280 @@ std::string VersionText(const TProgramVersionData& version) {
          "." + std::to_string(version.Fourth);
 }
 
-bool LocaleRead(const std::string& path, TLocaleInfoData& locale, TDiagnostics& diagnostics) {
-  const auto text = FileTextRead(path, diagnostics);
-  return text && LocaleSourceParse(*text, path, locale, diagnostics);
+// The comment lines above each entry of the reference (its section), by the entry's line.
+std::map<std::size_t, std::string> SectionComments(const std::string& referenceText) {
+  std::map<std::size_t, std::string> comments;
+  std::string pending;
+  StringsSourceLinesVisit(referenceText, [&](std::size_t lineNumber, std::string_view line) {
+    if (line.empty()) return;
+    if (line.front() == '#') {
+      std::string_view comment = line.substr(1);
+      if (!comment.empty() && comment.front() == ' ') comment.remove_prefix(1);
+      pending += (pending.empty() ? "" : "\n") + std::string(comment);
+      return;
+    }
+    if (!pending.empty()) comments.emplace(lineNumber, pending);
+    pending.clear();
+  });
+  return comments;
+}
+
+// gettext writes the region with an underscore ("zh_TW").
+std::string GettextLanguage(std::string tag) {
+  for (char& character : tag)
+    if (character == '-') character = '_';
+  return tag;
+}
+
+std::string HeaderCurrent(std::string header, const TLanguageMaster& language) {
+  header = PoHeaderFieldSet(header, "Project-Id-Version", language.ProjectName);
+  header = PoHeaderFieldSet(header, "Language", GettextLanguage(language.Tag));
+  header = PoHeaderFieldSet(header, "MIME-Version", "1.0");
+  header = PoHeaderFieldSet(header, "Content-Type", "text/plain; charset=UTF-8");
+  header = PoHeaderFieldSet(header, "Content-Transfer-Encoding", "8bit");
+  return PoHeaderFieldSet(header, "X-Generator", "lctool");
+}
+
+// A strings.tsv's translations as messages of the sources they stand beside.
+bool MasterFromTsv(const std::string& path, const TStringsFile& reference, TPoMaster& master,
+                   TDiagnostics& diagnostics) {
+  const std::size_t before = diagnostics.size();
+  const TStringsFile strings = StringsFileRead(path, diagnostics);
+  TDiagnostics findings;
+  ReferenceCheck(strings, reference, findings);
+  for (TDiagnostic& finding : findings)
+    if (!finding.Warning) diagnostics.push_back(std::move(finding));
+  if (diagnostics.size() != before) return false;
+  std::map<std::u16string, std::u16string> sources;
+  for (const TStringsSourceEntry& entry : reference.Entries)
+    sources.emplace(TextPointNormalize(entry.Data.TextPoint), entry.Data.Text);
+  for (const TStringsSourceEntry& entry : strings.Entries) {
+    const std::u16string& source = sources.at(TextPointNormalize(entry.Data.TextPoint));
+    if (source.empty() || entry.Data.Text.empty()) continue;
+    TPoMessage message;
+    message.Context = entry.Data.TextPoint;
+    message.Source = source;
+    message.Translation = entry.Data.Text;
+    master.Messages.push_back(std::move(message));
+  }
+  return true;
 }
 
 }  // namespace
 
-bool ExchangeDocumentRead(const std::string& languageFolder, const std::string& referenceFolder,
-                          TExchangeDocument& document, TDiagnostics& diagnostics) {
+bool LanguageTagsMatch(const std::string& first, const std::string& second) {
+  if (first.size() != second.size()) return false;
+  for (std::size_t index = 0; index < first.size(); ++index) {
+    const auto fold = [](char character) {
+      return character == '_' ? '-' : (character >= 'A' && character <= 'Z' ? char(character - 'A' + 'a') : character);
+    };
+    if (fold(first[index]) != fold(second[index])) return false;
+  }
+  return true;
+}
+
+bool LanguageMasterLoad(const std::string& folder, const std::string& referenceFolder, TLanguageMaster& language,
+                        TDiagnostics& diagnostics) {
   const std::size_t before = diagnostics.size();
   const TLanguageFolder reference = LanguageFolderResolve(referenceFolder);
+  language.Folder = folder;
   TProgramInfoData program;
   if (const auto text = FileTextRead(reference.Program, diagnostics);
       text && ProgramSourceParse(*text, reference.Program, program, diagnostics))
-    document.ProjectName = Utf8Of(program.ProgramName) + " " + VersionText(program.ProgramVersion);
+    language.ProjectName = Utf8Of(program.ProgramName) + " " + VersionText(program.ProgramVersion);
   TLocaleInfoData referenceLocale;
-  if (LocaleRead(reference.Locale, referenceLocale, diagnostics)) document.SourceTag = LocaleTagOf(referenceLocale.ID);
-  const TStringsFile referenceStrings = StringsFileRead(reference.Strings, diagnostics);
-
-  std::map<std::u16string, std::u16string> translations;
-  if (!languageFolder.empty()) {
-    const TLanguageFolder language = LanguageFolderResolve(languageFolder);
+  if (const auto text = FileTextRead(reference.Locale, diagnostics);
+      text && LocaleSourceParse(*text, reference.Locale, referenceLocale, diagnostics, &language.SourceTag) &&
+      language.SourceTag.empty())
+    language.SourceTag = LocaleTagOf(referenceLocale.ID);
+  const std::string referenceStrings = (std::filesystem::path(referenceFolder) / "strings.tsv").string();
+  if (const auto text = FileTextRead(referenceStrings, diagnostics)) {
+    language.ReferenceText = *text;
+    language.Reference = {referenceStrings, StringsSourceRead(*text, referenceStrings, diagnostics)};
+  }
+  if (!folder.empty()) {
+    const TLanguageFolder paths = LanguageFolderResolve(folder);
+    language.PoPath = (std::filesystem::path(paths.Locale).parent_path() / "strings.po").string();
     TLocaleInfoData locale;
-    if (LocaleRead(language.Locale, locale, diagnostics)) {
-      document.LocaleID = locale.ID;
-      document.LocaleName = Utf8Of(locale.NameOnEnglish);
-      document.Tag = LocaleTagOf(locale.ID);
+    if (const auto text = FileTextRead(paths.Locale, diagnostics);
+        text && LocaleSourceParse(*text, paths.Locale, locale, diagnostics, &language.Tag) && language.Tag.empty())
+      language.Tag = LocaleTagOf(locale.ID);
+    std::error_code missing;
+    if (diagnostics.size() != before) {
+    } else if (std::filesystem::exists(language.PoPath, missing)) {
+      PoMasterRead(language.PoPath, language.Master, diagnostics);
+    } else if (const std::string tsv = (std::filesystem::path(language.PoPath).parent_path() / "strings.tsv").string();
+               std::filesystem::exists(tsv, missing)) {
+      language.TsvPath = tsv;
+      MasterFromTsv(tsv, language.Reference, language.Master, diagnostics);
     }
-    const TStringsFile strings = StringsFileRead(language.Strings, diagnostics);
-    TDiagnostics findings;
-    ReferenceCheck(strings, referenceStrings, findings);
-    // Only errors stop an export: a translator exports precisely to fix what the warnings say.
-    for (TDiagnostic& finding : findings)
-      if (!finding.Warning) diagnostics.push_back(std::move(finding));
-    for (const TStringsSourceEntry& entry : strings.Entries)
-      translations.emplace(TextPointNormalize(entry.Data.TextPoint), entry.Data.Text);
+    if (language.Master.HeaderComments.empty())
+      language.Master.HeaderComments = Utf8Of(locale.NameOnEnglish) + " translation of " + language.ProjectName +
+                                       ", the master file of " + paths.Code +
+                                       ": msgctxt is the text point, msgid the source text, \"#. ID\" the identifier.\n" +
+                                       ExchangeEmptyNote(language);
   }
-  for (const TStringsSourceEntry& entry : referenceStrings.Entries) {
-    if (entry.Data.Text.empty()) {
-      document.EmptyInSource.push_back(entry.Data);
-      continue;
-    }
-    const auto found = translations.find(TextPointNormalize(entry.Data.TextPoint));
-    TExchangeUnit unit{entry.Data, std::nullopt};
-    if (found != translations.end() && !found->second.empty()) unit.Translation = found->second;
-    document.Units.push_back(std::move(unit));
+  if (diagnostics.size() != before) return false;
+  language.Master.Path = language.PoPath;
+  language.Master.Header = HeaderCurrent(language.Master.Header, language);
+  if (folder.empty()) {
+    language.Master.HeaderComments =
+        language.ProjectName + " user interface, template for a new language.\n" + ExchangeEmptyNote(language);
   }
-  return diagnostics.size() == before;
+  language.Master = PoMasterUpdate(language.Master, language);
+  if (folder.empty())
+    for (TPoMessage& message : language.Master.Messages) message.Translation.clear();
+  return true;
 }
 
-std::string ExchangeEmptyNote(const TExchangeDocument& document) {
-  std::string note = "Empty in every language, so not listed as messages (lctool writes them back empty):";
-  for (const TLocaleStringData& entry : document.EmptyInSource)
-    note += "\nID " + std::to_string(entry.ID) + " \"" + Utf8Of(entry.TextPoint) + "\"";
-  return note;
+TPoMaster PoMasterUpdate(const TPoMaster& master, const TLanguageMaster& language) {
+  TPoMaster updated{master.Path, master.Header, master.HeaderComments, {}};
+  std::map<std::u16string, const TPoMessage*> oldByKey;
+  // A current message wins over an obsolete one of the same text point.
+  for (const bool obsolete : {false, true})
+    for (const TPoMessage& message : master.Messages)
+      if (message.Obsolete == obsolete && message.Context)
+        oldByKey.emplace(TextPointNormalize(*message.Context), &message);
+  const std::map<std::size_t, std::string> sections = SectionComments(language.ReferenceText);
+  std::set<const TPoMessage*> taken;
+  for (const TStringsSourceEntry& entry : language.Reference.Entries) {
+    if (entry.Data.Text.empty()) continue;
+    TPoMessage message;
+    message.Context = entry.Data.TextPoint;
+    message.Source = entry.Data.Text;
+    const auto section = sections.find(entry.Line);
+    message.ExtractedComments =
+        (section == sections.end() ? std::string() : section->second + "\n") + "ID " + std::to_string(entry.Data.ID);
+    const auto found = oldByKey.find(TextPointNormalize(entry.Data.TextPoint));
+    if (found != oldByKey.end()) {
+      const TPoMessage& old = *found->second;
+      taken.insert(&old);
+      message.Translation = old.Translation;
+      message.TranslatorComments = old.TranslatorComments;
+      message.Fuzzy = old.Fuzzy;
+      if (old.Fuzzy) message.PreviousSource = old.PreviousSource;
+      if (old.Source != message.Source && !old.Translation.empty()) {
+        message.Fuzzy = true;
+        // A fuzzy translation was made from its previous source, not from its msgid.
+        if (!old.Fuzzy || !old.PreviousSource) message.PreviousSource = old.Source;
+      }
+      if (old.Translation.empty()) {
+        message.Fuzzy = false;
+        message.PreviousSource.reset();
+      }
+    }
+    updated.Messages.push_back(std::move(message));
+  }
+  for (const TPoMessage& old : master.Messages) {
+    if (taken.count(&old) != 0 || old.Translation.empty()) continue;
+    TPoMessage obsolete = old;
+    obsolete.Obsolete = true;
+    obsolete.Line = 0;
+    updated.Messages.push_back(std::move(obsolete));
+  }
+  return updated;
 }
 
-std::optional<std::string> ExchangeImport(const std::string& file, const std::vector<TImportedMessage>& messages,
-                                          const std::string& referenceFolder, bool keepFuzzy, TDiagnostics& diagnostics,
-                                          std::size_t& written) {
-  written = 0;
-  const std::size_t before = diagnostics.size();
-  const TLanguageFolder reference = LanguageFolderResolve(referenceFolder);
-  const auto layout = FileTextRead(reference.Strings, diagnostics);
-  if (!layout) return std::nullopt;
-  const std::vector<TStringsSourceEntry> entries = StringsSourceRead(*layout, reference.Strings, diagnostics);
-  if (diagnostics.size() != before) return std::nullopt;
+std::string ImportSummaryText(const TImportSummary& summary, const std::string& file, const std::string& poPath,
+                              bool writtenOut) {
+  return file + " into " + poPath + ": " + std::to_string(summary.Written) + " written, " +
+         std::to_string(summary.Kept) + " kept, " + std::to_string(summary.Fuzzy) + " fuzzy, " +
+         std::to_string(summary.Refused) + " refused" + (writtenOut ? "" : "; nothing written");
+}
 
-  std::map<std::u16string, const TStringsSourceEntry*> referenceByKey;
-  for (const TStringsSourceEntry& entry : entries)
-    referenceByKey.emplace(TextPointNormalize(entry.Data.TextPoint), &entry);
-  const auto report = [&](std::size_t line, std::string what, std::string expected, bool warning) {
-    diagnostics.push_back({file, line, std::move(what), std::move(expected), warning});
+bool ImportMerge(TLanguageMaster& language, const TImportedFile& file, TImportSummary& summary,
+                 TDiagnostics& diagnostics) {
+  const auto refuse = [&](std::size_t line, std::string what, std::string expected) {
+    diagnostics.push_back({file.Path, line, std::move(what), std::move(expected)});
+    ++summary.Refused;
   };
-
-  std::map<const TStringsSourceEntry*, std::u16string> texts;
-  std::map<const TStringsSourceEntry*, std::size_t> messageLines;
-  for (const TImportedMessage& message : messages) {
-    if (!message.TextPoint) {
-      report(message.Line, "a message without a context", "the text point as its context", false);
-      continue;
-    }
-    const std::string textPoint = "\"" + Utf8Of(*message.TextPoint) + "\"";
-    const auto found = referenceByKey.find(TextPointNormalize(*message.TextPoint));
-    if (found == referenceByKey.end()) {
-      report(message.Line, "context " + textPoint + " is not a text point of " + reference.Strings,
-             "a text point of the reference", false);
-      continue;
-    }
-    const TStringsSourceEntry& source = *found->second;
-    if (const auto [first, added] = messageLines.emplace(&source, message.Line); !added) {
-      report(message.Line, "context " + textPoint + " again (first on line " + std::to_string(first->second) + ")",
-             "each text point once", false);
-      continue;
-    }
-    if (message.ID && *message.ID != source.Data.ID) {
-      report(message.Line,
-             "identifier " + std::to_string(*message.ID) + " differs from the reference's for " + textPoint,
-             "identifier " + std::to_string(source.Data.ID), false);
-      continue;
-    }
-    if (source.Data.Text.empty()) {
-      if (!message.Target.empty())
-        report(message.Line, textPoint + " has an empty source text; written empty", "", true);
-      continue;
-    }
-    if (message.State == TImportState::Untranslated || message.Target.empty()) {
-      report(message.Line, textPoint + " is untranslated; left out", "", true);
-      continue;
-    }
-    const bool outdated = message.Source != source.Data.Text;
-    if ((message.State == TImportState::Fuzzy || outdated) && !keepFuzzy) {
-      report(message.Line,
-             textPoint + (outdated ? " was translated from another source text" : " is marked fuzzy") +
-                 "; left out (--keep-fuzzy keeps it)",
-             outdated ? "the source text \"" + Utf8Of(source.Data.Text) + "\"" : std::string(), true);
-      continue;
-    }
-    texts.emplace(&source, message.Target);
+  if (!file.Language.empty() && !LanguageTagsMatch(file.Language, language.Tag)) {
+    diagnostics.push_back({file.Path, 0,
+                           "the file's language \"" + file.Language + "\" is not the language of " + language.Folder +
+                               " (\"" + language.Tag + "\")",
+                           "a file in \"" + language.Tag + "\""});
+    summary.Refused = file.Messages.size();
+    return false;
   }
-  for (const TStringsSourceEntry& entry : entries)
-    if (!entry.Data.Text.empty() && messageLines.count(&entry) == 0)
-      report(0,
-             "no message for \"" + Utf8Of(entry.Data.TextPoint) + "\" (" + std::to_string(entry.Data.ID) + "); left out",
-             "", true);
-  for (std::size_t index = before; index < diagnostics.size(); ++index)
-    if (!diagnostics[index].Warning) return std::nullopt;
+  std::map<std::u16string, const TStringsSourceEntry*> referenceByKey;
+  std::map<std::uint32_t, const TStringsSourceEntry*> referenceByIdentifier;
+  for (const TStringsSourceEntry& entry : language.Reference.Entries) {
+    referenceByKey.emplace(TextPointNormalize(entry.Data.TextPoint), &entry);
+    referenceByIdentifier.emplace(entry.Data.ID, &entry);
+  }
+  std::map<std::u16string, TPoMessage*> masterByKey;
+  for (TPoMessage& message : language.Master.Messages)
+    if (!message.Obsolete && message.Context) masterByKey.emplace(TextPointNormalize(*message.Context), &message);
 
-  return StringsSourceRewrite(*layout, entries, [&](const TStringsSourceEntry& entry) -> std::optional<std::u16string> {
-    if (entry.Data.Text.empty()) {
-      ++written;
-      return std::u16string();
+  std::map<const TStringsSourceEntry*, std::size_t> lineOf;
+  for (const TImportedMessage& message : file.Messages) {
+    const TStringsSourceEntry* entry = nullptr;
+    // xliff2po gives a repeated source a context made of unit ids: the identifier comment decides.
+    const bool contextForeign = message.TextPoint && message.ID &&
+                                referenceByKey.count(TextPointNormalize(*message.TextPoint)) == 0 &&
+                                referenceByIdentifier.count(*message.ID) != 0;
+    if (contextForeign) {
+      entry = referenceByIdentifier.at(*message.ID);
+    } else if (message.TextPoint) {
+      const auto found = referenceByKey.find(TextPointNormalize(*message.TextPoint));
+      if (found == referenceByKey.end()) {
+        refuse(message.Line, "text point " + TextQuoted(*message.TextPoint) + " is not in " + language.Reference.Path,
+               "a text point of the reference");
+        continue;
+      }
+      entry = found->second;
+    } else if (message.ID) {
+      const auto found = referenceByIdentifier.find(*message.ID);
+      if (found == referenceByIdentifier.end()) {
+        refuse(message.Line, "identifier " + std::to_string(*message.ID) + " is not in " + language.Reference.Path,
+               "an identifier of the reference");
+        continue;
+      }
+      entry = found->second;
+    } else {
+      refuse(message.Line, "a message without a text point or an identifier",
+             "the text point as msgctxt (XLIFF: resname), or \"ID n\" as a comment (XLIFF: a note)");
+      continue;
     }
-    const auto found = texts.find(&entry);
-    if (found == texts.end()) return std::nullopt;
-    ++written;
-    return found->second;
-  });
+    const std::string label = std::to_string(entry->Data.ID) + " " + TextQuoted(entry->Data.TextPoint);
+    if (message.ID && *message.ID != entry->Data.ID) {
+      refuse(message.Line, "identifier " + std::to_string(*message.ID) + " differs from the reference's for " + label,
+             "identifier " + std::to_string(entry->Data.ID));
+      continue;
+    }
+    if (const auto [first, added] = lineOf.emplace(entry, message.Line); !added) {
+      refuse(message.Line, label + " again (first on line " + std::to_string(first->second) + ")",
+             "each string once");
+      continue;
+    }
+    const auto target = masterByKey.find(TextPointNormalize(entry->Data.TextPoint));
+    if (target == masterByKey.end()) continue;  // empty in every language: nothing to translate
+    TPoMessage& kept = *target->second;
+    if (!message.TranslatorComments.empty()) kept.TranslatorComments = message.TranslatorComments;
+    if (message.State == TImportState::Untranslated || message.Target.empty()) {
+      if (!kept.Translation.empty()) ++summary.Kept;
+      continue;
+    }
+    const bool otherSource = message.Source != entry->Data.Text;
+    kept.Translation = message.Target;
+    kept.Fuzzy = message.State == TImportState::Fuzzy || otherSource;
+    if (otherSource)
+      kept.PreviousSource = message.Source;
+    else if (!kept.Fuzzy)
+      kept.PreviousSource.reset();
+    ++(kept.Fuzzy ? summary.Fuzzy : summary.Written);
+  }
+  for (const char* field : {"Last-Translator", "Language-Team", "Plural-Forms", "PO-Revision-Date"}) {
+    const std::string value = PoHeaderField(file.Header, field);
+    if (!value.empty()) language.Master.Header = PoHeaderFieldSet(language.Master.Header, field, value);
+  }
+  return summary.Refused == 0;
+}
+
+std::string ExchangeEmptyNote(const TLanguageMaster& language) {
+  std::string note = "Empty in every language, so not listed as messages (lctool packs them empty):";
+  for (const TStringsSourceEntry& entry : language.Reference.Entries)
+    if (entry.Data.Text.empty())
+      note += "\nID " + std::to_string(entry.Data.ID) + " \"" + Utf8Of(entry.Data.TextPoint) + "\"";
+  return note;
 }

@@ -1,5 +1,5 @@
-// What the PO and XLIFF files carry, whichever of the two: the strings of a language beside their
-// source texts on the way out, and the translations that come back.
+// A language's PO master brought up to the current source texts, and the translations that come
+// back from PO editors and CAT tools merged into it: nothing a translator did is dropped.
 #pragma once
 
 #include <cstddef>
@@ -9,51 +9,81 @@
 #include <vector>
 
 #include "tools/common/Diagnostic.h"
-#include "tools/checks/ReferenceCheck.h"
+#include "tools/sources/PoMaster.h"
+#include "tools/sources/StringsSource.h"
 
-struct TExchangeUnit {
-  TLocaleStringData Source;                   // the reference's entry
-  std::optional<std::u16string> Translation;  // the language's text; no value when it lacks the string
+// A language folder's master with what it is checked against.
+struct TLanguageMaster {
+  std::string Folder;
+  std::string PoPath;    // <folder>/strings.po, written or to be written
+  std::string TsvPath;   // <folder>/strings.tsv when the master was made from it, else empty
+  std::string Tag;       // the folder's language tag (locale.toml's Language, else by its identifier)
+  TStringsFile Reference;
+  std::string ReferenceText;  // the reference's strings.tsv as written, for its section comments
+  std::string ProjectName;    // the host program's name and version
+  std::string SourceTag;      // the reference's language tag
+  TPoMaster Master;
 };
 
-struct TExchangeDocument {
-  std::string ProjectName;  // the host program's name and version, from program.toml
-  std::uint32_t LocaleID = 0;
-  std::string LocaleName;            // NameOnEnglish; empty for a template
-  std::string Tag;                   // language tag such as "zh-TW"; empty for a template or an unknown identifier
-  std::string SourceTag;             // the reference's language tag
-  std::vector<TExchangeUnit> Units;  // the strings whose source text is not empty, in the reference's order
-  // Strings whose source text is empty: their text is empty in every language, so the files list
-  // them in a note rather than as messages that a tool would count as untranslated.
-  std::vector<TLocaleStringData> EmptyInSource;
-};
+// The master of `folder` against `referenceFolder`, brought up to the current source texts
+// (PoMasterUpdate): its strings.po, or one made from its strings.tsv, or a new one when it has
+// neither. With an empty `folder`, the template: every msgstr empty, no language. False, with the
+// faults in `diagnostics`, when a source cannot be read.
+bool LanguageMasterLoad(const std::string& folder, const std::string& referenceFolder, TLanguageMaster& language,
+                        TDiagnostics& diagnostics);
 
-// The document of `languageFolder` against `referenceFolder`; with an empty `languageFolder`, the
-// template of the reference. False when a source has an error (all of them land in `diagnostics`).
-bool ExchangeDocumentRead(const std::string& languageFolder, const std::string& referenceFolder,
-                          TExchangeDocument& document, TDiagnostics& diagnostics);
-
-// The note that lists the strings left out for an empty source, one line each.
-std::string ExchangeEmptyNote(const TExchangeDocument& document);
+// `master` against the reference, in its order: a message whose source changed becomes fuzzy with
+// the old msgid as "#| msgid" (an empty one just takes the new msgid); a new string arrives empty;
+// a message that the reference no longer has (or whose source is now empty) becomes obsolete,
+// kept for its translation (an untranslated one goes, as msgmerge drops it). Extracted comments
+// (the section and "ID n") come from the reference; translations, translator comments and the
+// header stay.
+TPoMaster PoMasterUpdate(const TPoMaster& master, const TLanguageMaster& language);
 
 enum class TImportState { Translated, Fuzzy, Untranslated };
 
 struct TImportedMessage {
   std::size_t Line = 0;                     // in the file it came from; 0 when unknown
-  std::optional<std::u16string> TextPoint;  // the message's context; no value when it has none
-  std::optional<std::uint32_t> ID;          // when the file carries the identifier as well
+  std::optional<std::u16string> TextPoint;  // msgctxt or resname; no value when the file has none
+  std::optional<std::uint32_t> ID;          // when the file carries the identifier
   std::u16string Source;
   std::u16string Target;
   TImportState State = TImportState::Untranslated;
+  std::string TranslatorComments;
 };
 
-// The strings.tsv that `messages` (read from `file`) make against the reference: the reference's
-// lines, identifiers and text points, with the messages' texts. Errors: a message without a
-// context or with one that the reference lacks, a context given twice, an identifier that differs
-// from the reference's. Warnings, each leaving its string out: a fuzzy message (kept with
-// `keepFuzzy`), a message whose source text is not the reference's (the same), an untranslated
-// one, a reference string without a message. Strings whose source is empty are written empty. No
-// value when there was an error; `written` counts the strings written.
-std::optional<std::string> ExchangeImport(const std::string& file, const std::vector<TImportedMessage>& messages,
-                                          const std::string& referenceFolder, bool keepFuzzy, TDiagnostics& diagnostics,
-                                          std::size_t& written);
+struct TImportedFile {
+  std::string Path;
+  std::string Language;  // PO Language or XLIFF target-language; empty when the file gives none
+  std::string Header;    // PO header fields worth keeping (Last-Translator, Language-Team, ...)
+  std::vector<TImportedMessage> Messages;
+};
+
+struct TImportSummary {
+  std::size_t Written = 0;  // translations taken from the file
+  std::size_t Kept = 0;     // the master's translations kept where the file had none
+  std::size_t Fuzzy = 0;    // translations taken as fuzzy: marked so, or made from another source
+  std::size_t Refused = 0;  // messages refused with an error
+};
+
+// "FILE into FOLDER/strings.po: 540 written, 2 kept, 3 fuzzy, 0 refused" and, after an error,
+// "; nothing written".
+std::string ImportSummaryText(const TImportSummary& summary, const std::string& file, const std::string& poPath,
+                              bool writtenOut);
+
+// Merges `file` into `language.Master`. A message is found by its text point, or by its
+// identifier when the file has no text point. A translated message of the current source
+// replaces the master's translation; a fuzzy one, or one made from another source, is kept as
+// fuzzy; an empty one leaves the master's translation as it is. The file's translator comments
+// replace the master's where it has some; its header fields Last-Translator, Language-Team,
+// Plural-Forms and PO-Revision-Date are taken. Errors (each refusing its message): a language
+// other than the folder's, a message that no reference string matches, one given twice, an
+// identifier that differs from the reference's. False when there was an error.
+bool ImportMerge(TLanguageMaster& language, const TImportedFile& file, TImportSummary& summary,
+                 TDiagnostics& diagnostics);
+
+// Language tags compared as gettext and XLIFF write them: "zh_TW" is "zh-TW", letter case ignored.
+bool LanguageTagsMatch(const std::string& first, const std::string& second);
+
+// The note that lists the strings left out for an empty source, one line each.
+std::string ExchangeEmptyNote(const TLanguageMaster& language);

@@ -6,6 +6,10 @@
 #include <cstring>
 #include <sstream>
 
+#include <map>
+
+#include "base/TextPointKey.h"
+#include "tools/sources/PoMaster.h"
 #include "tools/sources/StringsSource.h"
 #include "tools/common/Utf8Text.h"
 
@@ -21,24 +25,33 @@ class TXliffReader {
   TXliffReader(const std::string& text, const std::string& path, TDiagnostics& diagnostics)
       : Text(text), Path(path), Diagnostics(diagnostics) {}
 
-  std::vector<TImportedMessage> Read() {
+  bool Read(TImportedFile& file) {
+    const std::size_t before = Diagnostics.size();
+    file = TImportedFile{Path, "", "", {}};
     pugi::xml_document document;
     const pugi::xml_parse_result parsed = document.load_buffer(
         Text.data(), Text.size(), pugi::parse_default | pugi::parse_ws_pcdata, pugi::encoding_utf8);
     if (!parsed) {
       Report(LineOf(parsed.offset), std::string("not well-formed XML: ") + parsed.description(), "an XLIFF 1.2 file");
-      return {};
+      return false;
     }
     const pugi::xml_node root = document.document_element();
-    if (std::strcmp(root.name(), "xliff") != 0 || std::strcmp(root.attribute("version").value(), "1.2") != 0) {
+    const std::string version = root.attribute("version").value();
+    // translate-toolkit writes 1.1, which differs from 1.2 in nothing read here.
+    if (std::strcmp(root.name(), "xliff") != 0 || (version != "1.2" && version != "1.1")) {
       Report(LineOf(root.offset_debug()),
              std::string("root element <") + root.name() + "> of version \"" + root.attribute("version").value() + "\"",
              "<xliff version=\"1.2\">");
-      return {};
+      return false;
     }
-    for (const pugi::xml_node file : root.children("file"))
-      for (const pugi::xml_node body : file.children("body")) UnitsRead(body);
-    return std::move(Messages);
+    for (const pugi::xml_node fileElement : root.children("file")) {
+      if (Language.empty()) Language = fileElement.attribute("target-language").value();
+      for (const pugi::xml_node body : fileElement.children("body")) UnitsRead(body);
+    }
+    file.Language = Language;
+    file.Header = Header;
+    file.Messages = std::move(Messages);
+    return Diagnostics.size() == before;
   }
 
  private:
@@ -76,17 +89,35 @@ class TXliffReader {
     return text;
   }
 
+  // The notes of a unit from translators, and the identifier that a developer note gives.
+  void NotesRead(const pugi::xml_node unit, TImportedMessage& message) {
+    for (const pugi::xml_node note : unit.children("note")) {
+      const std::string from = note.attribute("from").value();
+      const std::string text = note.text().get();
+      if (from == "translator" || from == "po-translator") {
+        message.TranslatorComments += (message.TranslatorComments.empty() ? "" : "\n") + text;
+        continue;
+      }
+      for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string_view line(text.data() + start, end - start);
+        if (line.rfind("ID ", 0) == 0 && !message.ID) message.ID = StringIdentifierParse(line.substr(3));
+        start = end + 1;
+      }
+    }
+  }
+
   void UnitRead(const pugi::xml_node unit) {
     const std::size_t line = LineOf(unit.offset_debug());
-    TImportedMessage message;
-    message.Line = line;
-    const std::string id = unit.attribute("id").value();
-    const std::optional<std::uint32_t> identifier = StringIdentifierParse(id);
-    if (!identifier) {
-      Report(line, "trans-unit id \"" + id + "\"", "the identifier, a decimal number from 1 to 4294967295");
+    if (std::strcmp(unit.attribute("restype").value(), "x-gettext-domain-header") == 0) {
+      // A PO header that po2xliff turned into a unit: its fields, such as Language.
+      Header = unit.child("target").text().get();
+      if (Language.empty()) Language = PoHeaderField(Header, "Language");
       return;
     }
-    message.ID = *identifier;
+    TImportedMessage message;
+    message.Line = line;
     if (const pugi::xml_attribute resname = unit.attribute("resname")) {
       std::size_t badOffset = 0;
       const auto textPoint = Utf8Decode(resname.value(), badOffset);
@@ -95,6 +126,14 @@ class TXliffReader {
         return;
       }
       message.TextPoint = *textPoint;
+    }
+    NotesRead(unit, message);
+    const std::string id = unit.attribute("id").value();
+    if (!message.ID) message.ID = StringIdentifierParse(id);
+    if (!message.ID && !message.TextPoint) {
+      Report(line, "trans-unit id \"" + id + "\" without a resname or a note \"ID n\"",
+             "the identifier, a decimal number from 1 to 4294967295");
+      return;
     }
     if (!unit.child("source")) {
       Report(line, "a trans-unit without <source>", "<source> and <target>");
@@ -107,8 +146,11 @@ class TXliffReader {
     message.Source = *source;
     message.Target = *target;
     const std::string state = targetElement.attribute("state").value();
-    if (!targetElement || message.Target.empty() || state == "new" || state == "needs-translation")
+    const bool unapproved = std::strcmp(unit.attribute("approved").value(), "no") == 0;
+    if (!targetElement || message.Target.empty())
       message.State = TImportState::Untranslated;
+    else if (state == "new" || state == "needs-translation")
+      message.State = unapproved ? TImportState::Fuzzy : TImportState::Untranslated;
     else if (state.empty() || state == "translated" || state == "signed-off" || state == "final")
       message.State = TImportState::Translated;
     else if (state == "needs-adaptation" || state == "needs-l10n" || state == "needs-review-adaptation" ||
@@ -125,11 +167,13 @@ class TXliffReader {
   const std::string& Path;
   TDiagnostics& Diagnostics;
   std::vector<TImportedMessage> Messages;
+  std::string Language;
+  std::string Header;
 };
 
 }  // namespace
 
-std::string XliffText(const TExchangeDocument& document) {
+std::string XliffText(const TLanguageMaster& language) {
   pugi::xml_document xml;
   pugi::xml_node declaration = xml.append_child(pugi::node_declaration);
   declaration.append_attribute("version") = "1.0";
@@ -138,25 +182,42 @@ std::string XliffText(const TExchangeDocument& document) {
   root.append_attribute("version") = "1.2";
   root.append_attribute("xmlns") = "urn:oasis:names:tc:xliff:document:1.2";
   pugi::xml_node file = root.append_child("file");
-  file.append_attribute("original") = "strings.tsv";
+  file.append_attribute("original") = "strings.po";
   file.append_attribute("datatype") = "plaintext";
-  file.append_attribute("source-language") = document.SourceTag.c_str();
-  if (!document.Tag.empty()) file.append_attribute("target-language") = document.Tag.c_str();
-  file.append_attribute("product-name") = document.ProjectName.c_str();
-  file.append_child("header").append_child("note").text() = ExchangeEmptyNote(document).c_str();
+  file.append_attribute("source-language") = language.SourceTag.c_str();
+  if (!language.Tag.empty()) file.append_attribute("target-language") = language.Tag.c_str();
+  file.append_attribute("product-name") = language.ProjectName.c_str();
+  file.append_child("header").append_child("note").text() = ExchangeEmptyNote(language).c_str();
   pugi::xml_node body = file.append_child("body");
-  for (const TExchangeUnit& unit : document.Units) {
+  std::map<std::u16string, const TPoMessage*> messageOf;
+  for (const TPoMessage& message : language.Master.Messages)
+    if (!message.Obsolete && message.Context) messageOf.emplace(TextPointNormalize(*message.Context), &message);
+  for (const TStringsSourceEntry& entry : language.Reference.Entries) {
+    const auto found = messageOf.find(TextPointNormalize(entry.Data.TextPoint));
+    if (found == messageOf.end()) continue;
+    const TPoMessage& message = *found->second;
+    const bool translated = !message.Translation.empty();
     pugi::xml_node transUnit = body.append_child("trans-unit");
-    transUnit.append_attribute("id") = std::to_string(unit.Source.ID).c_str();
-    transUnit.append_attribute("resname") = Utf8(unit.Source.TextPoint).c_str();
+    transUnit.append_attribute("id") = std::to_string(entry.Data.ID).c_str();
+    transUnit.append_attribute("resname") = Utf8(entry.Data.TextPoint).c_str();
     // Leading and trailing spaces belong to the texts.
     transUnit.append_attribute("xml:space") = "preserve";
     // Without approval a CAT tool takes the shipped translations for drafts.
-    if (unit.Translation) transUnit.append_attribute("approved") = "yes";
-    transUnit.append_child("source").text() = Utf8(unit.Source.Text).c_str();
+    if (translated) transUnit.append_attribute("approved") = message.Fuzzy ? "no" : "yes";
+    transUnit.append_child("source").text() = Utf8(message.Source).c_str();
     pugi::xml_node target = transUnit.append_child("target");
-    target.append_attribute("state") = unit.Translation ? "translated" : "needs-translation";
-    if (unit.Translation) target.text() = Utf8(*unit.Translation).c_str();
+    target.append_attribute("state") =
+        !translated ? "needs-translation" : (message.Fuzzy ? "needs-review-translation" : "translated");
+    if (translated) target.text() = Utf8(message.Translation).c_str();
+    // The identifier again where translate-toolkit keeps it: its converters drop resname.
+    pugi::xml_node developer = transUnit.append_child("note");
+    developer.append_attribute("from") = "developer";
+    developer.text() = ("ID " + std::to_string(entry.Data.ID)).c_str();
+    if (!message.TranslatorComments.empty()) {
+      pugi::xml_node note = transUnit.append_child("note");
+      note.append_attribute("from") = "translator";
+      note.text() = message.TranslatorComments.c_str();
+    }
   }
   std::ostringstream saved;
   xml.save(saved, "  ", pugi::format_default, pugi::encoding_utf8);
@@ -167,6 +228,6 @@ std::string XliffText(const TExchangeDocument& document) {
   return text;
 }
 
-std::vector<TImportedMessage> XliffRead(const std::string& text, const std::string& path, TDiagnostics& diagnostics) {
-  return TXliffReader(text, path, diagnostics).Read();
+bool XliffRead(const std::string& text, const std::string& path, TImportedFile& file, TDiagnostics& diagnostics) {
+  return TXliffReader(text, path, diagnostics).Read(file);
 }

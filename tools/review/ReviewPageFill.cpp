@@ -1,6 +1,6 @@
-// Today a translation is either there or not: the strings.tsv of a language against the
-// reference's. Fuzzy, Stale and PreviousSource are for sources that record the state of each
-// translation; only this file decides where a state comes from.
+// Where each state on the page comes from: a PO master records it per message (translated, fuzzy,
+// stale with the source it was made from, untranslated); a strings.tsv knows only whether a
+// translation is there. Only this file decides that.
 #include "tools/review/ReviewPageFill.h"
 
 #include <map>
@@ -53,8 +53,9 @@ bool AcceleratorScopesMeet(const TAcceleratorScope& first, const TAcceleratorSco
 
 // Two strings of one window on screen together with the same accelerator letter: each is marked
 // and names the others.
+// `warn` is false where the checks of the language report the clashes themselves.
 void AcceleratorClashesMark(std::vector<TReviewString>& strings, const std::string& file,
-                            const std::map<std::uint32_t, std::size_t>& lineOf) {
+                            const std::map<std::uint32_t, std::size_t>& lineOf, bool warn) {
   std::map<std::pair<std::u16string, char16_t>, std::vector<TReviewString*>> byLetter;
   for (TReviewString& string : strings) {
     if (string.State == TReviewState::Untranslated) continue;
@@ -70,12 +71,55 @@ void AcceleratorClashesMark(std::vector<TReviewString>& strings, const std::stri
           others += (others.empty() ? "" : ", ") + std::to_string(other->ID) + " \"" + Utf8Of(other->TextPoint) + "\"";
       if (others.empty()) continue;
       string->AcceleratorClash = true;
+      if (!warn) continue;
       const auto line = lineOf.find(string->ID);
       string->Warnings.push_back(
           {"accelerator \"" + Utf8Of(std::u16string(1, key.second)) + "\" is also the accelerator of " + others, file,
            line == lineOf.end() ? 0 : line->second});
     }
   }
+}
+
+TReviewState ReviewStateOf(TTranslationState state) {
+  switch (state) {
+    case TTranslationState::Translated:
+      return TReviewState::Translated;
+    case TTranslationState::Fuzzy:
+      return TReviewState::Fuzzy;
+    case TTranslationState::Stale:
+      return TReviewState::Stale;
+    case TTranslationState::Untranslated:
+      break;
+  }
+  return TReviewState::Untranslated;
+}
+
+// The strings of a PO master, each with the state and the warnings that its checks recorded.
+void MasterStringsFill(TReviewPage& page, const TStringsFile& reference, const TLanguageCheck& check) {
+  std::map<std::uint32_t, const TTranslationRecord*> recordOf;
+  for (const TTranslationRecord& record : check.States.Records) recordOf.emplace(record.ID, &record);
+  std::map<std::uint32_t, std::size_t> lineOf;
+  for (const TStringsSourceEntry& source : reference.Entries) {
+    TReviewString string;
+    string.ID = source.Data.ID;
+    string.TextPoint = source.Data.TextPoint;
+    TextPointSplit(string.TextPoint, string.Window, string.Area);
+    string.Source = source.Data.Text;
+    // A string whose source is empty has no message: it stays empty in every language.
+    string.State = string.Source.empty() ? TReviewState::Translated : TReviewState::Untranslated;
+    if (const auto found = recordOf.find(string.ID); found != recordOf.end()) {
+      const TTranslationRecord& record = *found->second;
+      string.Translation = record.Translation;
+      string.State = ReviewStateOf(record.State);
+      if (record.State == TTranslationState::Stale) string.PreviousSource = record.TranslatedFrom;
+      if (record.State == TTranslationState::Fuzzy && record.PreviousSource) string.PreviousSource = *record.PreviousSource;
+      for (const TDiagnostic& warning : record.Warnings)
+        string.Warnings.push_back({WarningText(warning), warning.File, warning.Line});
+      lineOf[string.ID] = record.Line;
+    }
+    page.Strings.push_back(std::move(string));
+  }
+  AcceleratorClashesMark(page.Strings, std::string(), lineOf, false);
 }
 
 }  // namespace
@@ -110,6 +154,13 @@ TReviewPage ReviewPageFill(const std::filesystem::path& folder) {
   page.ReferenceStrings = reference.Entries.size();
   TLanguageCheck check = LanguageCheck(folder, reference);
   page.Status = check.Status;
+  if (check.Master) {
+    // The strings' own warnings stand beside them; the rest, errors first of all, at the top.
+    for (TDiagnostic& finding : check.Findings)
+      if (!finding.Warning || finding.File != paths.Strings) page.Findings.push_back(std::move(finding));
+    MasterStringsFill(page, reference, check);
+    return page;
+  }
 
   std::map<std::size_t, std::vector<TReviewWarning>> warningsByLine;
   for (TDiagnostic& finding : check.Findings) {
@@ -143,6 +194,6 @@ TReviewPage ReviewPageFill(const std::filesystem::path& folder) {
     }
     page.Strings.push_back(std::move(string));
   }
-  AcceleratorClashesMark(page.Strings, check.Strings.Path, lineOf);
+  AcceleratorClashesMark(page.Strings, check.Strings.Path, lineOf, true);
   return page;
 }

@@ -8,6 +8,8 @@ bool LanguageCodeIs(const std::string& name) {
   return name.size() == 4 && name.find_first_not_of("0123456789ABCDEFabcdef") == std::string::npos;
 }
 
+bool StringsPathIsPo(const std::string& path) { return std::filesystem::path(path).extension() == ".po"; }
+
 TLanguageFolder LanguageFolderResolve(const std::filesystem::path& folder) {
   // "resources/0404/" names the same folder as "resources/0404".
   const std::filesystem::path clean = folder.has_filename() ? folder : folder.parent_path();
@@ -15,7 +17,8 @@ TLanguageFolder LanguageFolderResolve(const std::filesystem::path& folder) {
   TLanguageFolder paths;
   paths.Program = (parent / "program.toml").string();
   paths.Locale = (clean / "locale.toml").string();
-  paths.Strings = (clean / "strings.tsv").string();
+  std::error_code missing;
+  paths.Strings = (clean / (std::filesystem::exists(clean / "strings.po", missing) ? "strings.po" : "strings.tsv")).string();
   if (LanguageCodeIs(clean.filename().string())) paths.Code = clean.filename().string();
   const std::filesystem::path reference = parent / ReferenceCode;
   std::error_code failure;

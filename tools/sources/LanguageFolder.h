@@ -15,12 +15,15 @@ inline constexpr const char* ReferenceCode = "0409";
 struct TLanguageFolder {
   std::string Program;    // <folder>/../program.toml
   std::string Locale;     // <folder>/locale.toml
-  std::string Strings;    // <folder>/strings.tsv
+  std::string Strings;    // <folder>/strings.po when it exists, else <folder>/strings.tsv
   std::string Code;       // the folder's name when it is four hex digits, else empty
   std::string Reference;  // <folder>/../0409 when it exists and is not the folder itself, else empty
 };
 
 TLanguageFolder LanguageFolderResolve(const std::filesystem::path& folder);
+
+// Whether a strings path names a PO master rather than a strings.tsv.
+bool StringsPathIsPo(const std::string& path);
 
 // Whether `name` is four hexadecimal digits, the code of a library lc<code>.
 bool LanguageCodeIs(const std::string& name);

@@ -6,7 +6,7 @@
 #include "tools/sources/TomlText.h"
 
 bool LocaleSourceParse(std::string_view text, const std::string& fileName, TLocaleInfoData& options,
-                       TDiagnostics& diagnostics) {
+                       TDiagnostics& diagnostics, std::string* languageTag) {
   const std::size_t before = diagnostics.size();
   const auto document = TomlDocumentParse(text, fileName, diagnostics);
   if (!document) return false;
@@ -16,6 +16,14 @@ bool LocaleSourceParse(std::string_view text, const std::string& fileName, TLoca
   reader.StringRead("NameOnEnglish", options.NameOnEnglish);
   reader.StringRead("NameOnLocal", options.NameOnLocal);
   reader.StringRead("MicrosoftName", options.MicrosoftName);
+  std::string tag;
+  reader.OptionalStringRead("Language", tag);
+  const bool tagSound = tag.empty() || (tag.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-") ==
+                            std::string::npos &&
+                        tag.front() != '-' && tag.back() != '-');
+  if (!tagSound)
+    diagnostics.push_back({fileName, 0, "\"Language\" is \"" + tag + "\"", "a language tag such as \"zh-TW\""});
+  if (languageTag != nullptr) *languageTag = tag;
   reader.UnknownKeysReport();
   return diagnostics.size() == before;
 }

@@ -8,9 +8,11 @@
 #include "tools/common/Diagnostic.h"
 
 // Fills `options` from the keys ID (0 to 0xFFFF), TranslatedBy, NameOnEnglish, NameOnLocal and
-// MicrosoftName. Adds a diagnostic for every fault and returns false when there was one.
+// MicrosoftName, and `languageTag` from the optional key Language (a language tag such as "zh-TW",
+// which the translation files carry). Adds a diagnostic for every fault and returns false when
+// there was one.
 bool LocaleSourceParse(std::string_view text, const std::string& fileName, TLocaleInfoData& options,
-                       TDiagnostics& diagnostics);
+                       TDiagnostics& diagnostics, std::string* languageTag = nullptr);
 
 // The source text of a description. `lossless` is set to false when a name holds an unpaired
 // surrogate, which TOML cannot carry.

@@ -119,6 +119,15 @@ void TTomlTableReader::BooleanRead(const char* key, bool& value) {
   value = boolean->get();
 }
 
+void TTomlTableReader::OptionalStringRead(const char* key, std::string& value) {
+  KnownKeys.insert(key);
+  const toml::node* node = Table.get(key);
+  if (node == nullptr) return;
+  const auto* text = node->as_string();
+  if (text == nullptr) return TypeReport(key, *node, "a string");
+  value = text->get();
+}
+
 const toml::table* TTomlTableReader::TableRead(const char* key) {
   const std::string expected = "a table [" + (TableName.empty() ? std::string(key) : TableName + "." + key) + "]";
   const toml::node* node = NodeFind(key, expected.c_str());

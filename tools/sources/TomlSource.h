@@ -30,6 +30,8 @@ class TTomlTableReader {
   // Exactly 12 upper-case ASCII letters and digits.
   void CodeRead(const char* key, TAnsiString& value);
   void BooleanRead(const char* key, bool& value);
+  // A key that may be missing: leaves `value` unchanged then, and reports nothing.
+  void OptionalStringRead(const char* key, std::string& value);
   // A nested table; null (with a diagnostic) when it is missing or not a table.
   const toml::table* TableRead(const char* key);
   // Reports every key of the table that no read asked for.

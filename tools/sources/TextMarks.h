@@ -12,6 +12,9 @@ std::vector<std::u16string> TextPlaceholders(const std::u16string& text);
 // How many accelerator marks "&" the part before the shortcut holds; "&&" is an ampersand itself.
 int TextAcceleratorCount(const std::u16string& text);
 
+// The letter after the first accelerator mark, upper-cased when ASCII; no value without one.
+std::optional<char16_t> TextAcceleratorLetter(const std::u16string& text);
+
 // The shortcut: what follows the first tab, as in "Save\tCtrl+S". No value without a tab.
 std::optional<std::u16string> TextShortcut(const std::u16string& text);
 

@@ -1,4 +1,4 @@
-#include "tools/checks/TextMarks.h"
+#include "tools/sources/TextMarks.h"
 
 namespace {
 
@@ -33,6 +33,20 @@ int TextAcceleratorCount(const std::u16string& text) {
     ++count;
   }
   return count;
+}
+
+std::optional<char16_t> TextAcceleratorLetter(const std::u16string& text) {
+  const std::u16string label = text.substr(0, text.find(u'\t'));
+  for (std::size_t index = 0; index + 1 < label.size(); ++index) {
+    if (label[index] != u'&') continue;
+    const char16_t next = label[index + 1];
+    if (next == u'&') {
+      ++index;
+      continue;
+    }
+    return next >= u'a' && next <= u'z' ? static_cast<char16_t>(next - u'a' + u'A') : next;
+  }
+  return std::nullopt;
 }
 
 std::optional<std::u16string> TextShortcut(const std::u16string& text) {

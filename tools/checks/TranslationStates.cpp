@@ -1,0 +1,182 @@
+#include "tools/checks/TranslationStates.h"
+
+#include <map>
+
+#include "base/TextPointKey.h"
+#include "tools/sources/LanguageFolder.h"
+#include "tools/sources/TextMarks.h"
+
+namespace {
+
+std::u16string WindowOf(const std::u16string& textPoint) { return textPoint.substr(0, textPoint.find(u" - ")); }
+
+// The menu, tab or page that holds a control: the text point without its last part.
+std::u16string ContainerOf(const std::u16string& textPoint) {
+  const std::size_t last = textPoint.rfind(u" - ");
+  // A menu's title stands in the window's menu bar, not in the menu.
+  if (last != std::u16string::npos && textPoint.compare(last, std::u16string::npos, u" - Menu title") == 0)
+    return WindowOf(textPoint) + u" - Menu bar";
+  return last == std::u16string::npos ? textPoint : textPoint.substr(0, last);
+}
+
+// Whether the two are on screen together: in one menu, tab or page, or one of them in the window
+// itself (a dialog's buttons stand beside every tab).
+bool ShownTogether(const std::u16string& first, const std::u16string& second) {
+  if (WindowOf(first) != WindowOf(second)) return false;
+  const std::u16string window = WindowOf(first);
+  return ContainerOf(first) == ContainerOf(second) || ContainerOf(first) == window || ContainerOf(second) == window;
+}
+
+// Two translated strings shown together with the same accelerator letter: the keyboard reaches
+// only one of them.
+void AcceleratorClashesFind(TTranslationStates& states, const std::string& path, TDiagnostics& diagnostics) {
+  std::vector<std::pair<char16_t, const TTranslationRecord*>> lettered;
+  for (TTranslationRecord& record : states.Records) {
+    if (record.State != TTranslationState::Translated) continue;
+    const auto letter = TextAcceleratorLetter(record.Translation);
+    if (!letter) continue;
+    for (const auto& [otherLetter, other] : lettered) {
+      if (otherLetter != *letter || !ShownTogether(other->TextPoint, record.TextPoint)) continue;
+      const TDiagnostic warning{path, record.Line,
+                                StringLabel(record.ID, record.TextPoint) + ": accelerator " +
+                                    TextQuoted(std::u16string(1, *letter)) + " is also " +
+                                    StringLabel(other->ID, other->TextPoint) + "'s (line " +
+                                    std::to_string(other->Line) + ")",
+                                "another letter in " + TextQuoted(WindowOf(record.TextPoint)), true};
+      record.Warnings.push_back(warning);
+      diagnostics.push_back(warning);
+      break;
+    }
+    lettered.emplace_back(*letter, &record);
+  }
+}
+
+}  // namespace
+
+const char* TranslationStateName(TTranslationState state) {
+  switch (state) {
+    case TTranslationState::Translated:
+      return "translated";
+    case TTranslationState::Fuzzy:
+      return "fuzzy";
+    case TTranslationState::Stale:
+      return "stale";
+    case TTranslationState::Untranslated:
+      break;
+  }
+  return "untranslated";
+}
+
+std::string StringLabel(std::uint32_t identifier, const std::u16string& textPoint) {
+  return std::to_string(identifier) + " " + TextQuoted(textPoint);
+}
+
+TTranslationStates TranslationStatesCollect(const TPoMaster& master, const TStringsFile& reference,
+                                            TDiagnostics& diagnostics) {
+  std::map<std::u16string, const TStringsSourceEntry*> referenceByKey;
+  for (const TStringsSourceEntry& entry : reference.Entries)
+    referenceByKey.emplace(TextPointNormalize(entry.Data.TextPoint), &entry);
+  const auto error = [&](std::size_t line, std::string what, std::string expected) {
+    diagnostics.push_back({master.Path, line, std::move(what), std::move(expected)});
+  };
+
+  std::map<const TStringsSourceEntry*, const TPoMessage*> messageOf;
+  for (const TPoMessage& message : master.Messages) {
+    if (message.Obsolete) continue;
+    if (!message.Context) {
+      error(message.Line, "a message without a context", "the text point as msgctxt");
+      continue;
+    }
+    const auto found = referenceByKey.find(TextPointNormalize(*message.Context));
+    if (found == referenceByKey.end()) {
+      error(message.Line,
+            "text point " + TextQuoted(*message.Context) + " is not in the reference, so the host never asks for it",
+            "a text point of " + reference.Path + " (lctool po update makes such a message obsolete)");
+      continue;
+    }
+    const TStringsSourceEntry& source = *found->second;
+    const auto identifier = PoMessageIdentifier(message);
+    if (identifier && *identifier != source.Data.ID) {
+      error(message.Line,
+            "\"ID " + std::to_string(*identifier) + "\" differs from the reference's for " +
+                TextQuoted(source.Data.TextPoint),
+            "ID " + std::to_string(source.Data.ID) + " (" + reference.Path + ":" + std::to_string(source.Line) + ")");
+      continue;
+    }
+    if (const auto [first, added] = messageOf.emplace(&source, &message); !added) {
+      error(message.Line,
+            "text point " + TextQuoted(*message.Context) + " again (first on line " +
+                std::to_string(first->second->Line) + ")",
+            "each text point once");
+      continue;
+    }
+    if (source.Data.Text.empty())
+      diagnostics.push_back({master.Path, message.Line,
+                             StringLabel(source.Data.ID, source.Data.TextPoint) +
+                                 ": a message for a string that is empty in every language; never packed",
+                             "no message for it", true});
+  }
+
+  TTranslationStates states;
+  for (const TStringsSourceEntry& entry : reference.Entries) {
+    if (entry.Data.Text.empty()) continue;
+    TTranslationRecord record;
+    record.ID = entry.Data.ID;
+    record.TextPoint = entry.Data.TextPoint;
+    record.Source = entry.Data.Text;
+    const auto found = messageOf.find(&entry);
+    if (found != messageOf.end()) {
+      const TPoMessage& message = *found->second;
+      record.Line = message.Line;
+      record.Translation = message.Translation;
+      record.TranslatedFrom = message.Source;
+      record.PreviousSource = message.PreviousSource;
+      record.TranslatorComments = message.TranslatorComments;
+      if (message.Translation.empty())
+        record.State = TTranslationState::Untranslated;
+      else if (message.Fuzzy)
+        record.State = TTranslationState::Fuzzy;
+      else if (message.Source != entry.Data.Text)
+        record.State = TTranslationState::Stale;
+      else
+        record.State = TTranslationState::Translated;
+    }
+    const std::string label = StringLabel(record.ID, record.TextPoint);
+    if (record.State == TTranslationState::Stale)
+      record.Warnings.push_back({master.Path, record.Line,
+                                 label + ": stale: translated from " + TextQuoted(record.TranslatedFrom) +
+                                     ", while the source is now " + TextQuoted(record.Source) + "; not packed",
+                                 "a translation of the current source (lctool po update marks it fuzzy)", true});
+    if (record.State == TTranslationState::Translated)
+      for (TTextFinding& finding : TextMarksCompare(record.Source, record.Translation))
+        record.Warnings.push_back(
+            {master.Path, record.Line, label + ": " + finding.What, std::move(finding.Expected), true});
+    diagnostics.insert(diagnostics.end(), record.Warnings.begin(), record.Warnings.end());
+    switch (record.State) {
+      case TTranslationState::Translated:
+        ++states.Counts.Translated;
+        break;
+      case TTranslationState::Fuzzy:
+        ++states.Counts.Fuzzy;
+        break;
+      case TTranslationState::Stale:
+        ++states.Counts.Stale;
+        ++states.Counts.StateWarnings;
+        break;
+      case TTranslationState::Untranslated:
+        ++states.Counts.Untranslated;
+        break;
+    }
+    states.Records.push_back(std::move(record));
+  }
+  AcceleratorClashesFind(states, master.Path, diagnostics);
+  return states;
+}
+
+TTranslationStates TranslationStatesRead(const std::string& poPath, const std::string& referencePath,
+                                         TDiagnostics& diagnostics) {
+  TPoMaster master;
+  const TStringsFile reference = StringsFileRead(referencePath, diagnostics);
+  if (!PoMasterRead(poPath, master, diagnostics)) return {};
+  return TranslationStatesCollect(master, reference, diagnostics);
+}

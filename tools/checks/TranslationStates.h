@@ -1,0 +1,59 @@
+// Where each string of a PO master stands against the current source texts: translated, fuzzy,
+// stale or untranslated, with the checks of its translation. What pack, check, status and the
+// review page all read.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tools/checks/ReferenceCheck.h"
+#include "tools/common/Diagnostic.h"
+#include "tools/sources/PoMaster.h"
+#include "tools/sources/StringsSource.h"
+
+enum class TTranslationState {
+  Translated,    // a translation of the current source text: packed
+  Fuzzy,         // marked fuzzy: packed only on request (pack --use-fuzzy)
+  Stale,         // made from another source text than the current one: never packed
+  Untranslated,  // no translation
+};
+
+// "translated", "fuzzy", "stale", "untranslated".
+const char* TranslationStateName(TTranslationState state);
+
+// One string of the reference whose source text is not empty, as the language has it.
+struct TTranslationRecord {
+  std::uint32_t ID = 0;
+  std::u16string TextPoint;  // the reference's
+  std::u16string Source;     // the current source text
+  std::u16string Translation;
+  TTranslationState State = TTranslationState::Untranslated;
+  std::u16string TranslatedFrom;                 // the msgid the translation was made from
+  std::optional<std::u16string> PreviousSource;  // "#| msgid" of a fuzzy message
+  std::string TranslatorComments;
+  std::size_t Line = 0;   // the message's line in the PO file; 0 when the file has no message for it
+  TDiagnostics Warnings;  // this string's warnings, also among the collection's diagnostics
+};
+
+struct TTranslationStates {
+  std::vector<TTranslationRecord> Records;  // in the reference's order
+  TReferenceCounts Counts;
+};
+
+// `master` against `reference`. Errors (each with the PO line): a message without a context, a
+// context the reference lacks or gives twice, an "ID n" other than the reference's. Warnings, each
+// naming the identifier and the text point: a stale translation, the findings of TextMarksCompare
+// on a translated one, and two translated strings of one window (the text point's part before
+// " - ") with the same accelerator letter where the source texts' letters differ.
+TTranslationStates TranslationStatesCollect(const TPoMaster& master, const TStringsFile& reference,
+                                            TDiagnostics& diagnostics);
+
+// The same from the files: a strings.po and the reference's strings.tsv.
+TTranslationStates TranslationStatesRead(const std::string& poPath, const std::string& referencePath,
+                                         TDiagnostics& diagnostics);
+
+// How a diagnostic names a string: its identifier and text point, as `331 "About - OK button"`.
+std::string StringLabel(std::uint32_t identifier, const std::u16string& textPoint);

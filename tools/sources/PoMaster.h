@@ -1,0 +1,54 @@
+// A language's translations as a PO file (resources/<code>/strings.po), read and written through
+// GNU gettext's PO library: msgctxt the text point, msgid the source text that the translation was
+// made from, msgstr the translation, "#. ID n" the identifier.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tools/common/Diagnostic.h"
+
+struct TPoMessage {
+  std::size_t Line = 0;  // where its msgctxt (or msgid) stands; 0 for an obsolete one
+  std::optional<std::u16string> Context;
+  std::u16string Source;
+  std::u16string Translation;
+  std::optional<std::u16string> PreviousSource;  // "#| msgid": the source of the last translation
+  std::string ExtractedComments;                 // "#." lines, joined by line feeds
+  std::string TranslatorComments;                // "# " lines, joined by line feeds
+  std::vector<std::string> References;           // "#:" entries
+  bool Fuzzy = false;
+  bool Obsolete = false;  // "#~": kept for its translation, no longer a string of the source
+};
+
+struct TPoMaster {
+  std::string Path;
+  std::string Header;          // the header's msgstr, "Field: value" lines
+  std::string HeaderComments;  // the translator comments above it
+  std::vector<TPoMessage> Messages;
+};
+
+// The PO file at `path`. Every fault (gettext's syntax errors, a charset other than UTF-8, invalid
+// UTF-8, plural forms) lands in `diagnostics` with its line; false when there was one.
+bool PoMasterRead(const std::string& path, TPoMaster& master, TDiagnostics& diagnostics);
+
+// Writes `master` to `path`, replaced only when the whole file was written. Each message gets the
+// format flag of its source's placeholders (qt-format for %1 to %9, c-format for %s and %d), so
+// that PO editors and msgfmt --check validate them. A message holding a carriage return cannot be
+// written (GNU gettext refuses it). False, with `error`, when nothing was written.
+bool PoMasterWrite(const TPoMaster& master, const std::string& path, std::string& error);
+
+// A field of a header ("Language"); empty when absent.
+std::string PoHeaderField(const std::string& header, const std::string& field);
+// The header with `field` set to `value`, replacing its line or appended.
+std::string PoHeaderFieldSet(const std::string& header, const std::string& field, const std::string& value);
+
+// The identifier that a message carries: an extracted comment "ID n", else a reference "#: n" (as
+// translate-toolkit writes the XLIFF unit's id). No value for none.
+std::optional<std::uint32_t> PoMessageIdentifier(const TPoMessage& message);
+
+// Whether this build can read and write PO files (the Windows lctool has no PO library).
+bool PoMasterAvailable();
