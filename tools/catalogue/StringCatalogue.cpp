@@ -16,8 +16,7 @@ char Upper(char16_t c) { return static_cast<char>(c >= u'a' && c <= u'z' ? c - u
 // The English text on one comment line: escapes for tab and line ends, and nothing that ends the
 // comment early.
 std::string CommentText(const std::u16string& text, TCatalogueLanguage language) {
-  bool lossless = true;
-  std::string line = TextEscape(Utf16Encode(text, lossless));
+  std::string line = TextEscape(Utf8Of(text));
   if (language == TCatalogueLanguage::C) {
     for (std::size_t at = line.find("*/"); at != std::string::npos; at = line.find("*/", at)) line.replace(at, 2, "* /");
   }
