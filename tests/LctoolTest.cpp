@@ -38,8 +38,7 @@ TBytes LittleEndian(std::uint64_t value, int width) { return TByteWriter().Value
 TBytes LengthPrefixed(const std::u16string& text) { return TByteWriter().StringWrite(text).Bytes(); }
 
 TBytes StringRecord(std::uint64_t identifier, const std::u16string& textPoint, const std::u16string& text) {
-  return LittleEndian(24 + 2 * (textPoint.size() + text.size()), 8) + LittleEndian(identifier, 8) +
-         LengthPrefixed(textPoint) + LengthPrefixed(text);
+  return TByteWriter().RecordWrite(identifier, textPoint, text).Bytes();
 }
 
 using ::FileWrite;

@@ -34,12 +34,7 @@ using TBytes = std::vector<std::uint8_t>;
 
 // A well-formed record: its record size, the 64-bit identifier, the text point and the text.
 TBytes RecordBytes(std::uint64_t identifier, const std::u16string& textPoint, const std::u16string& text) {
-  return TByteWriter()
-      .Int64Write(static_cast<std::int64_t>(24 + 2 * textPoint.size() + 2 * text.size()))
-      .Int64Write(static_cast<std::int64_t>(identifier))
-      .StringWrite(textPoint)
-      .StringWrite(text)
-      .Bytes();
+  return TByteWriter().RecordWrite(identifier, textPoint, text).Bytes();
 }
 
 // Keys longer than the strings' inline buffer, so that copying them really allocates.

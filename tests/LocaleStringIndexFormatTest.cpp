@@ -23,12 +23,7 @@ namespace {
 using TBytes = std::vector<std::uint8_t>;
 
 TBytes RecordBytes(std::uint64_t identifier, const std::u16string& textPoint, const std::u16string& text) {
-  return TByteWriter()
-      .Int64Write(static_cast<std::int64_t>(24 + 2 * textPoint.size() + 2 * text.size()))
-      .Int64Write(static_cast<std::int64_t>(identifier))
-      .StringWrite(textPoint)
-      .StringWrite(text)
-      .Bytes();
+  return TByteWriter().RecordWrite(identifier, textPoint, text).Bytes();
 }
 
 TBytes Joined(const std::vector<TBytes>& parts) {

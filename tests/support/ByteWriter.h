@@ -37,6 +37,13 @@ class TByteWriter {
     for (char16_t unit : text) ValueWrite(unit, 2);
     return *this;
   }
+  // A well-formed string data record: its record size, the 64-bit identifier, the text point and
+  // the text.
+  TByteWriter& RecordWrite(std::uint64_t identifier, std::u16string_view textPoint, std::u16string_view text) {
+    Int64Write(static_cast<std::int64_t>(24 + 2 * textPoint.size() + 2 * text.size()));
+    Int64Write(static_cast<std::int64_t>(identifier));
+    return StringWrite(textPoint).StringWrite(text);
+  }
   TByteWriter& BytesWrite(const std::vector<std::uint8_t>& bytes) {
     Data.insert(Data.end(), bytes.begin(), bytes.end());
     return *this;
