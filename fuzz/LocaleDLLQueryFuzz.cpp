@@ -1,11 +1,15 @@
-// Fuzzes the six exports over the shipped data: the input is a sequence of calls (queries,
-// uninitialise, initialise), each query with a mode, a record and buffers of the sizes the input
-// chooses. The library stays initialised and its strings loaded from one input to the next, as in
-// a host that runs for long, so that an input spends its time on calls rather than on reading the
-// string data again. Every record, buffer and argument lives on the heap at exactly its stated
-// size, so that a byte touched outside them is caught, and each call is checked against what a host
-// may rely on: nothing written on failure, only the marked fields of a record written on success,
-// no buffer byte after the copied text, and every string answer the shipped entry's text.
+// Fuzzes the six exports over the shipped data and its index: the input is a sequence of calls
+// (queries, uninitialise, initialise), each query with a mode, a record and buffers of the sizes
+// the input chooses. The library stays initialised and its strings loaded from one input to the
+// next, as in a host that runs for long, so that an input spends its time on calls rather than on
+// reading the string data again. Every record, buffer and argument lives on the heap at exactly its
+// stated size, so that a byte touched outside them is caught, and each call is checked against what
+// a host may rely on: nothing written on failure, only the marked fields of a record written on
+// success, no buffer byte after the copied text, and every string answer the shipped entry's text.
+//
+// An input may also damage the string data or its index, cut them or change their bytes: the
+// library then reads heap copies of exactly their size, and must neither crash nor read beside
+// them. With the string data whole, every string it finds is still the shipped entry's.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -18,6 +22,7 @@
 
 #include "fuzz/FuzzInput.h"
 #include "host/LocaleDLLFunctions.h"
+#include "platform/EmbeddedResource.h"
 #include "platform/Platform.h"
 #include "include/lclib.h"
 #include "stream/ResourceStream.h"
@@ -136,6 +141,14 @@ struct TWatchedBytes {
   std::vector<std::uint8_t> Before;
 };
 
+// What the harness did to the string data and its index.
+enum class TDamage {
+  None,
+  IndexOnly,  // a lookup may miss, but what it finds is the shipped entry
+  Data        // nothing is known of the answers beyond the caller-buffer rules
+};
+TDamage Damage = TDamage::None;
+
 struct TPairBuffer {
   TPairLayout Layout;
   std::uint32_t Capacity;
@@ -164,9 +177,12 @@ void StringAnswerCheck(std::int32_t result, const TWatchedBytes& record, const T
     const auto count = Shipped().KeyCount.find(key);
     ambiguous = count != Shipped().KeyCount.end() && count->second > 1 && !key.empty();
   }
-  if (ambiguous) return;
-  Require((result == 1) == (expected != nullptr), "a string is found exactly when the shipped data has it");
-  if (expected == nullptr) return;
+  if (ambiguous || Damage == TDamage::Data) return;
+  if (Damage == TDamage::None)
+    Require((result == 1) == (expected != nullptr), "a string is found exactly when the shipped data has it");
+  else
+    Require(result == 0 || expected != nullptr, "a damaged index finds only what the shipped data has");
+  if (result == 0 || expected == nullptr) return;
   const std::uint32_t needed = static_cast<std::uint32_t>(2 * expected->size());
   const std::uint32_t size = record.Field(text.Layout.SizeOffset);
   if (needed > text.Capacity) {
@@ -302,12 +318,71 @@ void QueryRun(TFuzzInput& input, TQuery query, bool initialized) {
 // What the harness knows of the library's state; it carries over from one input to the next.
 bool LibraryInitialized = false;
 
+// The library's resources as the build embedded them, and the damaged copies that an input made.
+constexpr const char16_t* ResourceNames[] = {u"LOCALEAXISSINGLE", u"LOCALEAXISSINGLEINDEX", u"LOCALEINFO",
+                                             u"PROGRAMINFO"};
+constexpr std::size_t ResourceCount = std::size(ResourceNames);
+TEmbeddedResource Pristine[ResourceCount];
+TEmbeddedResource Damaged[ResourceCount];
+std::unique_ptr<std::uint8_t[]> DamagedBytes[2];
+
+// A fresh initialisation, so that the next string query reads the resources now registered, and
+// that query.
+void LibraryReload() {
+  if (LibraryInitialized) Require(LocaleDLLUnInitialize() == 1, "uninitialise gives 1 while initialised");
+  Require(LocaleDLLInitialize() == 1, "initialise gives 1 after uninitialise");
+  LibraryInitialized = true;
+}
+
+// Copies the string data and its index, cuts them or changes bytes of them as the input says, and
+// makes the library read the copies from now on.
+void ResourcesDamage(TFuzzInput& input) {
+  const std::uint8_t choice = input.Take<std::uint8_t>();
+  bool dataDamaged = false;
+  for (std::size_t resource = 0; resource < 2; ++resource) {
+    const TEmbeddedResource& original = Pristine[resource];
+    std::size_t size = original.Size;
+    const bool damaged = (choice >> resource) & 1;
+    if (damaged && (choice & 4)) size = input.Take<std::uint32_t>() % (original.Size + 1);
+    DamagedBytes[resource].reset(new std::uint8_t[size]);
+    if (size != 0) std::memcpy(DamagedBytes[resource].get(), original.Bytes, size);
+    if (damaged) {
+      const std::size_t patches = input.Take<std::uint8_t>() % 16;
+      for (std::size_t patch = 0; patch < patches && size != 0; ++patch) {
+        const std::size_t offset = input.Take<std::uint32_t>() % size;
+        DamagedBytes[resource][offset] = input.Take<std::uint8_t>();
+      }
+      dataDamaged = dataDamaged || resource == 0;
+    }
+    Damaged[resource] = {original.Name, DamagedBytes[resource].get(), size};
+  }
+  Damaged[2] = Pristine[2];
+  Damaged[3] = Pristine[3];
+  EmbeddedResourcesRegister(Damaged, ResourceCount);
+  Damage = dataDamaged ? TDamage::Data : TDamage::IndexOnly;
+  LibraryReload();
+}
+
+void ResourcesRestore() {
+  EmbeddedResourcesRegister(Pristine, ResourceCount);
+  Damage = TDamage::None;
+  LibraryReload();
+}
+
 }  // namespace
 
 // The library starts initialised with its strings loaded, as a host leaves it after its first
 // string query.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   (void)Shipped();
+  // The table that the build registered, kept so that damaged copies can take its place for a
+  // while; the bytes themselves are the binary's.
+  for (std::size_t resource = 0; resource < ResourceCount; ++resource) {
+    const auto bytes = ResourceBytesFind(ResourceNames[resource]);
+    Require(bytes.has_value(), "the library's four resources are embedded");
+    Pristine[resource] = {ResourceNames[resource], bytes->data(), bytes->size()};
+  }
+  EmbeddedResourcesRegister(Pristine, ResourceCount);
   Require(LocaleDLLInitialize() == 1, "the first initialisation gives 1");
   LibraryInitialized = true;
   TLocaleDataRecord record{};
@@ -329,7 +404,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else if (choice == 1) {
       Require(LocaleDLLUnInitialize() == (LibraryInitialized ? 1 : 0), "uninitialise gives 1 only while initialised");
       LibraryInitialized = false;
-    } else if (choice < 4) {
+    } else if (choice == 2) {
+      ResourcesDamage(input);
+    } else if (choice == 3) {
       Require(LocaleDLLProtocolVersionGet() == 2, "the protocol version is 2");
     } else {
       QueryRun(input,
@@ -339,8 +416,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                LibraryInitialized);
     }
   }
-  // The next input finds the library initialised again.
-  if (!LibraryInitialized) {
+  // The next input finds the library initialised again, over the resources as built.
+  if (Damage != TDamage::None) {
+    ResourcesRestore();
+  } else if (!LibraryInitialized) {
     Require(LocaleDLLInitialize() == 1, "initialise gives 1 after uninitialise");
     LibraryInitialized = true;
   }

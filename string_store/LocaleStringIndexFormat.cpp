@@ -6,6 +6,8 @@
 #include "stream/StreamValueRead.h"
 #include "base/TextPointKey.h"
 
+// A lookup calls only this file's own functions: in the Linux build the library is a shared object,
+// whose public functions may be interposed and so are never inlined.
 namespace {
 
 constexpr std::uint8_t Signature[4] = {'L', 'A', 'S', 'I'};
@@ -49,55 +51,172 @@ std::uint32_t SlotReduce(std::uint32_t hash, std::uint32_t slots) {
   return static_cast<std::uint32_t>((static_cast<std::uint64_t>(hash) * slots) >> 32);
 }
 
-// True when the ASCII key of `units` units at `key` equals the text point at `textPoint`
-// upper-cased. A text point that is not ASCII matches nothing: the packer writes an index only
-// over ASCII text points, whose upper case is the same on every platform.
-bool KeysEqual(const std::uint8_t* key, const std::uint8_t* textPoint, std::size_t units) {
+// True when the key's upper-cased pairs equal the text point at `textPoint` upper-cased. A text
+// point that is not ASCII matches nothing: the packer writes an index only over ASCII text points,
+// whose upper case is the same on every platform.
+bool KeysEqual(const std::uint32_t* pairs, const std::uint8_t* textPoint, std::size_t units) {
   std::uint32_t differ = 0;
-  std::size_t index = 0;
-  for (; index + 2 <= units; index += 2) {
-    const std::uint32_t stored = Read32(textPoint + 2 * index);
-    differ |= (PairUpperCase(Read32(key + 2 * index)) ^ PairUpperCase(stored)) | (stored & PairNotAscii);
+  const std::size_t whole = units / 2;
+  for (std::size_t index = 0; index < whole; ++index) {
+    const std::uint32_t stored = Read32(textPoint + 4 * index);
+    differ |= (pairs[index] ^ PairUpperCase(stored)) | (stored & PairNotAscii);
   }
-  if (index < units) {
-    const std::uint32_t stored = Read16(textPoint + 2 * index);
-    differ |= (PairUpperCase(Read16(key + 2 * index)) ^ PairUpperCase(stored)) | (stored & PairNotAscii);
+  if (units % 2 != 0) {
+    const std::uint32_t stored = Read16(textPoint + 4 * whole);
+    differ |= (pairs[whole] ^ PairUpperCase(stored)) | (stored & PairNotAscii);
   }
   return differ == 0;
+}
+
+// A key as pairs of upper-cased code units, the first unit in the low half and an odd last unit
+// alone. False when a unit is not ASCII; the pairs are then not to be used.
+bool KeyPairsMake(const std::uint8_t* bytes, std::size_t units, std::uint32_t* pairs) {
+  std::uint32_t seen = 0;
+  const std::size_t whole = units / 2;
+  for (std::size_t index = 0; index < whole; ++index) {
+    const std::uint32_t pair = Read32(bytes + 4 * index);
+    seen |= pair;
+    pairs[index] = PairUpperCase(pair);
+  }
+  if (units % 2 != 0) {
+    const std::uint32_t unit = Read16(bytes + 4 * whole);
+    seen |= unit;
+    pairs[whole] = PairUpperCase(unit);
+  }
+  return (seen & PairNotAscii) == 0;
+}
+
+std::size_t KeyPairCount(std::size_t units) { return (units + 1) / 2; }
+
+// The hash of a key's pairs, taken four lanes at a time so that the multiplications overlap; fed
+// in parts whose pair counts are multiples of four, except the last.
+struct TKeyHashLanes {
+  explicit TKeyHashLanes(std::size_t units) : First(0x811C9DC5u ^ static_cast<std::uint32_t>(units)) {}
+  void Add(const std::uint32_t* pairs, std::size_t count) {
+    // The lanes in locals, not an array: the compiler keeps them in registers.
+    std::uint32_t first = First, second = Second, third = Third, fourth = Fourth;
+    std::size_t index = 0;
+    for (; index + 4 <= count; index += 4) {
+      first = (first ^ pairs[index]) * HashPrime;
+      second = (second ^ pairs[index + 1]) * HashPrime;
+      third = (third ^ pairs[index + 2]) * HashPrime;
+      fourth = (fourth ^ pairs[index + 3]) * HashPrime;
+    }
+    if (index < count) first = (first ^ pairs[index++]) * HashPrime;
+    if (index < count) second = (second ^ pairs[index++]) * HashPrime;
+    if (index < count) third = (third ^ pairs[index]) * HashPrime;
+    First = first, Second = second, Third = third, Fourth = fourth;
+  }
+  std::uint32_t Hash() const {
+    return HashMix(First + Second * 0x27D4EB2Fu + Third * 0x165667B1u + Fourth * 0x9E3779B1u);
+  }
+  std::uint32_t First;
+  std::uint32_t Second = 0x9E3779B9u;
+  std::uint32_t Third = 0x85EBCA6Bu;
+  std::uint32_t Fourth = 0xC2B2AE35u;
+};
+
+// The lookup keeps the pairs of keys up to this length on its stack; a longer one takes memory.
+constexpr std::size_t KeyPairsOnStack = 128;
+
+// Multiplied by the golden ratio's fraction: consecutive identifiers land far apart.
+std::uint32_t IdentifierSlotStart(std::uint32_t id, std::uint32_t slots) { return SlotReduce(id * 0x9E3779B1u, slots); }
+
+// A record of the data, checked to fill the bytes up to the next record's offset exactly.
+struct TRecordView {
+  std::uint32_t ID = 0;
+  const std::uint8_t* TextPoint = nullptr;
+  std::uint32_t TextPointUnits = 0;
+  TLocaleStringIndexText Text;
+};
+
+std::uint32_t IndexField(const TLocaleStringIndexTables& tables, std::size_t offset) {
+  return Read32(tables.Index.data() + offset);
+}
+
+// The record at `position`; false when it is not whole, as the packer writes it, or its identifier
+// is not the index's.
+bool RecordRead(const TLocaleStringIndexTables& tables, std::uint32_t position, TRecordView& record) {
+  if (position >= tables.RecordCount) return false;
+  const std::size_t entry = LocaleStringIndexHeaderSize + LocaleStringIndexRecordSize * position;
+  const std::uint32_t offset = IndexField(tables, entry);
+  const std::uint32_t id = IndexField(tables, entry + 4);
+  const std::size_t end =
+      position + 1 < tables.RecordCount ? IndexField(tables, entry + LocaleStringIndexRecordSize) : tables.Data.size();
+  if (end > tables.Data.size() || offset > end || end - offset < RecordBytesMin) return false;
+  const std::uint8_t* bytes = tables.Data.data() + offset;
+  const std::uint64_t length = end - offset;
+  if (Read64(bytes) != length - 8 || static_cast<std::uint32_t>(Read64(bytes + 8)) != id) return false;
+  const std::uint64_t textPointBytes = Read64(bytes + 16);
+  if (textPointBytes > length - RecordBytesMin || textPointBytes % 2 != 0) return false;
+  const std::uint64_t textBytes = Read64(bytes + 24 + textPointBytes);
+  if (textBytes != length - RecordBytesMin - textPointBytes || textBytes % 2 != 0) return false;
+  record.ID = id;
+  record.TextPoint = bytes + 24;
+  record.TextPointUnits = static_cast<std::uint32_t>(textPointBytes / 2);
+  record.Text = {bytes + RecordBytesMin + textPointBytes, static_cast<std::uint32_t>(textBytes)};
+  return true;
+}
+
+// The one record whose identifier is `id`; false for none or more than one.
+bool IdentifierFind(const TLocaleStringIndexTables& tables, std::uint32_t id, TRecordView& record) {
+  std::uint32_t slot = IdentifierSlotStart(id, tables.IdentifierSlots);
+  std::uint32_t found = LocaleStringIndexSlotEmpty;
+  // On to the empty slot that ends the search: a second record with the identifier makes the
+  // answer ambiguous. Bounded, for tables without an empty slot.
+  for (std::uint32_t step = 0; step < tables.IdentifierSlots; ++step) {
+    const std::size_t at = tables.IdentifierSlotsOffset + LocaleStringIndexSlotSize * slot;
+    const std::uint32_t position = IndexField(tables, at + 4);
+    if (position == LocaleStringIndexSlotEmpty) break;
+    if (IndexField(tables, at) == id) {
+      if (found != LocaleStringIndexSlotEmpty) return false;
+      found = position;
+    }
+    if (++slot == tables.IdentifierSlots) slot = 0;
+  }
+  return RecordRead(tables, found, record) && record.ID == id;
+}
+
+// The one record whose key equals the key of these upper-cased pairs; false for none or more than
+// one.
+bool KeyFind(const TLocaleStringIndexTables& tables, const std::uint32_t* pairs, std::uint32_t units,
+             std::uint32_t hash, TRecordView& record) {
+  std::uint32_t slot = SlotReduce(hash, tables.KeySlots);
+  bool found = false;
+  for (std::uint32_t step = 0; step < tables.KeySlots; ++step) {
+    const std::size_t at = tables.KeySlotsOffset + LocaleStringIndexSlotSize * slot;
+    const std::uint32_t position = IndexField(tables, at + 4);
+    if (position == LocaleStringIndexSlotEmpty) break;
+    TRecordView candidate;
+    if (IndexField(tables, at) == hash && RecordRead(tables, position, candidate) &&
+        candidate.TextPointUnits == units && KeysEqual(pairs, candidate.TextPoint, units)) {
+      // Two records with one key: which one the store finds depends on its cursor.
+      if (found) return false;
+      found = true;
+      record = candidate;
+    }
+    if (++slot == tables.KeySlots) slot = 0;
+  }
+  return found;
 }
 
 }  // namespace
 
 bool LocaleStringIndexKeyHash(const std::uint8_t* Bytes, std::size_t Units, std::uint32_t& Hash) {
-  // Two pairs of units a step into two hashes, so that their multiplications overlap.
-  std::uint32_t first = 0x811C9DC5u ^ static_cast<std::uint32_t>(Units);
-  std::uint32_t second = 0x9E3779B9u;
-  std::uint32_t seen = 0;
-  std::size_t index = 0;
-  for (; index + 4 <= Units; index += 4) {
-    const std::uint32_t low = Read32(Bytes + 2 * index);
-    const std::uint32_t high = Read32(Bytes + 2 * index + 4);
-    seen |= low | high;
-    first = (first ^ PairUpperCase(low)) * HashPrime;
-    second = (second ^ PairUpperCase(high)) * HashPrime;
+  TKeyHashLanes lanes(Units);
+  std::uint32_t pairs[KeyPairsOnStack];
+  bool ascii = true;
+  for (std::size_t done = 0; done < Units; done += 2 * KeyPairsOnStack) {
+    const std::size_t part = Units - done < 2 * KeyPairsOnStack ? Units - done : 2 * KeyPairsOnStack;
+    ascii = KeyPairsMake(Bytes + 2 * done, part, pairs) && ascii;
+    lanes.Add(pairs, KeyPairCount(part));
   }
-  if (index + 2 <= Units) {
-    const std::uint32_t pair = Read32(Bytes + 2 * index);
-    seen |= pair;
-    first = (first ^ PairUpperCase(pair)) * HashPrime;
-    index += 2;
-  }
-  if (index < Units) {
-    const std::uint32_t unit = Read16(Bytes + 2 * index);
-    seen |= unit;
-    second = (second ^ PairUpperCase(unit)) * HashPrime;
-  }
-  Hash = HashMix(first ^ HashMix(second));
-  return (seen & PairNotAscii) == 0;
+  Hash = lanes.Hash();
+  return ascii;
 }
 
 std::uint32_t LocaleStringIndexIdentifierSlot(std::uint32_t ID, std::uint32_t Slots) {
-  return SlotReduce(HashMix(ID), Slots);
+  return IdentifierSlotStart(ID, Slots);
 }
 
 std::uint32_t LocaleStringIndexKeySlot(std::uint32_t Hash, std::uint32_t Slots) { return SlotReduce(Hash, Slots); }
@@ -108,108 +227,41 @@ std::uint32_t LocaleStringIndexChecksum(std::span<const std::uint8_t> Data) {
   return checksum;
 }
 
-std::uint32_t TLocaleStringIndex::Field(std::size_t offset) const { return Read32(Index.data() + offset); }
-
-bool TLocaleStringIndex::Open(std::span<const std::uint8_t> DataBytes, std::span<const std::uint8_t> IndexBytes) {
+bool TLocaleStringIndex::Open(std::span<const std::uint8_t> Data, std::span<const std::uint8_t> Index) {
   Close();
-  if (IndexBytes.size() < LocaleStringIndexHeaderSize || std::memcmp(IndexBytes.data(), Signature, SignatureSize) != 0)
+  if (Index.size() < LocaleStringIndexHeaderSize || std::memcmp(Index.data(), Signature, SignatureSize) != 0)
     return false;
-  Index = IndexBytes;
-  const std::uint32_t count = Field(RecordCountOffset);
-  const std::uint32_t identifierSlots = Field(IdentifierSlotsOffsetField);
-  const std::uint32_t keySlots = Field(KeySlotsOffsetField);
+  const auto field = [&](std::size_t offset) { return Read32(Index.data() + offset); };
+  const std::uint32_t count = field(RecordCountOffset);
+  const std::uint32_t identifierSlots = field(IdentifierSlotsOffsetField);
+  const std::uint32_t keySlots = field(KeySlotsOffsetField);
   const std::uint64_t size = LocaleStringIndexHeaderSize + std::uint64_t{LocaleStringIndexRecordSize} * count +
                              std::uint64_t{LocaleStringIndexSlotSize} * identifierSlots +
                              std::uint64_t{LocaleStringIndexSlotSize} * keySlots;
   // Every search ends at an empty slot; every record takes at least RecordBytesMin bytes of the
   // data, and the first one starts it.
-  const bool sound = Field(VersionOffset) == LocaleStringIndexVersion && Field(DataSizeOffset) == DataBytes.size() &&
-                     count <= DataBytes.size() / RecordBytesMin && (count != 0 || DataBytes.empty()) &&
-                     identifierSlots > count && keySlots > count && size == IndexBytes.size() &&
-                     (count == 0 || Field(LocaleStringIndexHeaderSize) == 0);
-  if (!sound) {
-    Close();
+  if (field(VersionOffset) != LocaleStringIndexVersion || field(DataSizeOffset) != Data.size() ||
+      count > Data.size() / RecordBytesMin || (count == 0 && !Data.empty()) || identifierSlots <= count ||
+      keySlots <= count || size != Index.size() || (count != 0 && field(LocaleStringIndexHeaderSize) != 0))
     return false;
-  }
-  Data = DataBytes;
-  RecordCount = count;
-  IdentifierSlots = identifierSlots;
-  KeySlots = keySlots;
-  TextPointUnitsMax = Field(TextPointUnitsMaxOffset);
-  IdentifierSlotsOffset = LocaleStringIndexHeaderSize + LocaleStringIndexRecordSize * count;
-  KeySlotsOffset = IdentifierSlotsOffset + LocaleStringIndexSlotSize * identifierSlots;
+  Tables = {
+      Data,
+      Index,
+      count,
+      identifierSlots,
+      keySlots,
+      field(TextPointUnitsMaxOffset),
+      LocaleStringIndexHeaderSize + LocaleStringIndexRecordSize * count,
+      LocaleStringIndexHeaderSize + LocaleStringIndexRecordSize * count + LocaleStringIndexSlotSize * identifierSlots};
   IsOpened = true;
   return true;
 }
 
 void TLocaleStringIndex::Close() {
-  Data = {};
-  Index = {};
-  RecordCount = IdentifierSlots = KeySlots = TextPointUnitsMax = 0;
-  IdentifierSlotsOffset = KeySlotsOffset = 0;
+  Tables = {};
   IsOpened = false;
   Key.Clear();
-}
-
-bool TLocaleStringIndex::RecordRead(std::uint32_t Position, TRecordView& Record) const {
-  if (Position >= RecordCount) return false;
-  const std::size_t entry = LocaleStringIndexHeaderSize + LocaleStringIndexRecordSize * Position;
-  const std::uint32_t offset = Field(entry);
-  const std::uint32_t ID = Field(entry + 4);
-  // The record must fill the bytes up to the next record exactly, as the packer writes it.
-  const std::size_t end = Position + 1 < RecordCount ? Field(entry + LocaleStringIndexRecordSize) : Data.size();
-  if (end > Data.size() || offset > end || end - offset < RecordBytesMin) return false;
-  const std::uint8_t* record = Data.data() + offset;
-  const std::uint64_t length = end - offset;
-  if (Read64(record) != length - 8 || static_cast<std::uint32_t>(Read64(record + 8)) != ID) return false;
-  const std::uint64_t textPointBytes = Read64(record + 16);
-  if (textPointBytes > length - RecordBytesMin || textPointBytes % 2 != 0) return false;
-  const std::uint64_t textBytes = Read64(record + 24 + textPointBytes);
-  if (textBytes != length - RecordBytesMin - textPointBytes || textBytes % 2 != 0) return false;
-  Record.ID = ID;
-  Record.TextPoint = record + 24;
-  Record.TextPointUnits = static_cast<std::uint32_t>(textPointBytes / 2);
-  Record.Text = {record + RecordBytesMin + textPointBytes, static_cast<std::uint32_t>(textBytes)};
-  return true;
-}
-
-bool TLocaleStringIndex::IdentifierFind(std::uint32_t ID, TRecordView& Record) const {
-  std::uint32_t slot = LocaleStringIndexIdentifierSlot(ID, IdentifierSlots);
-  std::uint32_t found = LocaleStringIndexSlotEmpty;
-  // On to the empty slot that ends the search: a second record with the identifier makes the
-  // answer ambiguous. Bounded, for tables without an empty slot.
-  for (std::uint32_t step = 0; step < IdentifierSlots; ++step) {
-    const std::size_t at = IdentifierSlotsOffset + LocaleStringIndexSlotSize * slot;
-    const std::uint32_t position = Field(at + 4);
-    if (position == LocaleStringIndexSlotEmpty) break;
-    if (Field(at) == ID) {
-      if (found != LocaleStringIndexSlotEmpty) return false;
-      found = position;
-    }
-    if (++slot == IdentifierSlots) slot = 0;
-  }
-  return RecordRead(found, Record) && Record.ID == ID;
-}
-
-bool TLocaleStringIndex::KeyFind(const std::uint8_t* KeyBytes, std::uint32_t Units, std::uint32_t Hash,
-                                 TRecordView& Record) const {
-  std::uint32_t slot = LocaleStringIndexKeySlot(Hash, KeySlots);
-  bool found = false;
-  for (std::uint32_t step = 0; step < KeySlots; ++step) {
-    const std::size_t at = KeySlotsOffset + LocaleStringIndexSlotSize * slot;
-    const std::uint32_t position = Field(at + 4);
-    if (position == LocaleStringIndexSlotEmpty) break;
-    TRecordView candidate;
-    if (Field(at) == Hash && RecordRead(position, candidate) && candidate.TextPointUnits == Units &&
-        KeysEqual(KeyBytes, candidate.TextPoint, Units)) {
-      // Two records with one key: which one the store finds depends on its cursor.
-      if (found) return false;
-      found = true;
-      Record = candidate;
-    }
-    if (++slot == KeySlots) slot = 0;
-  }
-  return found;
+  KeyPairs.Clear();
 }
 
 bool TLocaleStringIndex::TextFind(std::uint32_t ID, const std::uint8_t* TextPointBytes, std::size_t Units,
@@ -217,15 +269,19 @@ bool TLocaleStringIndex::TextFind(std::uint32_t ID, const std::uint8_t* TextPoin
   if (!IsOpened) return false;
   TRecordView record;
   if (ID != 0) {
-    if (!IdentifierFind(ID, record)) return false;
+    if (!IdentifierFind(Tables, ID, record)) return false;
     Text = record.Text;
     return true;
   }
   // No record's text point is longer: such a key cannot match, and is not copied either.
-  if (Units == 0 || Units > TextPointUnitsMax) return false;
-  const std::uint8_t* key = TextPointBytes;
-  std::uint32_t hash = 0;
-  if (!LocaleStringIndexKeyHash(key, Units, hash)) {
+  if (Units == 0 || Units > Tables.TextPointUnitsMax) return false;
+  std::uint32_t stackPairs[KeyPairsOnStack];
+  std::uint32_t* pairs = stackPairs;
+  if (KeyPairCount(Units) > KeyPairsOnStack) {
+    if (!KeyPairs.Resize(KeyPairCount(Units))) return false;
+    pairs = KeyPairs.begin();
+  }
+  if (!KeyPairsMake(TextPointBytes, Units, pairs)) {
     // Not ASCII: upper-cased by the platform, as the store makes its keys. Only a key that is
     // ASCII then can equal a record's.
     if (!Key.Resize(Units)) return false;
@@ -234,10 +290,11 @@ bool TLocaleStringIndex::TextFind(std::uint32_t ID, const std::uint8_t* TextPoin
     if constexpr (std::endian::native != std::endian::little) {
       for (char16_t& unit : Key) unit = static_cast<char16_t>((unit >> 8) | (unit << 8));
     }
-    key = reinterpret_cast<const std::uint8_t*>(Key.begin());
-    if (!LocaleStringIndexKeyHash(key, Units, hash)) return false;
+    if (!KeyPairsMake(reinterpret_cast<const std::uint8_t*>(Key.begin()), Units, pairs)) return false;
   }
-  if (!KeyFind(key, static_cast<std::uint32_t>(Units), hash, record)) return false;
+  TKeyHashLanes lanes(Units);
+  lanes.Add(pairs, KeyPairCount(Units));
+  if (!KeyFind(Tables, pairs, static_cast<std::uint32_t>(Units), lanes.Hash(), record)) return false;
   Text = record.Text;
   return true;
 }

@@ -43,6 +43,18 @@ struct TLocaleStringIndexText {
   std::uint32_t ByteCount = 0;
 };
 
+// Where the parts of an opened index lie.
+struct TLocaleStringIndexTables {
+  std::span<const std::uint8_t> Data;
+  std::span<const std::uint8_t> Index;
+  std::uint32_t RecordCount = 0;
+  std::uint32_t IdentifierSlots = 0;
+  std::uint32_t KeySlots = 0;
+  std::uint32_t TextPointUnitsMax = 0;
+  std::size_t IdentifierSlotsOffset = 0;
+  std::size_t KeySlotsOffset = 0;
+};
+
 // The index over the string data it was made from, both read where they lie. Open checks the
 // header alone, so that opening costs the same for any number of records; every offset and length
 // that a lookup reads afterwards is checked against the data before it is used. A lookup in
@@ -65,33 +77,12 @@ class TLocaleStringIndex {
                               TLocaleStringIndexText& Text);
 
  private:
-  // A record of the data, checked to fill the bytes up to the next record's offset exactly.
-  struct TRecordView {
-    std::uint32_t ID = 0;
-    const std::uint8_t* TextPoint = nullptr;
-    std::uint32_t TextPointUnits = 0;
-    TLocaleStringIndexText Text;
-  };
-
-  std::uint32_t Field(std::size_t offset) const;
-  // The record at `Position`; false when it is not whole or its identifier is not the index's.
-  bool RecordRead(std::uint32_t Position, TRecordView& Record) const;
-  // The one record whose identifier is `ID`; false for none or more than one.
-  bool IdentifierFind(std::uint32_t ID, TRecordView& Record) const;
-  // The one record whose key equals the ASCII key of `Units` units at `KeyBytes`.
-  bool KeyFind(const std::uint8_t* KeyBytes, std::uint32_t Units, std::uint32_t Hash, TRecordView& Record) const;
-
-  std::span<const std::uint8_t> Data;
-  std::span<const std::uint8_t> Index;
-  std::uint32_t RecordCount = 0;
-  std::uint32_t IdentifierSlots = 0;
-  std::uint32_t KeySlots = 0;
-  std::uint32_t TextPointUnitsMax = 0;
-  std::size_t IdentifierSlotsOffset = 0;
-  std::size_t KeySlotsOffset = 0;
+  TLocaleStringIndexTables Tables;
   bool IsOpened = false;
   // The key of a text point that is not ASCII, upper-cased by the platform as the store does.
   TMemoryArray<char16_t> Key;
+  // The upper-cased pairs of a key too long for the lookup's stack.
+  TMemoryArray<std::uint32_t> KeyPairs;
 };
 
 // The index of the string data `Data`, in the layout above, or no value when the data is not what

@@ -3,7 +3,7 @@
 six exports with their ordinals, the header flags that a hardened host checks (DYNAMIC_BASE,
 NX_COMPAT, NO_SEH), the four raw data resources with their names, language and bytes,
 the version information, the checksum, no timestamp, debug data or build path, and its size: at
-most 64 KiB beside its resources, so that lc0404.dll with its 64 KiB of data stays within 128 KiB.
+most 64 KiB beside its resources, and lc0404.dll within 128 KiB.
 
 Usage: LocaleDLLPeTest.py DLL PACKED_DIR BUILD_PATH...
   PACKED_DIR holds the packed resources that the DLL must carry byte for byte; no BUILD_PATH may
