@@ -1,14 +1,14 @@
 #!/bin/sh
-# The PO master and lctool's files as other tools see them: msgfmt --check accepts them, msgmerge
-# --previous updates as po update does, translate-toolkit's xliff2po round-trips our XLIFF, and a
-# whole update cycle (English changed, added, removed; update; translate; import; pack) loses
-# nothing.
+# The PO master and lctool's files as other tools see them: msgfmt --check accepts them,
+# translate-toolkit's po2xliff and xliff2po round-trip the shipped master, msgmerge --previous
+# updates as po update does, and a whole update cycle (English changed, added, removed; update;
+# translate; import; pack) loses nothing.
 # Usage: TranslatorToolsTest.sh LCTOOL RESOURCES
 set -eu
 lctool=$1 resources=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+fail() { printf 'FAIL: %s\n' "$*" >&2; exit 1; }
 mkdir -p "$work/r"
 cp -r "$resources/0409" "$resources/0404" "$resources/program.toml" "$work/r/"
 zh=$work/r/0404 en=$work/r/0409
@@ -21,6 +21,40 @@ grep -qx "548 translated messages." "$work/stats" || fail "msgfmt counts $(cat "
 # A translator's wrong placeholder is caught by msgfmt through the format flag.
 sed 's/^msgstr "第 %1 頁，共 %2 頁"$/msgstr "第 %1 頁"/' "$zh/strings.po" >"$work/bad.po"
 ! msgfmt --check -o /dev/null "$work/bad.po" 2>/dev/null || fail "msgfmt --check passes a dropped placeholder"
+
+# Round trips of the shipped Chinese through translate-toolkit and our XLIFF, with three messages
+# fuzzy (one of the two "&Remove" among them) and a translator comment: each file, imported into
+# the master without its translations, gives the master back. po2xliff drops msgctxt and numbers
+# its units; the "#:" text point and the "#. ID" note identify them.
+mkdir -p "$work/rt/0404"
+cp -r "$en" "$resources/program.toml" "$work/rt/"
+cp "$zh/locale.toml" "$work/rt/0404/"
+msggrep --msgctxt -e '^Keyboard shortcuts - Remove button$' -e '^Main window - Status bar - Ready$' \
+  -e '^Main window - Status bar - Page number$' "$zh/strings.po" >"$work/picked.po"
+translator='s/^"X-Generator: lctool\\n"$/&\n"Last-Translator: Mei <mei@example.org>\\n"/'
+msgattrib --set-fuzzy --only-file="$work/picked.po" "$zh/strings.po" |
+  sed -e "$translator" -e 's/^#\. ID 433$/# checked by Mei\n&/' >"$work/rt/0404/strings.po"
+# Our own writing of it, so that it can be compared byte for byte.
+"$lctool" po update "$work/rt/0404" >/dev/null
+cp "$work/rt/0404/strings.po" "$work/fuzzy.po"
+[ "$(msgattrib --only-fuzzy "$work/fuzzy.po" | grep -c '^msgctxt')" = 3 ] || fail "the fuzzy master has no 3 fuzzy messages"
+grep -q '^# checked by Mei$' "$work/fuzzy.po" && grep -q '^"Last-Translator: Mei' "$work/fuzzy.po" ||
+  fail "the fuzzy master lacks the translator comment or the header field"
+po2xliff --progress=none "$work/fuzzy.po" "$work/po2xliff.xlf"
+"$lctool" xliff export "$work/rt/0404" -o "$work/ours.xlf"
+xliff2po --progress=none "$work/ours.xlf" "$work/xliff2po.po"
+grep -q 'state="needs-review-translation"' "$work/ours.xlf" || fail "a fuzzy message is not needs-review in our XLIFF"
+for way in "xliff import po2xliff.xlf" "po import xliff2po.po" "xliff import ours.xlf"; do
+  set -- $way
+  # The folder's master without translations; its header stays the translator's.
+  rm "$work/rt/0404/strings.po"
+  "$lctool" po update "$work/rt/0404" >/dev/null
+  sed -i "$translator" "$work/rt/0404/strings.po"
+  "$lctool" "$1" import "$work/$3" "$work/rt/0404" >"$work/rt.out" 2>&1 || fail "$way: $(cat "$work/rt.out")"
+  grep -q ": 545 written, 0 kept, 3 fuzzy, 0 refused$" "$work/rt.out" || fail "$way: $(cat "$work/rt.out")"
+  cmp -s "$work/rt/0404/strings.po" "$work/fuzzy.po" ||
+    fail "$way loses something: $(diff "$work/fuzzy.po" "$work/rt/0404/strings.po" | head -20)"
+done
 
 # The update cycle: two English texts changed, one added, one removed.
 cp "$zh/strings.po" "$work/before.po"
