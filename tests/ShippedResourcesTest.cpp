@@ -21,6 +21,7 @@
 #include "tests/support/LctoolRun.h"
 #include "tests/support/LocaleInfoFixture.h"
 #include "tests/support/RefStringPrint.h"
+#include "tools/sources/PoMaster.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ bool CodeSound(const std::string& code) {
 struct TShippedLanguage {
   const char* Code;
   const char* Sources;  // the folder that the build packed
+  const char* Packed;   // where the build's packer wrote its resources
 };
 
 const TShippedLanguage ShippedLanguages[] = {LCLIB_SHIPPED_LANGUAGES};
@@ -62,17 +64,30 @@ TEST(ShippedResourcesTest, EveryLanguageEmbedsWhatThePackerMakesOfItsSources) {
   for (const TShippedLanguage& language : ShippedLanguages) {
     SCOPED_TRACE(language.Code);
     const std::filesystem::path sources = language.Sources;
-    const std::filesystem::path output = work / language.Code;
-    std::vector<std::string> arguments = {"pack", "--program", (resources / "program.toml").string(),
-                                          "--locale", (sources / "locale.toml").string(),
-                                          "--strings", StringsOf(sources).string(),
-                                          "--code", language.Code, "--output", output.string()};
-    if (std::string(language.Code) != "0409") {
-      arguments.push_back("--reference");
-      arguments.push_back((resources / "0409").string());
+    std::filesystem::path output = work / language.Code;
+    // The Windows lctool reads no PO master: the Linux one packed it for this build, and the Linux
+    // build's own run of this test repacks it; here the embedding is what is checked.
+    if (!PoMasterAvailable() && std::filesystem::exists(sources / "strings.po")) {
+      output = language.Packed;
+    } else {
+      std::vector<std::string> arguments = {"pack",
+                                            "--program",
+                                            (resources / "program.toml").string(),
+                                            "--locale",
+                                            (sources / "locale.toml").string(),
+                                            "--strings",
+                                            StringsOf(sources).string(),
+                                            "--code",
+                                            language.Code,
+                                            "--output",
+                                            output.string()};
+      if (std::string(language.Code) != "0409") {
+        arguments.push_back("--reference");
+        arguments.push_back((resources / "0409").string());
+      }
+      const TRun run = LctoolRunCapture(arguments);
+      ASSERT_EQ(run.Status, 0) << run.Err;
     }
-    const TRun run = LctoolRunCapture(arguments);
-    ASSERT_EQ(run.Status, 0) << run.Err;
     for (const std::string resource : {"LocaleAxisSingle", "LocaleAxisSingleIndex", "LocaleInfo", "ProgramInfo"}) {
       std::string name = resource + "_" + language.Code;
       for (char& character : name) character = static_cast<char>(std::toupper(static_cast<unsigned char>(character)));
