@@ -86,8 +86,8 @@ TEST_F(LctoolExchangeTest, TheMasterCarriesContextSourceTranslationCommentsFlags
   const std::string po = FileText(Resources / "0407/strings.po");
   for (const char* part : {"\"Project-Id-Version: Vellumtide 1.2.0.0\\n\"", "\"Language: de_DE\\n\"",
                            "\"Content-Type: text/plain; charset=UTF-8\\n\"", "# ID 3 \"Dialog - Blank\"\n",
-                           "#. Dialog\n#. ID 1\n#, qt-format\nmsgctxt \"Dialog - Title\"\nmsgid \"Page %1 of %2\"\n"
-                           "msgstr \"Seite %1 von %2\"\n",
+                           "#. Dialog\n#. ID 1\n#: Dialog+-+Title\n#, qt-format\nmsgctxt \"Dialog - Title\"\n"
+                           "msgid \"Page %1 of %2\"\nmsgstr \"Seite %1 von %2\"\n",
                            "msgid \"&Save\\tCtrl+S\"\nmsgstr \"&Speichern\\tCtrl+S\"\n"})
     EXPECT_NE(po.find(part), std::string::npos) << part << "\n" << po;
   // The string empty in every language is in the header's note only.
@@ -101,10 +101,10 @@ TEST_F(LctoolExchangeTest, AChangedSourceMakesItsMessageFuzzyAndOnlyCurrentTrans
             "3\tDialog - Blank\t\n5\tDialog - Padded\t  padded  \n6\tDialog - New\tNew\n");
   // Before the update the changed string is stale: reported and counted, never packed.
   const TRun check = LctoolRunCapture({"check", Folder()});
-  EXPECT_NE(check.Err.find("strings.po:16: warning: 1 \"Dialog - Title\": stale: translated from \"Page %1 of %2\""),
+  EXPECT_NE(check.Err.find("strings.po:17: warning: 1 \"Dialog - Title\": stale: translated from \"Page %1 of %2\""),
             std::string::npos)
       << check.Err;
-  EXPECT_NE(check.Err.find("strings.po:26: text point \"Dialog - Lines\" is not in the reference"), std::string::npos)
+  EXPECT_NE(check.Err.find("strings.po:29: text point \"Dialog - Lines\" is not in the reference"), std::string::npos)
       << check.Err;
   const TRun update = Update();
   ASSERT_EQ(update.Status, 0) << update.Err;
@@ -157,12 +157,15 @@ TEST_P(LctoolImportTest, MergesIntoTheMasterAndWritesNothingOnAnError) {
   } else {
     EXPECT_NE(run.Err.find(summary), std::string::npos) << run.Err;
   }
-  if (!row.errPart.empty()) EXPECT_NE(run.Err.find(row.errPart), std::string::npos) << run.Err;
+  if (!row.errPart.empty()) {
+    EXPECT_NE(run.Err.find(row.errPart), std::string::npos) << run.Err;
+  }
   const std::string after = FileText(Resources / "0407/strings.po");
-  if (row.masterPart.empty())
+  if (row.masterPart.empty()) {
     EXPECT_EQ(after, before);
-  else
+  } else {
     EXPECT_NE(after.find(row.masterPart), std::string::npos) << after;
+  }
 }
 
 const std::string XliffHead =
@@ -170,6 +173,10 @@ const std::string XliffHead =
     "xmlns=\"urn:oasis:names:tc:xliff:document:1.2\">\n<file original=\"strings.po\" source-language=\"en-US\" "
     "target-language=\"de-DE\" datatype=\"plaintext\"><body>\n";
 const std::string XliffTail = "</body></file></xliff>\n";
+// The unit that po2xliff makes of a PO header.
+const std::string PoHeaderUnit =
+    "<trans-unit id=\"1\" restype=\"x-gettext-domain-header\" approved=\"no\"><source>Language: de_DE\n</source>"
+    "<target>Language: de_DE\n</target></trans-unit>\n";
 std::string XliffTitle(const std::string& state, const std::string& target, const std::string& extra = "") {
   return "<trans-unit id=\"1\" resname=\"Dialog - Title\"" + extra + "><source>Page %1 of %2</source><target state=\"" +
          state + "\">" + target + "</target></trans-unit>\n";
@@ -184,8 +191,8 @@ INSTANTIATE_TEST_SUITE_P(
                     0,
                     "1 written, 0 kept, 0 fuzzy, 0 refused",
                     "",
-                    "# checked by Eva\n#. Dialog\n#. ID 1\n#, qt-format\nmsgctxt \"Dialog - Title\"\nmsgid \"Page %1 of "
-                    "%2\"\nmsgstr \"S. %1/%2\"\n"},
+                    "# checked by Eva\n#. Dialog\n#. ID 1\n#: Dialog+-+Title\n#, qt-format\nmsgctxt \"Dialog - Title\"\n"
+                    "msgid \"Page %1 of %2\"\nmsgstr \"S. %1/%2\"\n"},
         TImportCase{"PO: an empty message keeps the folder's translation",
                     "po",
                     PoHead + "msgctxt \"Dialog - Title\"\nmsgid \"Page %1 of %2\"\nmsgstr \"\"\n",
@@ -210,6 +217,13 @@ INSTANTIATE_TEST_SUITE_P(
         TImportCase{"PO: by identifier where the file has no context (xliff2po)",
                     "po",
                     PoHead + "#. ID 1\n#: 1\nmsgid \"Page %1 of %2\"\nmsgstr \"S. %1/%2\"\n",
+                    0,
+                    "1 written, 0 kept, 0 fuzzy, 0 refused",
+                    "",
+                    "msgstr \"S. %1/%2\"\n"},
+        TImportCase{"PO: by the text point of a reference where the file has no context (po2xliff, xliff2po)",
+                    "po",
+                    PoHead + "#: Dialog+-+Title\nmsgid \"Page %1 of %2\"\nmsgstr \"S. %1/%2\"\n",
                     0,
                     "1 written, 0 kept, 0 fuzzy, 0 refused",
                     "",
@@ -277,6 +291,27 @@ INSTANTIATE_TEST_SUITE_P(
                     "0 written, 0 kept, 1 fuzzy, 0 refused",
                     "",
                     "#, fuzzy, qt-format\nmsgctxt \"Dialog - Title\"\nmsgid \"Page %1 of %2\"\nmsgstr \"S. %1\"\n"},
+        TImportCase{"XLIFF: po2xliff's location is the text point where the note is gone",
+                    "xliff",
+                    XliffHead + PoHeaderUnit +
+                        "<trans-unit id=\"3\"><source>Page %1 of %2</source><target>S. %1/%2</target>"
+                        "<context-group name=\"po-reference\" purpose=\"location\"><context "
+                        "context-type=\"sourcefile\">Dialog - Title</context></context-group></trans-unit>\n" +
+                        XliffTail,
+                    0,
+                    "1 written, 0 kept, 0 fuzzy, 0 refused",
+                    "",
+                    "msgstr \"S. %1/%2\"\n"},
+        TImportCase{"XLIFF: po2xliff's running number is no identifier, though a string has it",
+                    "xliff",
+                    XliffHead + PoHeaderUnit +
+                        "<trans-unit id=\"1\"><source>Page %1 of %2</source><target>S</target></trans-unit>\n" +
+                        XliffTail,
+                    1,
+                    "0 written, 0 kept, 0 fuzzy, 0 refused; nothing written",
+                    "import.xliff:7: trans-unit id \"1\" without a resname, a note \"ID n\" or a location (the ids of "
+                    "a converted PO file are running numbers)",
+                    ""},
         TImportCase{"XLIFF: another target-language",
                     "xliff",
                     "<xliff version=\"1.2\"><file target-language=\"fr-FR\"><body>" + XliffTitle("translated", "P") +

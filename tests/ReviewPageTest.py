@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
-"""Review pages as a browser builds them: headless Chromium's DOM of the fixture language's page
+"""Review pages as a browser builds them: headless Chromium's DOM of the fixture languages' pages
 (every string, state and warning where it belongs, escaping, the filters from the address's
-fragment), of a page with every state, and a picture of the shipped 0404 page that is not blank.
+fragment): 0407 a strings.tsv, 040C a PO master whose messages are translated, fuzzy with their
+previous source, stale and untranslated; and a picture of the shipped 0404 page that is not blank.
 
-Usage: ReviewPageTest.py LCTOOL CHROMIUM_HEADLESS FIXTURES RESOURCES REVIEW_PAGE_SAMPLE
+Usage: ReviewPageTest.py LCTOOL CHROMIUM_HEADLESS FIXTURES RESOURCES
 """
 import html.parser
 import json
@@ -14,9 +15,10 @@ import tempfile
 import unittest
 from concurrent.futures import ThreadPoolExecutor
 
-LCTOOL, BROWSER, FIXTURES, RESOURCES, SAMPLE = sys.argv[1:6]
+LCTOOL, BROWSER, FIXTURES, RESOURCES = sys.argv[1:5]
 VOID = {"meta", "input", "br", "img", "link", "hr", "wbr", "col", "source"}
 RLM = "\u200f"
+SYMBOLS = {"translated": "\u2713", "fuzzy": "\u2248", "stale": "\u21bb", "untranslated": "\u2717"}
 
 
 class TElement:
@@ -107,16 +109,22 @@ class ReviewPageTest(unittest.TestCase):
         review = subprocess.run([LCTOOL, "review", os.path.join(FIXTURES, "0407"), "-o", cls.Page],
                                 capture_output=True, text=True)
         cls.ReviewStatus, cls.ReviewErr = review.returncode, review.stderr
-        cls.Sample = os.path.join(cls.Work.name, "sample.html")
-        subprocess.run([SAMPLE, cls.Sample], check=True)
+        cls.PoPage = os.path.join(cls.Work.name, "040C.html")
+        review = subprocess.run([LCTOOL, "review", os.path.join(FIXTURES, "040C"), "-o", cls.PoPage],
+                                capture_output=True, text=True)
+        cls.PoReviewStatus, cls.PoReviewErr = review.returncode, review.stderr
+        with open(os.path.join(FIXTURES, "040C", "strings.po"), encoding="utf-8") as po:
+            cls.PoLines = {line.rstrip("\n"): number for number, line in enumerate(po, 1)}
         # Each browser start takes a second; the pages are opened side by side.
         fragments = {"": "", "untranslated": "#state=untranslated", "warnings": "#warnings=1",
                      "text": "#text=ZITATE", "stale": "#state=stale&text=geladen"}
+        poFragments = {"": "", "fuzzy": "#state=fuzzy", "stale": "#state=stale", "warnings": "#warnings=1",
+                       "text": "#text=GUILLEMETS", "both": "#state=translated&warnings=1"}
         with ThreadPoolExecutor() as pool:
             doms = {name: pool.submit(Dom, cls.Page, fragment) for name, fragment in fragments.items()}
-            sample = pool.submit(Dom, cls.Sample)
+            poDoms = {name: pool.submit(Dom, cls.PoPage, fragment) for name, fragment in poFragments.items()}
             cls.Doms = {name: dom.result() for name, dom in doms.items()}
-            cls.SampleDom = sample.result()
+            cls.PoDoms = {name: dom.result() for name, dom in poDoms.items()}
 
     @classmethod
     def tearDownClass(cls):
@@ -127,12 +135,31 @@ class ReviewPageTest(unittest.TestCase):
         findings = self.Doms[""].One("section", id="findings")
         self.assertIn("1 error", findings.One("h2").Text())
         self.assertIn("0407/strings.tsv:13: text point \"Nowhere - Button\" is not in the reference", findings.Text())
-        figures = [cell.Text() for cell in self.Doms[""].One("table", **{"class": "figures"}).All("td")]
-        status = json.loads(subprocess.run([LCTOOL, "status", "--json", FIXTURES], capture_output=True).stdout)
-        language = status["languages"][0]
-        self.assertEqual(figures, [str(language[name]) for name in ("translated", "untranslated", "warnings", "errors")] +
-                         [f"{language['percent']} %"], "the figures of lctool status")
-        self.assertEqual(figures, ["9", "2", "5", "1", "81 %"])  # untranslated strings are no warnings
+
+    def test_the_figures_are_those_of_lctool_status(self):
+        languages = {}
+        for folder in (FIXTURES, RESOURCES):
+            status = json.loads(subprocess.run([LCTOOL, "status", "--json", folder], capture_output=True).stdout)
+            languages.update({language["code"]: language for language in status["languages"]})
+        # The figures are written by lctool, not by the page's script: the file as it is shows them.
+        shipped = os.path.join(self.Work.name, "0404-figures.html")
+        subprocess.run([LCTOOL, "review", os.path.join(RESOURCES, "0404"), "-o", shipped], check=True, capture_output=True)
+        builder = TDomBuilder()
+        with open(shipped, encoding="utf-8") as page:
+            builder.feed(page.read())
+        cases = [  # language, its page, figures, why
+            ("0407", self.Doms[""], ["9", "0", "2", "5", "1", "81 %"], "untranslated strings are no warnings"),
+            ("040C", self.PoDoms[""], ["8", "2", "1", "8", "0", "72 %"], "fuzzy and stale count apart, not as warnings"),
+            ("0404", builder.Root, ["548", "0", "0", "0", "0", "100 %"], "the strings empty in every language count nowhere"),
+        ]
+        for code, dom, expected, why in cases:
+            with self.subTest(language=code, why=why):
+                figures = [cell.Text() for cell in dom.One("table", **{"class": "figures"}).All("td")]
+                language = languages[code]
+                self.assertEqual(figures, [str(language[name]) for name in
+                                           ("translated", "fuzzy_or_stale", "untranslated", "warnings", "errors")] +
+                                 [f"{language['percent']} %"])
+                self.assertEqual(figures, expected)
 
     def test_every_string_sits_in_its_window_and_area_in_the_reference_order(self):
         dom = self.Doms[""]
@@ -166,7 +193,7 @@ class ReviewPageTest(unittest.TestCase):
             with self.subTest(identifier=identifier, why=why):
                 row = Row(dom, identifier)
                 self.assertEqual(row.Attributes["data-state"], state)
-                self.assertEqual(Cell(row, "State").Text().split(), ["\u2713" if state == "translated" else "\u2717", state])
+                self.assertEqual(Cell(row, "State").Text().split(), [SYMBOLS[state], state])
                 found = [item.One("span", **{"class": "warning"}).Text() for item in Cell(row, "Warnings").All("li")]
                 self.assertEqual(len(found), len(warnings), found)
                 for words, text in zip(warnings, found):
@@ -200,6 +227,7 @@ class ReviewPageTest(unittest.TestCase):
             ("untranslated", [7, 9], "by state"),
             ("warnings", [2, 3, 4, 6, 8, 9, 10], "with warnings only"),
             ("text", [5], "free text, in any letter case"),
+            ("stale", [], "a strings.tsv records no stale string"),
         ]
         for name, shown, why in cases:
             with self.subTest(filter=name, why=why):
@@ -210,15 +238,84 @@ class ReviewPageTest(unittest.TestCase):
         windows = {group.Attributes["data-window"]: group.Hidden() for group in self.Doms["text"].All("details", **{"class": "window"})}
         self.assertEqual(windows, {"Styles dialog": False, "Main window": True, "About": True})
 
-    def test_every_state_has_its_word_and_symbol_and_stale_shows_the_source_change(self):
-        dom = self.SampleDom
-        self.assertEqual([Cell(Row(dom, identifier), "State").Text().split() for identifier in (1, 2, 3, 4)],
-                         [["\u2713", "translated"], ["\u2248", "fuzzy"], ["\u21bb", "stale"], ["\u2717", "untranslated"]])
-        previous = Cell(Row(dom, 3), "English source").One("div", **{"class": "previous"})
-        self.assertEqual([element.Text() for element in previous.All("del")], ["the "])
-        self.assertEqual([element.Text() for element in previous.All("ins")], [" now"])
-        self.assertEqual(previous.Text(), "Translated from: Loading the document now")
-        self.assertEqual(Shown(self.Doms["stale"]), [], "the fixture language has no stale string")
+    def test_a_po_master_s_states_and_warnings_are_on_their_strings(self):
+        self.assertEqual(self.PoReviewStatus, 0, self.PoReviewErr)
+        dom = self.PoDoms[""]
+        cases = [  # identifier, state, words of each warning, why
+            (1, "translated", [], "a long text is no warning"),
+            (2, "translated", ['accelerator "A" is also 3 "Styles dialog - Buttons - Add button"'],
+             "a clash names the other string"),
+            (3, "translated", ["a trailing space that the source lacks",
+                               'accelerator "A" is also 2 "Styles dialog - Buttons - Apply button"'],
+             "and is warned on both"),
+            (4, "translated", ['2 accelerator marks "&" where the source has 1',
+                               'shortcut "\\t\u00c9chap" where the source has shortcut "\\tEsc"'], "two warnings"),
+            (5, "translated", [], "markup-like text is text"),
+            (6, "translated", ["placeholders %1 where the source has %1 %2"], ""),
+            (7, "untranslated", [], "an empty msgstr: its state says so"),
+            (8, "fuzzy", [], "marked fuzzy: its state says so"),
+            (9, "stale", ['stale: translated from "Vellumtide Editor", while the source is now "Vellumtide"'],
+             "a msgid other than the current source, not marked fuzzy"),
+            (10, "translated", ["a leading space that the source lacks"], ""),
+            (11, "translated", ['no accelerator mark "&" where the source has one'], "a dropped accelerator"),
+        ]
+        for identifier, state, warnings, why in cases:
+            with self.subTest(identifier=identifier, why=why):
+                row = Row(dom, identifier)
+                self.assertEqual(row.Attributes["data-state"], state)
+                self.assertEqual(Cell(row, "State").Text().split(), [SYMBOLS[state], state])
+                items = list(Cell(row, "Warnings").All("li"))
+                self.assertEqual([words in item.One("span", **{"class": "warning"}).Text()
+                                  for words, item in zip(warnings, items)], [True] * len(warnings),
+                                 [item.Text() for item in items])
+                self.assertEqual(len(items), len(warnings))
+                # Each warning names the line of the string's msgctxt.
+                line = self.PoLines[f'msgctxt "{Cell(row, "Text point").Text()}"']
+                for item in items:
+                    self.assertTrue(item.One("span", **{"class": "where"}).Text().endswith(f"040C/strings.po:{line}"))
+                self.assertEqual("clash" in row.Attributes["class"].split(), identifier in (2, 3))
+        for identifier in (2, 3):
+            self.assertEqual([u.Text() for u in Cell(Row(dom, identifier), "Translation").All("u", **{"class": "clash"})],
+                             ["A"])
+
+    def test_fuzzy_and_stale_show_the_source_they_were_made_from_word_by_word(self):
+        dom = self.PoDoms[""]
+        cases = [  # identifier, text of the previous source, removed words, added words, why
+            (8, "Translated from: Ready to work", [" to work"], [], "fuzzy, with its #| msgid"),
+            (9, "Translated from: Vellumtide Editor", [" Editor"], [], "stale, from its msgid"),
+        ]
+        for identifier, text, removed, added, why in cases:
+            with self.subTest(identifier=identifier, why=why):
+                source = Cell(Row(dom, identifier), "English source")
+                previous = source.One("div", **{"class": "previous"})
+                self.assertEqual(previous.Text(), text)
+                self.assertEqual([element.Text() for element in previous.All("del")], removed)
+                self.assertEqual([element.Text() for element in previous.All("ins")], added)
+        self.assertEqual([row for row in range(1, 12) if list(Cell(Row(dom, row), "English source").All("div"))],
+                         [8, 9], "only they have a previous source")
+
+    def test_a_po_master_s_markup_like_text_stays_text(self):
+        sample = Row(self.PoDoms[""], 5)
+        self.assertEqual(Cell(sample, "English source").Text(), 'Sample <b>text</b> & "quotes"')
+        translation = Cell(sample, "Translation")
+        self.assertEqual(translation.Text(), RLM + 'Exemple <b>texte</b> & "guillemets" \'x\'')
+        self.assertEqual(list(translation.All("b")), [], "no element came from the text")
+        self.assertEqual(translation.One("span", **{"class": "invisible"}).Attributes["data-mark"], "RLM")
+
+    def test_the_filters_hide_a_po_master_s_strings_by_state(self):
+        cases = [  # filter, strings left, why
+            ("", list(range(1, 12)), "no filter shows all"),
+            ("fuzzy", [8], "fuzzy"),
+            ("stale", [9], "stale"),
+            ("warnings", [2, 3, 4, 6, 9, 10, 11], "with warnings only: a stale string has its warning"),
+            ("text", [5], "free text over the translation, in any letter case"),
+            ("both", [2, 3, 4, 6, 10, 11], "state and warnings together"),
+        ]
+        for name, shown, why in cases:
+            with self.subTest(filter=name, why=why):
+                dom = self.PoDoms[name]
+                self.assertEqual(Shown(dom), shown)
+                self.assertIn(f"{len(shown)} of 11 strings shown", dom.One("output").Text())
 
     def test_the_shipped_page_renders_to_a_picture_that_is_not_blank(self):
         from PIL import Image

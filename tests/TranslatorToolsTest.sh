@@ -1,14 +1,14 @@
 #!/bin/sh
-# The PO master and lctool's files as other tools see them: msgfmt --check accepts them, msgmerge
-# --previous updates as po update does, translate-toolkit's xliff2po round-trips our XLIFF, and a
-# whole update cycle (English changed, added, removed; update; translate; import; pack) loses
-# nothing.
-# Usage: TranslatorToolsTest.sh LCTOOL RESOURCES
+# The PO master and lctool's files as other tools see them: msgfmt --check accepts them,
+# translate-toolkit's po2xliff and xliff2po round-trip the shipped master, msgmerge --previous
+# updates as po update does, and a whole update cycle (English changed, added, removed; update;
+# translate; import; build the library; query it) serves the new translations and loses nothing.
+# Usage: TranslatorToolsTest.sh LCTOOL RESOURCES SOURCE_DIR CMAKE GENERATOR MAKE_PROGRAM TOOLCHAIN
 set -eu
-lctool=$1 resources=$2
+lctool=$1 resources=$2 source=$3 cmake=$4 generator=$5 make=$6 toolchain=$7
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+fail() { printf 'FAIL: %s\n' "$*" >&2; exit 1; }
 mkdir -p "$work/r"
 cp -r "$resources/0409" "$resources/0404" "$resources/program.toml" "$work/r/"
 zh=$work/r/0404 en=$work/r/0409
@@ -21,6 +21,40 @@ grep -qx "548 translated messages." "$work/stats" || fail "msgfmt counts $(cat "
 # A translator's wrong placeholder is caught by msgfmt through the format flag.
 sed 's/^msgstr "第 %1 頁，共 %2 頁"$/msgstr "第 %1 頁"/' "$zh/strings.po" >"$work/bad.po"
 ! msgfmt --check -o /dev/null "$work/bad.po" 2>/dev/null || fail "msgfmt --check passes a dropped placeholder"
+
+# Round trips of the shipped Chinese through translate-toolkit and our XLIFF, with three messages
+# fuzzy (one of the two "&Remove" among them) and a translator comment: each file, imported into
+# the master without its translations, gives the master back. po2xliff drops msgctxt and numbers
+# its units; the "#:" text point and the "#. ID" note identify them.
+mkdir -p "$work/rt/0404"
+cp -r "$en" "$resources/program.toml" "$work/rt/"
+cp "$zh/locale.toml" "$work/rt/0404/"
+msggrep --msgctxt -e '^Keyboard shortcuts - Remove button$' -e '^Main window - Status bar - Ready$' \
+  -e '^Main window - Status bar - Page number$' "$zh/strings.po" >"$work/picked.po"
+translator='s/^"X-Generator: lctool\\n"$/&\n"Last-Translator: Mei <mei@example.org>\\n"/'
+msgattrib --set-fuzzy --only-file="$work/picked.po" "$zh/strings.po" |
+  sed -e "$translator" -e 's/^#\. ID 433$/# checked by Mei\n&/' >"$work/rt/0404/strings.po"
+# Our own writing of it, so that it can be compared byte for byte.
+"$lctool" po update "$work/rt/0404" >/dev/null
+cp "$work/rt/0404/strings.po" "$work/fuzzy.po"
+[ "$(msgattrib --only-fuzzy "$work/fuzzy.po" | grep -c '^msgctxt')" = 3 ] || fail "the fuzzy master has no 3 fuzzy messages"
+grep -q '^# checked by Mei$' "$work/fuzzy.po" && grep -q '^"Last-Translator: Mei' "$work/fuzzy.po" ||
+  fail "the fuzzy master lacks the translator comment or the header field"
+po2xliff --progress=none "$work/fuzzy.po" "$work/po2xliff.xlf"
+"$lctool" xliff export "$work/rt/0404" -o "$work/ours.xlf"
+xliff2po --progress=none "$work/ours.xlf" "$work/xliff2po.po"
+grep -q 'state="needs-review-translation"' "$work/ours.xlf" || fail "a fuzzy message is not needs-review in our XLIFF"
+for way in "xliff import po2xliff.xlf" "po import xliff2po.po" "xliff import ours.xlf"; do
+  set -- $way
+  # The folder's master without translations; its header stays the translator's.
+  rm "$work/rt/0404/strings.po"
+  "$lctool" po update "$work/rt/0404" >/dev/null
+  sed -i "$translator" "$work/rt/0404/strings.po"
+  "$lctool" "$1" import "$work/$3" "$work/rt/0404" >"$work/rt.out" 2>&1 || fail "$way: $(cat "$work/rt.out")"
+  grep -q ": 545 written, 0 kept, 3 fuzzy, 0 refused$" "$work/rt.out" || fail "$way: $(cat "$work/rt.out")"
+  cmp -s "$work/rt/0404/strings.po" "$work/fuzzy.po" ||
+    fail "$way loses something: $(diff "$work/fuzzy.po" "$work/rt/0404/strings.po" | head -20)"
+done
 
 # The update cycle: two English texts changed, one added, one removed.
 cp "$zh/strings.po" "$work/before.po"
@@ -52,6 +86,7 @@ grep -q '^#| msgid "Ready"$' "$zh/strings.po" || fail "no previous msgid for the
 "$lctool" check "$zh" | tee -a "$work/cycle.txt"
 
 # The translator works in XLIFF: export, convert to PO with translate-toolkit, translate, import.
+# "Save As" stays fuzzy: its shortcut changed and the translator has not got to it yet.
 "$lctool" xliff export "$zh" -o "$work/zh.xlf"
 xliff2po --progress=none "$work/zh.xlf" "$work/fromxliff.po"
 python=$(sed -n '1s/^#!//p' "$(command -v xliff2po)")
@@ -65,19 +100,50 @@ for unit in store.units:
         unit.markfuzzy(False)
     elif unit.source == "Synchronised":
         unit.target = "已同步"
-    elif unit.source.startswith("Save &As"):
-        unit.target = "另存新檔(&A)...\tCtrl+Shift+S"
-        unit.markfuzzy(False)
 store.savefile(sys.argv[1])
 PYTHON
 "$lctool" po import "$work/fromxliff.po" "$zh" | tee -a "$work/cycle.txt"
-grep -q "548 written, 0 kept, 0 fuzzy, 0 refused" "$work/cycle.txt" || fail "the import summary: $(cat "$work/cycle.txt")"
+grep -q ": 547 written, 0 kept, 1 fuzzy, 0 refused$" "$work/cycle.txt" || fail "the import summary: $(cat "$work/cycle.txt")"
 "$lctool" check "$zh" >"$work/check.txt" 2>&1; cat "$work/check.txt" >>"$work/cycle.txt"
-grep -qx "550 strings, 0 errors, 0 warnings" "$work/check.txt" || fail "check after import: $(cat "$work/check.txt")"
+grep -qx "549 strings, 0 errors, 0 warnings (1 fuzzy)" "$work/check.txt" || fail "check after import: $(cat "$work/check.txt")"
+# translate-toolkit's checks that check lacks: line breaks, numbers, markup, addresses and
+# escapes carried over. (Its accelerator, placeholder, space and length checks are check's
+# and the review page's; brackets, punctuation, capitals and sentences do not fit Chinese, whose
+# accelerators stand in brackets of their own.)
+pofilters="-t newlines -t numbers -t xmltags -t urls -t emails -t escapes"
+pofilter --progress=none --nofuzzy $pofilters "$zh/strings.po" >"$work/pofilter.po"
+! grep -q '^# (pofilter)' "$work/pofilter.po" || fail "pofilter finds: $(grep -A4 '^# (pofilter)' "$work/pofilter.po")"
+sed 's/例如 1,3,5-12/例如 1,3,5-21/' "$zh/strings.po" >"$work/numbers.po"
+pofilter --progress=none --nofuzzy $pofilters "$work/numbers.po" | grep -q '^# (pofilter) numbers' ||
+  fail "pofilter misses a changed number"
+
+# The library built from this tree by the project's own build, in a build directory of its own,
+# packing with the lctool under test; then asked as a host asks.
+"$cmake" -S "$source" -B "$work/build" -G "$generator" -DCMAKE_MAKE_PROGRAM="$make" \
+  -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+  -DLCLIB_LANGUAGES_DIR="$work/r" -DLCTOOL_HOST="$lctool" >"$work/build.log" 2>&1 &&
+  "$cmake" --build "$work/build" --target lc0404 >>"$work/build.log" 2>&1 || fail "the build: $(tail -20 "$work/build.log")"
+"$lctool" query "$work/build/bin/lc0404.so" --strict --text-point "Main window - Status bar - Ready" \
+  --text-point "Main window - Status bar - Sync state" --text-point "Main window - Status bar - Page number" \
+  >"$work/query.txt" || fail "query: $(cat "$work/query.txt")"
+"$lctool" query "$work/build/bin/lc0404.so" --id 58 --id 8 | sed -n '/^Strings:/,$p' | tail -n +2 >>"$work/query.txt"
+sed -n '/^Strings:/,$p' "$work/query.txt" >>"$work/cycle.txt"
+for served in '"Main window - Status bar - Ready": 可以編輯' '"Main window - Status bar - Sync state": 已同步' \
+  '"Main window - Status bar - Page number": 第 %1 頁，共 %2 頁' '58: (no such string)' '8: (no such string)'; do
+  grep -qxF "  $served" "$work/query.txt" || fail "the library does not answer $served: $(cat "$work/query.txt")"
+done
 # Nothing lost: every translation of before.po is still there, current or obsolete.
-"$lctool" pack "$zh" --output "$work/packed" && "$lctool" dump --kind strings "$work/packed/LocaleAxisSingle.bin" >"$work/dump.txt"
-grep -q "可以編輯" "$work/dump.txt" || fail "the new translation is not packed"
-grep -q "已同步" "$work/dump.txt" || fail "the added string is not packed"
 grep -q '#~ msgstr "字數：%1"' "$zh/strings.po" || fail "the removed string's translation is lost"
+$python - "$work/before.po" "$zh/strings.po" <<'PYTHON' || fail "translations lost"
+import sys
+from translate.storage import po
+def translated(path):
+    return {unit.getcontext(): unit.target for unit in po.pofile.parsefile(path).units if unit.target and not unit.isheader()}
+before, after = translated(sys.argv[1]), translated(sys.argv[2])
+lost = [context for context in before if context not in after]
+if lost or len(after) != len(before) + 1:
+    print(len(before), len(after), lost[:5])
+    sys.exit(1)
+PYTHON
 echo "--- cycle"; cat "$work/cycle.txt"
 echo "PASS"

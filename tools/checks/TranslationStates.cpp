@@ -28,26 +28,26 @@ bool ShownTogether(const std::u16string& first, const std::u16string& second) {
 }
 
 // Two translated strings shown together with the same accelerator letter: the keyboard reaches
-// only one of them.
+// only one of them. Each is warned, naming the others, so that each line leads to a string to mend.
 void AcceleratorClashesFind(TTranslationStates& states, const std::string& path, TDiagnostics& diagnostics) {
-  std::vector<std::pair<char16_t, const TTranslationRecord*>> lettered;
+  std::vector<std::pair<char16_t, TTranslationRecord*>> lettered;
   for (TTranslationRecord& record : states.Records) {
     if (record.State != TTranslationState::Translated) continue;
-    const auto letter = TextAcceleratorLetter(record.Translation);
-    if (!letter) continue;
-    for (const auto& [otherLetter, other] : lettered) {
-      if (otherLetter != *letter || !ShownTogether(other->TextPoint, record.TextPoint)) continue;
-      const TDiagnostic warning{path, record.Line,
-                                StringLabel(record.ID, record.TextPoint) + ": accelerator " +
-                                    TextQuoted(std::u16string(1, *letter)) + " is also " +
-                                    StringLabel(other->ID, other->TextPoint) + "'s (line " +
-                                    std::to_string(other->Line) + ")",
-                                "another letter in " + TextQuoted(WindowOf(record.TextPoint)), true};
-      record.Warnings.push_back(warning);
-      diagnostics.push_back(warning);
-      break;
-    }
-    lettered.emplace_back(*letter, &record);
+    if (const auto letter = TextAcceleratorLetter(record.Translation)) lettered.emplace_back(*letter, &record);
+  }
+  for (const auto& [letter, record] : lettered) {
+    std::string others;
+    for (const auto& [otherLetter, other] : lettered)
+      if (other != record && otherLetter == letter && ShownTogether(other->TextPoint, record->TextPoint))
+        others += (others.empty() ? "" : ", ") + StringLabel(other->ID, other->TextPoint) + "'s (line " +
+                  std::to_string(other->Line) + ")";
+    if (others.empty()) continue;
+    const TDiagnostic warning{path, record->Line,
+                              StringLabel(record->ID, record->TextPoint) + ": accelerator " +
+                                  TextQuoted(std::u16string(1, letter)) + " is also " + others,
+                              "another letter in " + TextQuoted(WindowOf(record->TextPoint)), true};
+    record->Warnings.push_back(warning);
+    diagnostics.push_back(warning);
   }
 }
 

@@ -46,8 +46,8 @@ struct TTranslationStates {
 // `master` against `reference`. Errors (each with the PO line): a message without a context, a
 // context the reference lacks or gives twice, an "ID n" other than the reference's. Warnings, each
 // naming the identifier and the text point: a stale translation, the findings of TextMarksCompare
-// on a translated one, and two translated strings of one window (the text point's part before
-// " - ") with the same accelerator letter where the source texts' letters differ.
+// on a translated one, and two translated strings shown together in one window (the text point's
+// part before " - ") with the same accelerator letter, on each of them.
 TTranslationStates TranslationStatesCollect(const TPoMaster& master, const TStringsFile& reference,
                                             TDiagnostics& diagnostics);
 

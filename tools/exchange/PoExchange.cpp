@@ -12,7 +12,7 @@ bool PoFileRead(const std::string& path, TImportedFile& file, TDiagnostics& diag
     if (message.Obsolete) continue;
     TImportedMessage imported;
     imported.Line = message.Line;
-    imported.TextPoint = message.Context;
+    imported.TextPoint = PoMessageTextPoint(message);
     imported.ID = PoMessageIdentifier(message);
     imported.Source = message.Source;
     imported.Target = message.Translation;

@@ -7,7 +7,8 @@
 #include "tools/exchange/TranslationExchange.h"
 
 // The messages of the PO file at `path` other than its header and obsolete ones, in file order,
-// each with its line, its text point (msgctxt), its identifier ("#. ID n" or a "#: n" reference)
+// each with its line, its text point (msgctxt, else a "#:" reference that is one), its identifier
+// ("#. ID n" or a "#: n" reference)
 // and its state (empty: untranslated; fuzzy; else translated); the header's Language and fields.
 // Every fault of the file lands in `diagnostics` with its line; false when there was one.
 bool PoFileRead(const std::string& path, TImportedFile& file, TDiagnostics& diagnostics);

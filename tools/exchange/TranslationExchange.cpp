@@ -129,7 +129,8 @@ bool LanguageMasterLoad(const std::string& folder, const std::string& referenceF
     if (language.Master.HeaderComments.empty())
       language.Master.HeaderComments = Utf8Of(locale.NameOnEnglish) + " translation of " + language.ProjectName +
                                        ", the master file of " + paths.Code +
-                                       ": msgctxt is the text point, msgid the source text, \"#. ID\" the identifier.\n" +
+                                       ": msgctxt is the text point (\"#:\" too, for tools that drop msgctxt), msgid "
+                                       "the source text, \"#. ID\" the identifier.\n" +
                                        ExchangeEmptyNote(language);
   }
   if (diagnostics.size() != before) return false;
@@ -163,6 +164,8 @@ TPoMaster PoMasterUpdate(const TPoMaster& master, const TLanguageMaster& languag
     const auto section = sections.find(entry.Line);
     message.ExtractedComments =
         (section == sections.end() ? std::string() : section->second + "\n") + "ID " + std::to_string(entry.Data.ID);
+    // The text point again where po2xliff keeps it, as the unit's location.
+    message.References = {PoReferenceOfTextPoint(entry.Data.TextPoint)};
     const auto found = oldByKey.find(TextPointNormalize(entry.Data.TextPoint));
     if (found != oldByKey.end()) {
       const TPoMessage& old = *found->second;
@@ -282,9 +285,16 @@ bool ImportMerge(TLanguageMaster& language, const TImportedFile& file, TImportSu
       kept.PreviousSource.reset();
     ++(kept.Fuzzy ? summary.Fuzzy : summary.Written);
   }
-  for (const char* field : {"Last-Translator", "Language-Team", "Plural-Forms", "PO-Revision-Date"}) {
+  // xliff2po and msginit fill a header that the file lacks with these: they name nobody.
+  const std::pair<const char*, const char*> placeholders[] = {
+      {"Last-Translator", "FULL NAME <EMAIL@ADDRESS>"},
+      {"Language-Team", "LANGUAGE <LL@li.org>"},
+      {"Plural-Forms", "nplurals=INTEGER; plural=EXPRESSION;"},
+      {"PO-Revision-Date", "YEAR-MO-DA HO:MI+ZONE"}};
+  for (const auto& [field, placeholder] : placeholders) {
     const std::string value = PoHeaderField(file.Header, field);
-    if (!value.empty()) language.Master.Header = PoHeaderFieldSet(language.Master.Header, field, value);
+    if (!value.empty() && value != placeholder)
+      language.Master.Header = PoHeaderFieldSet(language.Master.Header, field, value);
   }
   return summary.Refused == 0;
 }

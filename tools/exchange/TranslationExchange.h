@@ -36,15 +36,15 @@ bool LanguageMasterLoad(const std::string& folder, const std::string& referenceF
 // the old msgid as "#| msgid" (an empty one just takes the new msgid); a new string arrives empty;
 // a message that the reference no longer has (or whose source is now empty) becomes obsolete,
 // kept for its translation (an untranslated one goes, as msgmerge drops it). Extracted comments
-// (the section and "ID n") come from the reference; translations, translator comments and the
-// header stay.
+// (the section and "ID n") and the reference "#:" (the text point) come from the reference;
+// translations, translator comments and the header stay.
 TPoMaster PoMasterUpdate(const TPoMaster& master, const TLanguageMaster& language);
 
 enum class TImportState { Translated, Fuzzy, Untranslated };
 
 struct TImportedMessage {
   std::size_t Line = 0;                     // in the file it came from; 0 when unknown
-  std::optional<std::u16string> TextPoint;  // msgctxt or resname; no value when the file has none
+  std::optional<std::u16string> TextPoint;  // msgctxt, resname or a location; no value when the file has none
   std::optional<std::uint32_t> ID;          // when the file carries the identifier
   std::u16string Source;
   std::u16string Target;
@@ -76,7 +76,8 @@ std::string ImportSummaryText(const TImportSummary& summary, const std::string& 
 // replaces the master's translation; a fuzzy one, or one made from another source, is kept as
 // fuzzy; an empty one leaves the master's translation as it is. The file's translator comments
 // replace the master's where it has some; its header fields Last-Translator, Language-Team,
-// Plural-Forms and PO-Revision-Date are taken. Errors (each refusing its message): a language
+// Plural-Forms and PO-Revision-Date are taken, unless they hold the template's placeholders
+// ("FULL NAME <EMAIL@ADDRESS>"). Errors (each refusing its message): a language
 // other than the folder's, a message that no reference string matches, one given twice, an
 // identifier that differs from the reference's. False when there was an error.
 bool ImportMerge(TLanguageMaster& language, const TImportedFile& file, TImportSummary& summary,

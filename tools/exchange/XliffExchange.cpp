@@ -108,11 +108,36 @@ class TXliffReader {
     }
   }
 
+  // The text point that po2xliff keeps from a "#:" reference: a location without a line number.
+  bool LocationRead(const pugi::xml_node unit, std::size_t line, TImportedMessage& message) {
+    for (const pugi::xml_node group : unit.children("context-group")) {
+      if (std::strcmp(group.attribute("name").value(), "po-reference") != 0) continue;
+      std::string file;
+      bool numbered = false;
+      for (const pugi::xml_node context : group.children("context")) {
+        const std::string type = context.attribute("context-type").value();
+        if (type == "sourcefile") file = context.text().get();
+        if (type == "linenumber") numbered = true;
+      }
+      if (file.empty() || numbered || StringIdentifierParse(file)) continue;
+      std::size_t badOffset = 0;
+      const auto textPoint = Utf8Decode(file, badOffset);
+      if (!textPoint) {
+        Report(line, "invalid UTF-8 in a location", "UTF-8 text");
+        return false;
+      }
+      message.TextPoint = *textPoint;
+      return true;
+    }
+    return true;
+  }
+
   void UnitRead(const pugi::xml_node unit) {
     const std::size_t line = LineOf(unit.offset_debug());
     if (std::strcmp(unit.attribute("restype").value(), "x-gettext-domain-header") == 0) {
       // A PO header that po2xliff turned into a unit: its fields, such as Language.
       Header = unit.child("target").text().get();
+      ConvertedPo = true;
       if (Language.empty()) Language = PoHeaderField(Header, "Language");
       return;
     }
@@ -127,12 +152,17 @@ class TXliffReader {
       }
       message.TextPoint = *textPoint;
     }
+    if (!message.TextPoint && !LocationRead(unit, line, message)) return;
     NotesRead(unit, message);
     const std::string id = unit.attribute("id").value();
-    if (!message.ID) message.ID = StringIdentifierParse(id);
+    // po2xliff numbers its units 1, 2, 3...: such an id would name another string.
+    if (!message.ID && !ConvertedPo) message.ID = StringIdentifierParse(id);
     if (!message.ID && !message.TextPoint) {
-      Report(line, "trans-unit id \"" + id + "\" without a resname or a note \"ID n\"",
-             "the identifier, a decimal number from 1 to 4294967295");
+      Report(line,
+             "trans-unit id \"" + id + "\" without a resname, a note \"ID n\" or a location" +
+                 (ConvertedPo ? " (the ids of a converted PO file are running numbers)" : ""),
+             ConvertedPo ? "the note \"ID n\" or the location that the PO file's \"#. ID n\" and \"#:\" give"
+                         : "the identifier, a decimal number from 1 to 4294967295");
       return;
     }
     if (!unit.child("source")) {
@@ -169,6 +199,7 @@ class TXliffReader {
   std::vector<TImportedMessage> Messages;
   std::string Language;
   std::string Header;
+  bool ConvertedPo = false;  // po2xliff's gettext header unit was seen
 };
 
 }  // namespace

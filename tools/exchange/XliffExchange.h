@@ -14,7 +14,9 @@ std::string XliffText(const TLanguageMaster& language);
 
 // The trans-units of an XLIFF 1.2 (or 1.1) text read from `path`, in document order, each with its
 // line; the file's target-language, or the Language of a gettext header unit (as po2xliff
-// writes). A unit is identified by its resname, its note "ID n", else its id. States
+// writes). A unit is identified by its resname, else a location without a line number (where
+// po2xliff keeps a "#:" reference), and by its note "ID n", else its id (not in a file with
+// po2xliff's header unit, whose ids are running numbers). States
 // "translated", "signed-off" and "final", or none, count as translated; "new" and
 // "needs-translation" as untranslated, unless the unit is approved="no" with a target (as
 // translate-toolkit writes a fuzzy message); the other states as fuzzy. Faults (not well-formed

@@ -151,7 +151,8 @@ TReviewPage ReviewPageFill(const std::filesystem::path& folder) {
   page.ReferencePath = paths.Reference;
   const TStringsFile reference =
       StringsFileRead((std::filesystem::path(paths.Reference) / "strings.tsv").string(), page.Findings);
-  page.ReferenceStrings = reference.Entries.size();
+  // As lctool status counts them: the strings empty in every language are nobody's to translate.
+  for (const TStringsSourceEntry& entry : reference.Entries) page.ReferenceStrings += entry.Data.Text.empty() ? 0 : 1;
   TLanguageCheck check = LanguageCheck(folder, reference);
   page.Status = check.Status;
   if (check.Master) {

@@ -106,7 +106,8 @@ std::string LengthHtml(const TReviewString& string) {
 std::string SourceHtml(const TReviewString& string) {
   std::string html =
       "<td class=\"source\" data-label=\"English source\"><bdi>" + ReviewTextHtml(string.Source, false) + "</bdi>";
-  if (string.State == TReviewState::Stale) {
+  // A stale translation was made from another source; a fuzzy one may record its own ("#| msgid").
+  if ((string.State == TReviewState::Stale || string.State == TReviewState::Fuzzy) && !string.PreviousSource.empty()) {
     html += "<div class=\"previous\">Translated from: <bdi class=\"diff\">";
     for (const TWordDiffPart& part : WordDiff(string.PreviousSource, string.Source)) {
       const std::string text = Escaped(part.Text);
@@ -175,12 +176,13 @@ std::string GroupsHtml(const std::vector<TReviewString>& strings) {
 }
 
 std::string FiguresHtml(const TLanguageStatus& status, std::size_t strings) {
-  return "<table class=\"figures\"><thead><tr><th scope=\"col\">Translated</th><th scope=\"col\">Untranslated</th>"
-         "<th scope=\"col\">Warnings</th><th scope=\"col\">Errors</th><th scope=\"col\">Done</th></tr></thead>"
-         "<tbody><tr><td>" +
-         std::to_string(status.Translated) + "</td><td>" + std::to_string(status.Untranslated) + "</td><td>" +
-         std::to_string(status.Warnings) + "</td><td>" + std::to_string(status.Errors) + "</td><td>" +
-         std::to_string(LanguageStatusPercent(status, strings)) + " %</td></tr></tbody></table>\n";
+  return "<table class=\"figures\"><thead><tr><th scope=\"col\">Translated</th><th scope=\"col\">Fuzzy or "
+         "stale</th><th scope=\"col\">Untranslated</th><th scope=\"col\">Warnings</th><th scope=\"col\">Errors</th>"
+         "<th scope=\"col\">Done</th></tr></thead><tbody><tr><td>" +
+         std::to_string(status.Translated) + "</td><td>" + std::to_string(status.FuzzyOrStale) + "</td><td>" +
+         std::to_string(status.Untranslated) + "</td><td>" + std::to_string(status.Warnings) + "</td><td>" +
+         std::to_string(status.Errors) + "</td><td>" + std::to_string(LanguageStatusPercent(status, strings)) +
+         " %</td></tr></tbody></table>\n";
 }
 
 std::string FindingsHtml(const TDiagnostics& findings) {
@@ -233,13 +235,13 @@ std::string ReviewIndexHtml(const TStatusReport& report) {
                      HtmlEscape(report.Reference) + "</code>, " + std::to_string(report.Strings) + " strings.</p>\n";
   body +=
       "<table class=\"languages\"><thead><tr><th scope=\"col\">Language</th><th scope=\"col\">Name</th>"
-      "<th scope=\"col\">Translated</th><th scope=\"col\">Untranslated</th><th scope=\"col\">Warnings</th>"
-      "<th scope=\"col\">Errors</th><th scope=\"col\">Done</th></tr></thead><tbody>\n";
+      "<th scope=\"col\">Translated</th><th scope=\"col\">Fuzzy or stale</th><th scope=\"col\">Untranslated</th>"
+      "<th scope=\"col\">Warnings</th><th scope=\"col\">Errors</th><th scope=\"col\">Done</th></tr></thead><tbody>\n";
   for (const TLanguageStatus& status : report.Languages)
     body += "<tr><th scope=\"row\"><a href=\"" + HtmlEscape(status.Code) + ".html\">" + HtmlEscape(status.Code) +
             "</a></th><td><bdi>" + HtmlEscape(status.Name) + "</bdi></td><td>" + std::to_string(status.Translated) +
-            "</td><td>" + std::to_string(status.Untranslated) + "</td><td>" + std::to_string(status.Warnings) +
-            "</td><td>" + std::to_string(status.Errors) + "</td><td>" +
+            "</td><td>" + std::to_string(status.FuzzyOrStale) + "</td><td>" + std::to_string(status.Untranslated) +
+            "</td><td>" + std::to_string(status.Warnings) + "</td><td>" + std::to_string(status.Errors) + "</td><td>" +
             std::to_string(LanguageStatusPercent(status, report.Strings)) + " %</td></tr>\n";
   body += "</tbody></table>\n";
   return DocumentHtml("Review pages", body, false);

@@ -50,5 +50,13 @@ std::string PoHeaderFieldSet(const std::string& header, const std::string& field
 // translate-toolkit writes the XLIFF unit's id). No value for none.
 std::optional<std::uint32_t> PoMessageIdentifier(const TPoMessage& message);
 
+// A text point as a "#:" reference, quoted as translate-toolkit quotes a location ("+" a space,
+// "%21" a "!"): po2xliff keeps it as the unit's location, where it drops msgctxt.
+std::string PoReferenceOfTextPoint(const std::u16string& textPoint);
+
+// The text point that a message carries: its msgctxt, else its first reference that is no
+// identifier, unquoted. No value for none, or for a reference whose quoting is broken.
+std::optional<std::u16string> PoMessageTextPoint(const TPoMessage& message);
+
 // Whether this build can read and write PO files (the Windows lctool has no PO library).
 bool PoMasterAvailable();

@@ -1,6 +1,7 @@
 // The parts of a PO master that need no PO library: header fields and the identifier comment.
 #include "tools/sources/PoMaster.h"
 
+#include "tools/common/Utf8Text.h"
 #include "tools/sources/StringsSource.h"
 
 namespace {
@@ -48,5 +49,51 @@ std::optional<std::uint32_t> PoMessageIdentifier(const TPoMessage& message) {
   }
   for (const std::string& reference : message.References)
     if (const auto identifier = StringIdentifierParse(reference)) return identifier;
+  return std::nullopt;
+}
+
+std::string PoReferenceOfTextPoint(const std::u16string& textPoint) {
+  static const char* const Hex = "0123456789ABCDEF";
+  std::string reference;
+  for (const char byte : Utf8Of(textPoint)) {
+    const auto unit = static_cast<unsigned char>(byte);
+    if ((unit >= 'a' && unit <= 'z') || (unit >= 'A' && unit <= 'Z') || (unit >= '0' && unit <= '9') || unit == '-' ||
+        unit == '.' || unit == '_' || unit == '~')
+      reference += byte;
+    else if (unit == ' ')
+      reference += '+';
+    else
+      reference += {'%', Hex[unit >> 4], Hex[unit & 15]};
+  }
+  return reference;
+}
+
+std::optional<std::u16string> PoMessageTextPoint(const TPoMessage& message) {
+  if (message.Context) return message.Context;
+  for (const std::string& reference : message.References) {
+    if (StringIdentifierParse(reference)) continue;
+    std::string bytes;
+    for (std::size_t index = 0; index < reference.size(); ++index) {
+      if (reference[index] == '+') {
+        bytes += ' ';
+      } else if (reference[index] != '%') {
+        bytes += reference[index];
+      } else {
+        const auto digit = [&](std::size_t at) {
+          const char hex = at < reference.size() ? reference[at] : '\0';
+          return hex >= '0' && hex <= '9'   ? hex - '0'
+                 : hex >= 'A' && hex <= 'F' ? hex - 'A' + 10
+                 : hex >= 'a' && hex <= 'f' ? hex - 'a' + 10
+                                            : -1;
+        };
+        const int high = digit(index + 1), low = digit(index + 2);
+        if (high < 0 || low < 0) return std::nullopt;
+        bytes += static_cast<char>(high * 16 + low);
+        index += 2;
+      }
+    }
+    std::size_t badOffset = 0;
+    return Utf8Decode(bytes, badOffset);
+  }
   return std::nullopt;
 }
