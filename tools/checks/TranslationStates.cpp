@@ -19,13 +19,15 @@ std::u16string ContainerOf(const std::u16string& textPoint) {
   return last == std::u16string::npos ? textPoint : textPoint.substr(0, last);
 }
 
-// Whether the two are on screen together: in one menu, tab or page, or one of them in the window
-// itself (a dialog's buttons stand beside every tab).
-bool ShownTogether(const std::u16string& first, const std::u16string& second) {
+}  // namespace
+
+bool TextPointsShownTogether(const std::u16string& first, const std::u16string& second) {
   if (WindowOf(first) != WindowOf(second)) return false;
   const std::u16string window = WindowOf(first);
   return ContainerOf(first) == ContainerOf(second) || ContainerOf(first) == window || ContainerOf(second) == window;
 }
+
+namespace {
 
 // Two translated strings shown together with the same accelerator letter: the keyboard reaches
 // only one of them. Each is warned, naming the others, so that each line leads to a string to mend.
@@ -38,10 +40,11 @@ void AcceleratorClashesFind(TTranslationStates& states, const std::string& path,
   for (const auto& [letter, record] : lettered) {
     std::string others;
     for (const auto& [otherLetter, other] : lettered)
-      if (other != record && otherLetter == letter && ShownTogether(other->TextPoint, record->TextPoint))
+      if (other != record && otherLetter == letter && TextPointsShownTogether(other->TextPoint, record->TextPoint))
         others += (others.empty() ? "" : ", ") + StringLabel(other->ID, other->TextPoint) + "'s (line " +
                   std::to_string(other->Line) + ")";
     if (others.empty()) continue;
+    record->AcceleratorClash = true;
     const TDiagnostic warning{path, record->Line,
                               StringLabel(record->ID, record->TextPoint) + ": accelerator " +
                                   TextQuoted(std::u16string(1, letter)) + " is also " + others,

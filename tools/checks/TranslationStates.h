@@ -36,6 +36,7 @@ struct TTranslationRecord {
   std::string TranslatorComments;
   std::size_t Line = 0;   // the message's line in the PO file; 0 when the file has no message for it
   TDiagnostics Warnings;  // this string's warnings, also among the collection's diagnostics
+  bool AcceleratorClash = false;  // another string shown with it has the same accelerator letter
 };
 
 struct TTranslationStates {
@@ -54,6 +55,11 @@ TTranslationStates TranslationStatesCollect(const TPoMaster& master, const TStri
 // The same from the files: a strings.po and the reference's strings.tsv.
 TTranslationStates TranslationStatesRead(const std::string& poPath, const std::string& referencePath,
                                          TDiagnostics& diagnostics);
+
+// Whether the strings of two text points are on screen together: in one window and one menu, tab
+// or page, or one of them in the window itself (a dialog's buttons stand beside every tab). A
+// menu's title stands in the window's menu bar. Two accelerators clash only then.
+bool TextPointsShownTogether(const std::u16string& first, const std::u16string& second);
 
 // How a diagnostic names a string: its identifier and text point, as `331 "About - OK button"`.
 std::string StringLabel(std::uint32_t identifier, const std::u16string& textPoint);

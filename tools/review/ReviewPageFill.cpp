@@ -8,6 +8,7 @@
 
 #include "base/TextPointKey.h"
 #include "tools/common/Utf8Text.h"
+#include "tools/sources/TextMarks.h"
 #include "tools/sources/LanguageFolder.h"
 
 namespace {
@@ -26,58 +27,39 @@ std::string WarningText(const TDiagnostic& diagnostic) {
   return diagnostic.Expected.empty() ? diagnostic.What : diagnostic.What + "; expected " + diagnostic.Expected;
 }
 
-bool TextEndsWith(const std::u16string& text, const std::u16string& end) {
-  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
-// Which strings of a window are on screen together. A menu (or the menu bar, which the menu
-// titles form) stands alone; one tab or wizard page at a time shows, with the window's other strings.
-struct TAcceleratorScope {
-  bool Alone = false;
-  std::u16string Part;  // the menu, tab or page; empty for the window's own strings
-};
-
-TAcceleratorScope AcceleratorScope(const TReviewString& string) {
-  if (TextEndsWith(string.Area, u" menu"))
-    return {true,
-            TextEndsWith(string.TextPoint, PartSeparator + u"Menu title") ? u"" : TextPointNormalize(string.Area)};
-  if (TextEndsWith(string.Area, u" tab") || string.Area.rfind(u"Page ", 0) == 0)
-    return {false, TextPointNormalize(string.Area)};
-  return {};
-}
-
-bool AcceleratorScopesMeet(const TAcceleratorScope& first, const TAcceleratorScope& second) {
-  if (first.Alone || second.Alone) return first.Alone && second.Alone && first.Part == second.Part;
-  return first.Part.empty() || second.Part.empty() || first.Part == second.Part;
-}
-
-// Two strings of one window on screen together with the same accelerator letter: each is marked
-// and names the others.
-// `warn` is false where the checks of the language report the clashes themselves.
+// Two strings of a strings.tsv on screen together with the same accelerator letter, by the rule
+// that check applies to a PO master: each is marked and names the others.
 void AcceleratorClashesMark(std::vector<TReviewString>& strings, const std::string& file,
-                            const std::map<std::uint32_t, std::size_t>& lineOf, bool warn) {
-  std::map<std::pair<std::u16string, char16_t>, std::vector<TReviewString*>> byLetter;
+                            const std::map<std::uint32_t, std::size_t>& lineOf) {
+  std::map<char16_t, std::vector<TReviewString*>> byLetter;
   for (TReviewString& string : strings) {
     if (string.State == TReviewState::Untranslated) continue;
-    const char16_t letter = ReviewAcceleratorLetter(string.Translation);
-    if (letter != 0) byLetter[{TextPointNormalize(string.Window), letter}].push_back(&string);
+    if (const auto letter = TextAcceleratorLetter(string.Translation)) byLetter[*letter].push_back(&string);
   }
-  for (const auto& [key, sameLetter] : byLetter) {
+  for (const auto& [letter, sameLetter] : byLetter) {
     for (TReviewString* string : sameLetter) {
-      const TAcceleratorScope scope = AcceleratorScope(*string);
       std::string others;
       for (const TReviewString* other : sameLetter)
-        if (other != string && AcceleratorScopesMeet(scope, AcceleratorScope(*other)))
+        if (other != string && TextPointsShownTogether(string->TextPoint, other->TextPoint))
           others += (others.empty() ? "" : ", ") + std::to_string(other->ID) + " \"" + Utf8Of(other->TextPoint) + "\"";
       if (others.empty()) continue;
       string->AcceleratorClash = true;
-      if (!warn) continue;
       const auto line = lineOf.find(string->ID);
       string->Warnings.push_back(
-          {"accelerator \"" + Utf8Of(std::u16string(1, key.second)) + "\" is also the accelerator of " + others, file,
+          {"accelerator \"" + Utf8Of(std::u16string(1, letter)) + "\" is also the accelerator of " + others, file,
            line == lineOf.end() ? 0 : line->second});
     }
   }
+}
+
+// A reference string as the page shows it, before its translation.
+TReviewString ReviewStringOf(const TStringsSourceEntry& source) {
+  TReviewString string;
+  string.ID = source.Data.ID;
+  string.TextPoint = source.Data.TextPoint;
+  TextPointSplit(string.TextPoint, string.Window, string.Area);
+  string.Source = source.Data.Text;
+  return string;
 }
 
 TReviewState ReviewStateOf(TTranslationState state) {
@@ -98,13 +80,8 @@ TReviewState ReviewStateOf(TTranslationState state) {
 void MasterStringsFill(TReviewPage& page, const TStringsFile& reference, const TLanguageCheck& check) {
   std::map<std::uint32_t, const TTranslationRecord*> recordOf;
   for (const TTranslationRecord& record : check.States.Records) recordOf.emplace(record.ID, &record);
-  std::map<std::uint32_t, std::size_t> lineOf;
   for (const TStringsSourceEntry& source : reference.Entries) {
-    TReviewString string;
-    string.ID = source.Data.ID;
-    string.TextPoint = source.Data.TextPoint;
-    TextPointSplit(string.TextPoint, string.Window, string.Area);
-    string.Source = source.Data.Text;
+    TReviewString string = ReviewStringOf(source);
     // A string whose source is empty has no message: it stays empty in every language.
     string.State = string.Source.empty() ? TReviewState::Translated : TReviewState::Untranslated;
     if (const auto found = recordOf.find(string.ID); found != recordOf.end()) {
@@ -115,28 +92,13 @@ void MasterStringsFill(TReviewPage& page, const TStringsFile& reference, const T
       if (record.State == TTranslationState::Fuzzy && record.PreviousSource) string.PreviousSource = *record.PreviousSource;
       for (const TDiagnostic& warning : record.Warnings)
         string.Warnings.push_back({WarningText(warning), warning.File, warning.Line});
-      lineOf[string.ID] = record.Line;
+      string.AcceleratorClash = record.AcceleratorClash;
     }
     page.Strings.push_back(std::move(string));
   }
-  AcceleratorClashesMark(page.Strings, std::string(), lineOf, false);
 }
 
 }  // namespace
-
-char16_t ReviewAcceleratorLetter(const std::u16string& text) {
-  const std::u16string label = text.substr(0, text.find(u'\t'));
-  for (std::size_t index = 0; index + 1 < label.size(); ++index) {
-    if (label[index] != u'&') continue;
-    const char16_t next = label[index + 1];
-    if (next == u'&') {
-      ++index;
-      continue;
-    }
-    return next >= u'a' && next <= u'z' ? static_cast<char16_t>(next - u'a' + u'A') : next;
-  }
-  return 0;
-}
 
 TReviewPage ReviewPageFill(const std::filesystem::path& folder) {
   TReviewPage page;
@@ -178,11 +140,7 @@ TReviewPage ReviewPageFill(const std::filesystem::path& folder) {
 
   std::map<std::uint32_t, std::size_t> lineOf;
   for (const TStringsSourceEntry& source : reference.Entries) {
-    TReviewString string;
-    string.ID = source.Data.ID;
-    string.TextPoint = source.Data.TextPoint;
-    TextPointSplit(string.TextPoint, string.Window, string.Area);
-    string.Source = source.Data.Text;
+    TReviewString string = ReviewStringOf(source);
     const auto found = translationByKey.find(TextPointNormalize(source.Data.TextPoint));
     // An entry under another identifier is an error, listed with the findings; the string stays untranslated.
     if (found != translationByKey.end() && found->second->Data.ID == source.Data.ID) {
@@ -195,6 +153,6 @@ TReviewPage ReviewPageFill(const std::filesystem::path& folder) {
     }
     page.Strings.push_back(std::move(string));
   }
-  AcceleratorClashesMark(page.Strings, check.Strings.Path, lineOf, true);
+  AcceleratorClashesMark(page.Strings, check.Strings.Path, lineOf);
   return page;
 }

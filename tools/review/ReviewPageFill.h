@@ -11,6 +11,3 @@
 // a page with that error and no strings.
 TReviewPage ReviewPageFill(const std::filesystem::path& folder);
 
-// The first accelerator letter of a text, ASCII letters folded to upper case; 0 when it has none
-// ("&&" is an ampersand, the part after the first tab is the shortcut).
-char16_t ReviewAcceleratorLetter(const std::u16string& text);
