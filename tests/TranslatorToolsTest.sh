@@ -1,5 +1,6 @@
 #!/bin/sh
-# The PO master and lctool's files as other tools see them: msgfmt --check accepts them,
+# The PO master and lctool's files as other tools see them: msgfmt --check accepts them, msgcat
+# leaves the master as it is,
 # translate-toolkit's po2xliff and xliff2po round-trip the shipped master, msgmerge --previous
 # updates as po update does, and a whole update cycle (English changed, added, removed; update;
 # translate; import; build the library; query it) serves the new translations and loses nothing.
@@ -21,6 +22,10 @@ grep -qx "548 translated messages." "$work/stats" || fail "msgfmt counts $(cat "
 # A translator's wrong placeholder is caught by msgfmt through the format flag.
 sed 's/^msgstr "第 %1 頁，共 %2 頁"$/msgstr "第 %1 頁"/' "$zh/strings.po" >"$work/bad.po"
 ! msgfmt --check -o /dev/null "$work/bad.po" 2>/dev/null || fail "msgfmt --check passes a dropped placeholder"
+# The master is written as gettext's own writer writes it: a PO editor or msgcat that saves it
+# unchanged changes no byte, so a translator's diff shows only what the translator did.
+msgcat "$zh/strings.po" -o "$work/msgcat.po"
+cmp -s "$zh/strings.po" "$work/msgcat.po" || fail "msgcat rewrites the master: $(diff "$zh/strings.po" "$work/msgcat.po" | head -5)"
 
 # Round trips of the shipped Chinese through translate-toolkit and our XLIFF, with three messages
 # fuzzy (one of the two "&Remove" among them) and a translator comment: each file, imported into
