@@ -1,6 +1,6 @@
 // What the library-wide lock costs a host that calls from one thread: the lock taken and released
-// alone, and beside it the cheapest export and a string lookup through the loaded library, both
-// of which take it once.
+// alone, and beside it the cheapest export, which takes it once, and a string lookup through the
+// loaded library, which the index answers without it.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>

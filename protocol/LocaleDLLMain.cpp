@@ -1,4 +1,5 @@
 // The library's main module: the library-wide state and the six exports of protocol version 2.
+#include <atomic>
 #include <optional>
 
 #include "include/lclib.h"
@@ -23,12 +24,18 @@ std::optional<TLocaleInfo> LibraryLocaleInfo;
 std::optional<TLocaleAxisSingle> LibraryLocaleAxisSingle;
 // Answers the string queries instead of the store when the string data carries its index.
 TLocaleDataIndexAnswer LibraryLocaleDataIndex;
+// Set, under the lock, from the string query that opens the index until the library is
+// uninitialised. Such a query reads only the resources and what Open left, neither of which
+// changes while the library stays loaded over the same resources, so it takes no lock: it is as if
+// it ran whole at the moment it read this.
+std::atomic<bool> LibraryLocaleDataIndexServing{false};
 
 void LibraryObjectsFree() {
+  LibraryLocaleDataIndexServing.store(false, std::memory_order_release);
   LibraryProgramInfo.reset();
   LibraryLocaleInfo.reset();
   LibraryLocaleAxisSingle.reset();
-  LibraryLocaleDataIndex.Close();
+  LibraryLocaleDataIndex.Release();
 }
 bool LibraryLocaleAxisSingleLoaded = false;
 bool LibraryInitialized = false;
@@ -60,7 +67,8 @@ TLocaleDLLInt32 LCLIB_CALL LocaleDLLInitialize() {
   const bool localeInfoRead = localeInfo.LoadFromRes(u"LocaleInfo") || !TResourceStream(u"LocaleInfo").Found();
   localeInfo.TranslatedBySet(2);
   LibraryLocaleAxisSingle.emplace();
-  LibraryLocaleDataIndex.Close();
+  LibraryLocaleDataIndexServing.store(false, std::memory_order_release);
+  LibraryLocaleDataIndex.Release();
   LibraryLocaleAxisSingleLoaded = false;
   if (!programInfoRead || !localeInfoRead) {
     LibraryObjectsFree();
@@ -110,6 +118,19 @@ TLocaleDLLInt32 LCLIB_CALL LocaleInfoGet(const TLocaleDLLUInt32* Mode, const TLo
 
 TLocaleDLLInt32 LCLIB_CALL LocaleDataGet(const TLocaleDLLUInt32* Mode, const TLocaleDLLAddress* RecordAddress,
                            const TLocaleDLLUInt32* RecordSize, TLocaleDLLUInt32* ErrorCode) {
+  if (LibraryLocaleDataIndexServing.load(std::memory_order_acquire)) {
+    // The lock costs a lookup from the index about as much as the lookup itself.
+    bool needsMemory = false;
+    const TLocaleDLLInt32 result =
+        LocaleDLLQueryRun(true, LocaleDataModes, TLocaleDLLErrorCodeWrite::Never, Mode, RecordAddress, RecordSize,
+                          ErrorCode, [&needsMemory](std::uint32_t, std::uint8_t* record) {
+                            const TLocaleStringIndexFind found = LibraryLocaleDataIndex.AnswerShared(record);
+                            needsMemory = found == TLocaleStringIndexFind::NeedsMemory;
+                            return found == TLocaleStringIndexFind::Found;
+                          });
+    // A key too long for the stack is answered under the lock, with the index's own memory.
+    if (!needsMemory) return result;
+  }
   const TLibraryLockHold hold;
   return LocaleDLLQueryRun(LibraryInitialized, LocaleDataModes, TLocaleDLLErrorCodeWrite::Never, Mode, RecordAddress,
                            RecordSize, ErrorCode, [](std::uint32_t, std::uint8_t* record) {
@@ -118,10 +139,13 @@ TLocaleDLLInt32 LCLIB_CALL LocaleDataGet(const TLocaleDLLUInt32* Mode, const TLo
                                // tried again before the next initialisation.
                                LibraryLocaleAxisSingleLoaded = true;
                                // With an index made from it, the string data is read where it lies.
-                               if (!LibraryLocaleDataIndex.Open())
+                               if (LibraryLocaleDataIndex.Open())
+                                 LibraryLocaleDataIndexServing.store(true, std::memory_order_release);
+                               else
                                  LibraryLocaleAxisSingle->LoadFromResource(u"LocaleAxisSingle");
                              }
-                             if (LibraryLocaleDataIndex.Opened()) return LibraryLocaleDataIndex.Answer(record);
+                             if (LibraryLocaleDataIndexServing.load(std::memory_order_relaxed))
+                               return LibraryLocaleDataIndex.Answer(record);
                              // Straight from the host's buffer and into it: the entry is not copied.
                              const TLocaleDataTextPoint textPoint = LocaleDataRecordTextPointFind(record);
                              const TLocaleStringData* found = LibraryLocaleAxisSingle->LocaleDataFind(

@@ -10,14 +10,17 @@ class TLocaleDataIndexAnswer {
  public:
   // Finds the string data and its index among the library's own resources. True when both exist
   // and the index's header matches the data; then every string query can be answered here. Reads
-  // no record.
+  // no record. Over the same resources as before it changes nothing that AnswerShared reads.
   [[nodiscard]] bool Open();
-  void Close();
-  bool Opened() const { return Index.Opened(); }
+  // Frees what lookups took; the index stays open over the resources, which outlive it.
+  void Release();
 
   // Looks the record's identifier or text point up as the store would and delivers the text through
   // the record's size and buffer pair. False on a miss, with nothing written.
   [[nodiscard]] bool Answer(std::uint8_t* record);
+  // The same without memory of its own, for several threads at once while the index is open:
+  // NeedsMemory, with nothing written, where only Answer can answer.
+  [[nodiscard]] TLocaleStringIndexFind AnswerShared(std::uint8_t* record) const;
 
  private:
   TLocaleStringIndex Index;

@@ -27,7 +27,6 @@ constexpr std::uint32_t PairNotAscii = 0xFF80FF80u;
 
 std::uint16_t Read16(const std::uint8_t* bytes) { return LittleEndianDecode<std::uint16_t>(bytes); }
 std::uint32_t Read32(const std::uint8_t* bytes) { return LittleEndianDecode<std::uint32_t>(bytes); }
-std::uint64_t Read64(const std::uint8_t* bytes) { return LittleEndianDecode<std::uint64_t>(bytes); }
 
 std::uint32_t HashMix(std::uint32_t hash) {
   hash ^= hash >> 16;
@@ -68,47 +67,52 @@ bool KeysEqual(const std::uint32_t* pairs, const std::uint8_t* textPoint, std::s
   return differ == 0;
 }
 
-// A key as pairs of upper-cased code units, the first unit in the low half and an odd last unit
-// alone. False when a unit is not ASCII; the pairs are then not to be used.
-bool KeyPairsMake(const std::uint8_t* bytes, std::size_t units, std::uint32_t* pairs) {
-  std::uint32_t seen = 0;
-  const std::size_t whole = units / 2;
-  for (std::size_t index = 0; index < whole; ++index) {
-    const std::uint32_t pair = Read32(bytes + 4 * index);
-    seen |= pair;
-    pairs[index] = PairUpperCase(pair);
-  }
-  if (units % 2 != 0) {
-    const std::uint32_t unit = Read16(bytes + 4 * whole);
-    seen |= unit;
-    pairs[whole] = PairUpperCase(unit);
-  }
-  return (seen & PairNotAscii) == 0;
-}
-
 std::size_t KeyPairCount(std::size_t units) { return (units + 1) / 2; }
 
-// The hash of a key's pairs, taken four lanes at a time so that the multiplications overlap; fed
-// in parts whose pair counts are multiples of four, except the last.
+// The hash of a key's upper-cased pairs, taken four lanes at a time so that the multiplications
+// overlap. The key is read once: each pair is upper-cased, kept for the comparison and hashed in
+// the same step.
 struct TKeyHashLanes {
   explicit TKeyHashLanes(std::size_t units) : First(0x811C9DC5u ^ static_cast<std::uint32_t>(units)) {}
-  void Add(const std::uint32_t* pairs, std::size_t count) {
+  // Pairs of `units` code units at `bytes` into `pairs`; fed in parts of a multiple of eight units,
+  // except the last. False when a unit is not ASCII; the pairs and the hash are then not to be used.
+  bool Add(const std::uint8_t* bytes, std::size_t units, std::uint32_t* pairs) {
     // The lanes in locals, not an array: the compiler keeps them in registers.
-    std::uint32_t first = First, second = Second, third = Third, fourth = Fourth;
+    std::uint32_t first = First, second = Second, third = Third, fourth = Fourth, seen = 0;
+    const std::size_t whole = units / 2;
     std::size_t index = 0;
-    for (; index + 4 <= count; index += 4) {
+    for (; index + 4 <= whole; index += 4) {
+      const std::uint32_t a = Read32(bytes + 4 * index), b = Read32(bytes + 4 * index + 4);
+      const std::uint32_t c = Read32(bytes + 4 * index + 8), d = Read32(bytes + 4 * index + 12);
+      seen |= a | b | c | d;
+      pairs[index] = PairUpperCase(a);
+      pairs[index + 1] = PairUpperCase(b);
+      pairs[index + 2] = PairUpperCase(c);
+      pairs[index + 3] = PairUpperCase(d);
       first = (first ^ pairs[index]) * HashPrime;
       second = (second ^ pairs[index + 1]) * HashPrime;
       third = (third ^ pairs[index + 2]) * HashPrime;
       fourth = (fourth ^ pairs[index + 3]) * HashPrime;
     }
-    if (index < count) first = (first ^ pairs[index++]) * HashPrime;
-    if (index < count) second = (second ^ pairs[index++]) * HashPrime;
-    if (index < count) third = (third ^ pairs[index]) * HashPrime;
+    // The rest, up to four pairs with an odd last unit alone, each into the next lane.
+    std::uint32_t rest[4] = {};
+    const std::size_t count = KeyPairCount(units) - index;
+    for (std::size_t lane = 0; lane < count; ++lane) {
+      const std::size_t at = 4 * (index + lane);
+      const std::uint32_t pair = index + lane < whole ? Read32(bytes + at) : Read16(bytes + at);
+      seen |= pair;
+      rest[lane] = pairs[index + lane] = PairUpperCase(pair);
+    }
+    if (count > 0) first = (first ^ rest[0]) * HashPrime;
+    if (count > 1) second = (second ^ rest[1]) * HashPrime;
+    if (count > 2) third = (third ^ rest[2]) * HashPrime;
+    if (count > 3) fourth = (fourth ^ rest[3]) * HashPrime;
     First = first, Second = second, Third = third, Fourth = fourth;
+    return (seen & PairNotAscii) == 0;
   }
+  // Never 0, which marks an empty key slot.
   std::uint32_t Hash() const {
-    return HashMix(First + Second * 0x27D4EB2Fu + Third * 0x165667B1u + Fourth * 0x9E3779B1u);
+    return HashMix(First + Second * 0x27D4EB2Fu + Third * 0x165667B1u + Fourth * 0x9E3779B1u) | 1u;
   }
   std::uint32_t First;
   std::uint32_t Second = 0x9E3779B9u;
@@ -122,73 +126,73 @@ constexpr std::size_t KeyPairsOnStack = 128;
 // Multiplied by the golden ratio's fraction: consecutive identifiers land far apart.
 std::uint32_t IdentifierSlotStart(std::uint32_t id, std::uint32_t slots) { return SlotReduce(id * 0x9E3779B1u, slots); }
 
-// A record of the data, checked to fill the bytes up to the next record's offset exactly.
+// A record of the data, checked to lie whole inside it.
 struct TRecordView {
-  std::uint32_t ID = 0;
   const std::uint8_t* TextPoint = nullptr;
   std::uint32_t TextPointUnits = 0;
   TLocaleStringIndexText Text;
 };
 
-std::uint32_t IndexField(const TLocaleStringIndexTables& tables, std::size_t offset) {
-  return Read32(tables.Index.data() + offset);
+// The record at `offset` in the data; false when it does not lie whole inside the data as the
+// packer writes it (its size the sum of its fields, even string lengths). The 64-bit fields are
+// read as two halves: the data is smaller than 4 GiB, so a length with high bits is refused.
+bool RecordRead(const TLocaleStringIndexTables& tables, std::uint32_t offset, TRecordView& record) {
+  const std::size_t size = tables.Data.size();
+  if (size < RecordBytesMin || offset > size - RecordBytesMin) return false;
+  const std::uint8_t* bytes = tables.Data.data() + offset;
+  // The bytes after the size field: the identifier, the two lengths and the two strings.
+  const std::uint32_t recordSize = Read32(bytes);
+  const std::uint32_t textPointBytes = Read32(bytes + 16);
+  if ((Read32(bytes + 4) | Read32(bytes + 20)) != 0 || recordSize > size - offset - 8 ||
+      recordSize < RecordBytesMin - 8 || textPointBytes > recordSize - (RecordBytesMin - 8) || textPointBytes % 2 != 0)
+    return false;
+  const std::uint32_t textBytes = recordSize - (RecordBytesMin - 8) - textPointBytes;
+  const std::uint8_t* textField = bytes + 24 + textPointBytes;
+  if (Read32(textField) != textBytes || Read32(textField + 4) != 0 || textBytes % 2 != 0) return false;
+  record.TextPoint = bytes + 24;
+  record.TextPointUnits = textPointBytes / 2;
+  record.Text = {textField + 8, textBytes};
+  return true;
 }
 
-// The record at `position`; false when it is not whole, as the packer writes it, or its identifier
-// is not the index's.
-bool RecordRead(const TLocaleStringIndexTables& tables, std::uint32_t position, TRecordView& record) {
-  if (position >= tables.RecordCount) return false;
-  const std::size_t entry = LocaleStringIndexHeaderSize + LocaleStringIndexRecordSize * position;
-  const std::uint32_t offset = IndexField(tables, entry);
-  const std::uint32_t id = IndexField(tables, entry + 4);
-  const std::size_t end =
-      position + 1 < tables.RecordCount ? IndexField(tables, entry + LocaleStringIndexRecordSize) : tables.Data.size();
-  if (end > tables.Data.size() || offset > end || end - offset < RecordBytesMin) return false;
-  const std::uint8_t* bytes = tables.Data.data() + offset;
-  const std::uint64_t length = end - offset;
-  if (Read64(bytes) != length - 8 || static_cast<std::uint32_t>(Read64(bytes + 8)) != id) return false;
-  const std::uint64_t textPointBytes = Read64(bytes + 16);
-  if (textPointBytes > length - RecordBytesMin || textPointBytes % 2 != 0) return false;
-  const std::uint64_t textBytes = Read64(bytes + 24 + textPointBytes);
-  if (textBytes != length - RecordBytesMin - textPointBytes || textBytes % 2 != 0) return false;
-  record.ID = id;
-  record.TextPoint = bytes + 24;
-  record.TextPointUnits = static_cast<std::uint32_t>(textPointBytes / 2);
-  record.Text = {bytes + RecordBytesMin + textPointBytes, static_cast<std::uint32_t>(textBytes)};
-  return true;
+// The identifier of the record at `offset`, whose size RecordRead has checked: the low 32 bits
+// count, as in the store.
+std::uint32_t RecordIdentifier(const TLocaleStringIndexTables& tables, std::uint32_t offset) {
+  return Read32(tables.Data.data() + offset + 8);
 }
 
 // The one record whose identifier is `id`; false for none or more than one.
 bool IdentifierFind(const TLocaleStringIndexTables& tables, std::uint32_t id, TRecordView& record) {
+  const std::uint8_t* const slots = tables.IdentifierSlotsAt;
   std::uint32_t slot = IdentifierSlotStart(id, tables.IdentifierSlots);
-  std::uint32_t found = LocaleStringIndexSlotEmpty;
+  std::uint32_t matches = 0;
+  std::uint32_t offset = 0;
   // On to the empty slot that ends the search: a second record with the identifier makes the
   // answer ambiguous. Bounded, for tables without an empty slot.
   for (std::uint32_t step = 0; step < tables.IdentifierSlots; ++step) {
-    const std::size_t at = tables.IdentifierSlotsOffset + LocaleStringIndexSlotSize * slot;
-    const std::uint32_t position = IndexField(tables, at + 4);
-    if (position == LocaleStringIndexSlotEmpty) break;
-    if (IndexField(tables, at) == id) {
-      if (found != LocaleStringIndexSlotEmpty) return false;
-      found = position;
+    const std::uint32_t value = Read32(slots + LocaleStringIndexSlotSize * slot);
+    if (value == 0) break;
+    if (value == id) {
+      ++matches;
+      offset = Read32(slots + LocaleStringIndexSlotSize * slot + 4);
     }
     if (++slot == tables.IdentifierSlots) slot = 0;
   }
-  return RecordRead(tables, found, record) && record.ID == id;
+  return matches == 1 && RecordRead(tables, offset, record) && RecordIdentifier(tables, offset) == id;
 }
 
 // The one record whose key equals the key of these upper-cased pairs; false for none or more than
 // one.
 bool KeyFind(const TLocaleStringIndexTables& tables, const std::uint32_t* pairs, std::uint32_t units,
              std::uint32_t hash, TRecordView& record) {
+  const std::uint8_t* const slots = tables.KeySlotsAt;
   std::uint32_t slot = SlotReduce(hash, tables.KeySlots);
   bool found = false;
   for (std::uint32_t step = 0; step < tables.KeySlots; ++step) {
-    const std::size_t at = tables.KeySlotsOffset + LocaleStringIndexSlotSize * slot;
-    const std::uint32_t position = IndexField(tables, at + 4);
-    if (position == LocaleStringIndexSlotEmpty) break;
+    const std::uint32_t value = Read32(slots + LocaleStringIndexSlotSize * slot);
+    if (value == 0) break;
     TRecordView candidate;
-    if (IndexField(tables, at) == hash && RecordRead(tables, position, candidate) &&
+    if (value == hash && RecordRead(tables, Read32(slots + LocaleStringIndexSlotSize * slot + 4), candidate) &&
         candidate.TextPointUnits == units && KeysEqual(pairs, candidate.TextPoint, units)) {
       // Two records with one key: which one the store finds depends on its cursor.
       if (found) return false;
@@ -200,6 +204,67 @@ bool KeyFind(const TLocaleStringIndexTables& tables, const std::uint32_t* pairs,
   return found;
 }
 
+// The parts of the index `index` over the string data `data`, when its header matches the data.
+bool TablesFind(std::span<const std::uint8_t> data, std::span<const std::uint8_t> index,
+                TLocaleStringIndexTables& tables) {
+  if (index.size() < LocaleStringIndexHeaderSize || std::memcmp(index.data(), Signature, SignatureSize) != 0)
+    return false;
+  const auto field = [&](std::size_t offset) { return Read32(index.data() + offset); };
+  const std::uint32_t count = field(RecordCountOffset);
+  const std::uint32_t identifierSlots = field(IdentifierSlotsOffsetField);
+  const std::uint32_t keySlots = field(KeySlotsOffsetField);
+  const std::uint64_t size = LocaleStringIndexHeaderSize + std::uint64_t{LocaleStringIndexSlotSize} * identifierSlots +
+                             std::uint64_t{LocaleStringIndexSlotSize} * keySlots;
+  // Every search ends at an empty slot; every record takes at least RecordBytesMin bytes of the
+  // data.
+  if (field(VersionOffset) != LocaleStringIndexVersion || field(DataSizeOffset) != data.size() ||
+      count > data.size() / RecordBytesMin || (count == 0 && !data.empty()) || identifierSlots <= count ||
+      keySlots <= count || size != index.size())
+    return false;
+  const std::uint8_t* identifierSlotsAt = index.data() + LocaleStringIndexHeaderSize;
+  tables = {data,
+            index,
+            count,
+            identifierSlots,
+            keySlots,
+            field(TextPointUnitsMaxOffset),
+            identifierSlotsAt,
+            identifierSlotsAt + LocaleStringIndexSlotSize * identifierSlots};
+  return true;
+}
+
+bool TablesSame(const TLocaleStringIndexTables& left, const TLocaleStringIndexTables& right) {
+  return left.Data.data() == right.Data.data() && left.Data.size() == right.Data.size() &&
+         left.Index.data() == right.Index.data() && left.Index.size() == right.Index.size() &&
+         left.RecordCount == right.RecordCount && left.IdentifierSlots == right.IdentifierSlots &&
+         left.KeySlots == right.KeySlots && left.TextPointUnitsMax == right.TextPointUnitsMax &&
+         left.IdentifierSlotsAt == right.IdentifierSlotsAt && left.KeySlotsAt == right.KeySlotsAt;
+}
+
+// The text of the one record whose key is that of the text point of `units` code units at
+// `bytes`: its pairs go to `pairs`, and to `key` its units upper-cased by the platform when the
+// text point is not ASCII.
+bool KeyLookup(const TLocaleStringIndexTables& tables, const std::uint8_t* bytes, std::size_t units,
+               std::uint32_t* pairs, char16_t* key, TLocaleStringIndexText& text) {
+  TKeyHashLanes lanes(units);
+  if (!lanes.Add(bytes, units, pairs)) {
+    // Not ASCII: upper-cased by the platform, as the store makes its keys. Only a key that is
+    // ASCII then can equal a record's.
+    for (std::size_t index = 0; index < units; ++index) key[index] = Read16(bytes + 2 * index);
+    TextPointNormalize(key, units);
+    if constexpr (std::endian::native != std::endian::little) {
+      for (std::size_t index = 0; index < units; ++index)
+        key[index] = static_cast<char16_t>((key[index] >> 8) | (key[index] << 8));
+    }
+    lanes = TKeyHashLanes(units);
+    if (!lanes.Add(reinterpret_cast<const std::uint8_t*>(key), units, pairs)) return false;
+  }
+  TRecordView record;
+  if (!KeyFind(tables, pairs, static_cast<std::uint32_t>(units), lanes.Hash(), record)) return false;
+  text = record.Text;
+  return true;
+}
+
 }  // namespace
 
 bool LocaleStringIndexKeyHash(const std::uint8_t* Bytes, std::size_t Units, std::uint32_t& Hash) {
@@ -208,8 +273,7 @@ bool LocaleStringIndexKeyHash(const std::uint8_t* Bytes, std::size_t Units, std:
   bool ascii = true;
   for (std::size_t done = 0; done < Units; done += 2 * KeyPairsOnStack) {
     const std::size_t part = Units - done < 2 * KeyPairsOnStack ? Units - done : 2 * KeyPairsOnStack;
-    ascii = KeyPairsMake(Bytes + 2 * done, part, pairs) && ascii;
-    lanes.Add(pairs, KeyPairCount(part));
+    ascii = lanes.Add(Bytes + 2 * done, part, pairs) && ascii;
   }
   Hash = lanes.Hash();
   return ascii;
@@ -228,73 +292,53 @@ std::uint32_t LocaleStringIndexChecksum(std::span<const std::uint8_t> Data) {
 }
 
 bool TLocaleStringIndex::Open(std::span<const std::uint8_t> Data, std::span<const std::uint8_t> Index) {
-  Close();
-  if (Index.size() < LocaleStringIndexHeaderSize || std::memcmp(Index.data(), Signature, SignatureSize) != 0)
+  TLocaleStringIndexTables tables;
+  if (!TablesFind(Data, Index, tables)) {
+    Close();
     return false;
-  const auto field = [&](std::size_t offset) { return Read32(Index.data() + offset); };
-  const std::uint32_t count = field(RecordCountOffset);
-  const std::uint32_t identifierSlots = field(IdentifierSlotsOffsetField);
-  const std::uint32_t keySlots = field(KeySlotsOffsetField);
-  const std::uint64_t size = LocaleStringIndexHeaderSize + std::uint64_t{LocaleStringIndexRecordSize} * count +
-                             std::uint64_t{LocaleStringIndexSlotSize} * identifierSlots +
-                             std::uint64_t{LocaleStringIndexSlotSize} * keySlots;
-  // Every search ends at an empty slot; every record takes at least RecordBytesMin bytes of the
-  // data, and the first one starts it.
-  if (field(VersionOffset) != LocaleStringIndexVersion || field(DataSizeOffset) != Data.size() ||
-      count > Data.size() / RecordBytesMin || (count == 0 && !Data.empty()) || identifierSlots <= count ||
-      keySlots <= count || size != Index.size() || (count != 0 && field(LocaleStringIndexHeaderSize) != 0))
-    return false;
-  Tables = {
-      Data,
-      Index,
-      count,
-      identifierSlots,
-      keySlots,
-      field(TextPointUnitsMaxOffset),
-      LocaleStringIndexHeaderSize + LocaleStringIndexRecordSize * count,
-      LocaleStringIndexHeaderSize + LocaleStringIndexRecordSize * count + LocaleStringIndexSlotSize * identifierSlots};
-  IsOpened = true;
+  }
+  // Opened again over the same bytes, the index is left as it is: lookups that run meanwhile on
+  // other threads read nothing that changes.
+  if (!IsOpened || !TablesSame(tables, Tables)) {
+    Tables = tables;
+    IsOpened = true;
+  }
   return true;
 }
 
 void TLocaleStringIndex::Close() {
   Tables = {};
   IsOpened = false;
+  MemoryRelease();
+}
+
+void TLocaleStringIndex::MemoryRelease() {
   Key.Clear();
   KeyPairs.Clear();
 }
 
-bool TLocaleStringIndex::TextFind(std::uint32_t ID, const std::uint8_t* TextPointBytes, std::size_t Units,
-                                  TLocaleStringIndexText& Text) {
-  if (!IsOpened) return false;
+TLocaleStringIndexFind TLocaleStringIndex::TextFindShared(std::uint32_t ID, const std::uint8_t* TextPointBytes,
+                                                          std::size_t Units, TLocaleStringIndexText& Text) const {
+  if (!IsOpened) return TLocaleStringIndexFind::Missed;
   TRecordView record;
   if (ID != 0) {
-    if (!IdentifierFind(Tables, ID, record)) return false;
+    if (!IdentifierFind(Tables, ID, record)) return TLocaleStringIndexFind::Missed;
     Text = record.Text;
-    return true;
+    return TLocaleStringIndexFind::Found;
   }
   // No record's text point is longer: such a key cannot match, and is not copied either.
-  if (Units == 0 || Units > Tables.TextPointUnitsMax) return false;
-  std::uint32_t stackPairs[KeyPairsOnStack];
-  std::uint32_t* pairs = stackPairs;
-  if (KeyPairCount(Units) > KeyPairsOnStack) {
-    if (!KeyPairs.Resize(KeyPairCount(Units))) return false;
-    pairs = KeyPairs.begin();
-  }
-  if (!KeyPairsMake(TextPointBytes, Units, pairs)) {
-    // Not ASCII: upper-cased by the platform, as the store makes its keys. Only a key that is
-    // ASCII then can equal a record's.
-    if (!Key.Resize(Units)) return false;
-    for (std::size_t index = 0; index < Units; ++index) Key[index] = Read16(TextPointBytes + 2 * index);
-    TextPointNormalize(Key.begin(), Units);
-    if constexpr (std::endian::native != std::endian::little) {
-      for (char16_t& unit : Key) unit = static_cast<char16_t>((unit >> 8) | (unit << 8));
-    }
-    if (!KeyPairsMake(reinterpret_cast<const std::uint8_t*>(Key.begin()), Units, pairs)) return false;
-  }
-  TKeyHashLanes lanes(Units);
-  lanes.Add(pairs, KeyPairCount(Units));
-  if (!KeyFind(Tables, pairs, static_cast<std::uint32_t>(Units), lanes.Hash(), record)) return false;
-  Text = record.Text;
-  return true;
+  if (Units == 0 || Units > Tables.TextPointUnitsMax) return TLocaleStringIndexFind::Missed;
+  if (Units > 2 * KeyPairsOnStack) return TLocaleStringIndexFind::NeedsMemory;
+  std::uint32_t pairs[KeyPairsOnStack];
+  char16_t key[2 * KeyPairsOnStack];
+  return KeyLookup(Tables, TextPointBytes, Units, pairs, key, Text) ? TLocaleStringIndexFind::Found
+                                                                    : TLocaleStringIndexFind::Missed;
+}
+
+bool TLocaleStringIndex::TextFind(std::uint32_t ID, const std::uint8_t* TextPointBytes, std::size_t Units,
+                                  TLocaleStringIndexText& Text) {
+  const TLocaleStringIndexFind found = TextFindShared(ID, TextPointBytes, Units, Text);
+  if (found != TLocaleStringIndexFind::NeedsMemory) return found == TLocaleStringIndexFind::Found;
+  if (!KeyPairs.Resize(KeyPairCount(Units)) || !Key.Resize(Units)) return false;
+  return KeyLookup(Tables, TextPointBytes, Units, KeyPairs.begin(), Key.begin(), Text);
 }

@@ -3,13 +3,13 @@
 //
 // All integers are 32-bit unsigned, little-endian. A header of 32 bytes:
 //   0  signature "LASI"            16  record count n
-//   4  format version (1)          20  identifier slot count
+//   4  format version (2)          20  identifier slot count
 //   8  string data size in bytes   24  key slot count
 //  12  string data checksum        28  longest text point, in code units
-// then n records in the order of the string data (offset of the record in the data, identifier,
-// key hash), the identifier slots and the key slots: 8 bytes each, an identifier or a key hash and
-// the position of its record, or position 0xFFFFFFFF for an empty slot. A record sits in the first
-// free slot from its start slot on, wrapping at the end. Nothing follows.
+// then the identifier slots and the key slots, 8 bytes each: an identifier or a key hash, and the
+// offset of its record in the string data. Identifier 0 and key hash 0 mark an empty slot: no
+// record has identifier 0, and no key hashes to 0. A record sits in the first free slot from its
+// start slot on, wrapping at the end. Nothing follows.
 #pragma once
 
 #include <cstddef>
@@ -21,15 +21,13 @@
 #include "stream/ResourceBytes.h"
 #include "base/MemoryArray.h"
 
-inline constexpr std::uint32_t LocaleStringIndexVersion = 1;
+inline constexpr std::uint32_t LocaleStringIndexVersion = 2;
 inline constexpr std::size_t LocaleStringIndexHeaderSize = 32;
-inline constexpr std::size_t LocaleStringIndexRecordSize = 12;
 inline constexpr std::size_t LocaleStringIndexSlotSize = 8;
-inline constexpr std::uint32_t LocaleStringIndexSlotEmpty = 0xFFFFFFFFu;
 
 // The hash of a text point key, made from the text point's `Units` UTF-16LE code units at `Bytes`
-// (any alignment), upper-cased on the way. Only ASCII keys are hashed: false, and `Hash` not to be
-// used, when a unit is not ASCII.
+// (any alignment), upper-cased on the way; never 0. Only ASCII keys are hashed: false, and `Hash`
+// not to be used, when a unit is not ASCII.
 [[nodiscard]] bool LocaleStringIndexKeyHash(const std::uint8_t* Bytes, std::size_t Units, std::uint32_t& Hash);
 // The slot at which the search for an identifier or a key hash starts, of `Slots` slots.
 std::uint32_t LocaleStringIndexIdentifierSlot(std::uint32_t ID, std::uint32_t Slots);
@@ -43,6 +41,13 @@ struct TLocaleStringIndexText {
   std::uint32_t ByteCount = 0;
 };
 
+// What a lookup that takes no memory of its own found.
+enum class TLocaleStringIndexFind {
+  Found,
+  Missed,
+  NeedsMemory  // a key longer than the lookup keeps on its stack, which a record could match
+};
+
 // Where the parts of an opened index lie.
 struct TLocaleStringIndexTables {
   std::span<const std::uint8_t> Data;
@@ -51,8 +56,8 @@ struct TLocaleStringIndexTables {
   std::uint32_t IdentifierSlots = 0;
   std::uint32_t KeySlots = 0;
   std::uint32_t TextPointUnitsMax = 0;
-  std::size_t IdentifierSlotsOffset = 0;
-  std::size_t KeySlotsOffset = 0;
+  const std::uint8_t* IdentifierSlotsAt = nullptr;
+  const std::uint8_t* KeySlotsAt = nullptr;
 };
 
 // The index over the string data it was made from, both read where they lie. Open checks the
@@ -63,9 +68,12 @@ class TLocaleStringIndex {
  public:
   // True when `Index` is an index of this format whose header matches `Data`: its size, and
   // tables that hold the record count and fill the index exactly. The checksum is not compared:
-  // that would read every byte of the data. Both spans must stay valid until Close.
+  // that would read every byte of the data. Both spans must stay valid until Close. Opened again
+  // over the same bytes, the index changes nothing that TextFindShared reads.
   [[nodiscard]] bool Open(std::span<const std::uint8_t> Data, std::span<const std::uint8_t> Index);
   void Close();
+  // Frees the memory that lookups of long keys took; the index stays open.
+  void MemoryRelease();
   bool Opened() const { return IsOpened; }
 
   // The text of the entry that the store, loaded from the same data, finds with LocaleDataGetAuto:
@@ -75,13 +83,17 @@ class TLocaleStringIndex {
   // memory for a text point that is not ASCII runs out; `Text` is then untouched.
   [[nodiscard]] bool TextFind(std::uint32_t ID, const std::uint8_t* TextPointBytes, std::size_t Units,
                               TLocaleStringIndexText& Text);
+  // The same without the index's memory for long keys, so that several threads may call it at once
+  // while the index stays open: NeedsMemory where TextFind would take memory to answer.
+  [[nodiscard]] TLocaleStringIndexFind TextFindShared(std::uint32_t ID, const std::uint8_t* TextPointBytes,
+                                                      std::size_t Units, TLocaleStringIndexText& Text) const;
 
  private:
   TLocaleStringIndexTables Tables;
   bool IsOpened = false;
-  // The key of a text point that is not ASCII, upper-cased by the platform as the store does.
+  // A key too long for the lookup's stack: upper-cased by the platform when it is not ASCII, and
+  // its upper-cased pairs.
   TMemoryArray<char16_t> Key;
-  // The upper-cased pairs of a key too long for the lookup's stack.
   TMemoryArray<std::uint32_t> KeyPairs;
 };
 

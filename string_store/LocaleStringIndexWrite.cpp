@@ -17,26 +17,27 @@ struct TIndexRecord {
   std::uint32_t Hash;
 };
 
-// Load at most two thirds: a search that reads on to the empty slot stays short.
-std::uint32_t SlotCountFor(std::size_t records) { return static_cast<std::uint32_t>(records + records / 2 + 1); }
+// Half the slots at most are taken: a search, which reads on to the empty slot, mostly ends within
+// the cache line where it starts.
+std::uint32_t SlotCountFor(std::size_t records) { return static_cast<std::uint32_t>(2 * records + 1); }
 
-// Each record's position, with its value, in the first free slot from the slot where the search
-// for that value starts, in record order.
+// Each record's value and offset in the first free slot from the slot where the search for that
+// value starts, in record order. No value is 0, which marks the free slots.
 template <typename TValue, typename TStart>
 void SlotsAppend(TResourceBytes& bytes, const std::vector<TIndexRecord>& records, const std::string& name, TValue value,
                  TStart start) {
   const std::uint32_t slots = SlotCountFor(records.size());
   std::vector<std::uint32_t> values(slots, 0);
-  std::vector<std::uint32_t> positions(slots, LocaleStringIndexSlotEmpty);
-  for (std::uint32_t position = 0; position < records.size(); ++position) {
-    std::uint32_t slot = start(value(records[position]), slots);
-    while (positions[slot] != LocaleStringIndexSlotEmpty) slot = slot + 1 == slots ? 0 : slot + 1;
-    values[slot] = value(records[position]);
-    positions[slot] = position;
+  std::vector<std::uint32_t> offsets(slots, 0);
+  for (const TIndexRecord& record : records) {
+    std::uint32_t slot = start(value(record), slots);
+    while (values[slot] != 0) slot = slot + 1 == slots ? 0 : slot + 1;
+    values[slot] = value(record);
+    offsets[slot] = record.Offset;
   }
   for (std::uint32_t slot = 0; slot < slots; ++slot) {
     bytes.ValueAppend(name, values[slot], 4);
-    bytes.ValueAppend("slot position", positions[slot], 4);
+    bytes.ValueAppend("slot record offset", offsets[slot], 4);
   }
 }
 
@@ -78,11 +79,6 @@ std::optional<TResourceBytes> LocaleStringIndexWrite(const std::vector<std::uint
   bytes.ValueAppend("identifier slot count", SlotCountFor(records.size()), 4);
   bytes.ValueAppend("key slot count", SlotCountFor(records.size()), 4);
   bytes.ValueAppend("longest text point", textPointUnitsMax, 4);
-  for (std::size_t position = 0; position < records.size(); ++position) {
-    bytes.ValueAppend("record offset", records[position].Offset, 4);
-    bytes.ValueAppend("identifier", records[position].ID, 4);
-    bytes.ValueAppend("key hash", records[position].Hash, 4);
-  }
   SlotsAppend(
       bytes, records, "slot identifier", [](const TIndexRecord& record) { return record.ID; },
       LocaleStringIndexIdentifierSlot);

@@ -93,23 +93,30 @@ TBytes EntriesData() { return LocaleStringDataWrite(Entries).Bytes(); }
 TEST(LocaleStringIndexFormatTest, HeaderAndSizeOfTheExampleRecordsIndex) {
   const TBytes data = RecordBytes(331, u"About - OK button", u"\u78BA\u5B9A");
   const TBytes index = IndexOf(data);
-  // The header, one record of 12 bytes and two tables of two slots of 8 bytes.
-  ASSERT_EQ(index.size(), 32u + 12 + 16 + 16);
+  // The header and two tables of three slots of 8 bytes.
+  ASSERT_EQ(index.size(), 32u + 24 + 24);
   EXPECT_EQ(std::string(index.begin(), index.begin() + 4), "LASI");
-  EXPECT_EQ(Field(index, 4), 1u);
+  EXPECT_EQ(Field(index, 4), 2u);
   EXPECT_EQ(Field(index, 8), 70u);
   EXPECT_EQ(Field(index, 12), LocaleStringIndexChecksum(data));
   EXPECT_EQ(Field(index, 16), 1u);
-  EXPECT_EQ(Field(index, 20), 2u);
-  EXPECT_EQ(Field(index, 24), 2u);
+  EXPECT_EQ(Field(index, 20), 3u);
+  EXPECT_EQ(Field(index, 24), 3u);
   EXPECT_EQ(Field(index, 28), 17u);
-  EXPECT_EQ(Field(index, 32), 0u);
-  EXPECT_EQ(Field(index, 36), 331u);
+  // The record, at offset 0, in the slot where each search starts; the other slots empty.
+  const std::size_t identifierSlot = 32 + 8 * LocaleStringIndexIdentifierSlot(331, 3);
+  EXPECT_EQ(Field(index, identifierSlot), 331u);
+  EXPECT_EQ(Field(index, identifierSlot + 4), 0u);
   // The key hash is that of the upper-cased key, whatever the case of the text point.
   const TBytes key = UnitsBytes(u"ABOUT - OK BUTTON");
   std::uint32_t hash = 0;
   ASSERT_TRUE(LocaleStringIndexKeyHash(key.data(), 17, hash));
-  EXPECT_EQ(Field(index, 40), hash);
+  const std::size_t keySlot = 56 + 8 * LocaleStringIndexKeySlot(hash, 3);
+  EXPECT_EQ(Field(index, keySlot), hash);
+  EXPECT_EQ(Field(index, keySlot + 4), 0u);
+  int empty = 0;
+  for (std::size_t at = 32; at < index.size(); at += 8) empty += Field(index, at) == 0 && Field(index, at + 4) == 0;
+  EXPECT_EQ(empty, 4);
 }
 
 TEST(LocaleStringIndexFormatTest, KeyHashIgnoresLetterCaseAndRefusesWhatIsNotAscii) {
@@ -130,6 +137,7 @@ TEST(LocaleStringIndexFormatTest, KeyHashIgnoresLetterCaseAndRefusesWhatIsNotAsc
     std::uint32_t hash = 0;
     ASSERT_TRUE(LocaleStringIndexKeyHash(bytes.data(), 2, hash));
     for (const std::uint32_t other : apart) EXPECT_NE(hash, other) << std::string(textPoint.begin(), textPoint.end());
+    EXPECT_NE(hash, 0u) << "0 marks an empty slot";
     apart.push_back(hash);
   }
   for (const std::u16string textPoint : {u"\u00E9", u"ab\u0100", u"abc\u5B57", u"\uFF41"}) {
@@ -184,6 +192,37 @@ TEST(LocaleStringIndexFormatTest, EveryLookupFormAnswersAsTheStoreLoadedFromTheS
   EXPECT_EQ(hits, 5 * static_cast<int>(Entries.size()));
 }
 
+// Keys longer than the lookup keeps on its stack: the lookup that takes no memory leaves them to
+// the one that does, which answers as the store does; shorter keys it answers itself.
+TEST(LocaleStringIndexFormatTest, LongKeysNeedTheIndexsMemoryAndShortOnesNone) {
+  const std::u16string longKey(300, u'K');
+  const TBytes data = Joined({RecordBytes(1, longKey, u"long"), RecordBytes(2, u"Short", u"short")});
+  const TBytes indexBytes = IndexOf(data);
+  TLocaleStringIndex index;
+  ASSERT_TRUE(index.Open(data, indexBytes));
+  const struct {
+    std::u16string TextPoint;
+    TLocaleStringIndexFind Shared;
+    std::optional<std::u16string> Text;
+  } cases[] = {
+      {std::u16string(300, u'k'), TLocaleStringIndexFind::NeedsMemory, u"long"},
+      {std::u16string(299, u'k') + u"\u00E9", TLocaleStringIndexFind::NeedsMemory, std::nullopt},
+      {std::u16string(301, u'k'), TLocaleStringIndexFind::Missed, std::nullopt},  // longer than any record's
+      {std::u16string(256, u'k'), TLocaleStringIndexFind::Missed, std::nullopt},
+      {u"sHORT", TLocaleStringIndexFind::Found, u"short"},
+      {u"Sh\u00F6rt", TLocaleStringIndexFind::Missed, std::nullopt},
+  };
+  for (const auto& row : cases) {
+    const TBytes bytes = UnitsBytes(row.TextPoint);
+    TLocaleStringIndexText text;
+    EXPECT_EQ(index.TextFindShared(0, bytes.data(), row.TextPoint.size(), text), row.Shared) << row.TextPoint.size();
+    EXPECT_EQ(IndexAnswer(index, 0, row.TextPoint), row.Text) << row.TextPoint.size();
+  }
+  TLocaleStringIndexText text;
+  EXPECT_EQ(index.TextFindShared(1, nullptr, 0, text), TLocaleStringIndexFind::Found);
+  EXPECT_EQ(TextOf(text), u"long");
+}
+
 TEST(LocaleStringIndexFormatTest, AnEmptyDataSetHasAnIndexThatFindsNothing) {
   const TBytes data;
   const TBytes indexBytes = IndexOf(data);
@@ -225,8 +264,25 @@ struct TDamage {
   bool Opens;  // false: the header no longer matches, and the library falls back to the store
 };
 
-std::size_t RecordEntry(std::size_t position) { return 32 + 12 * position; }
-std::size_t IdentifierSlotsAt(const TBytes& index) { return 32 + 12 * Field(index, 16); }
+std::size_t IdentifierSlotsAt(const TBytes&) { return 32; }
+std::size_t KeySlotsAt(const TBytes& index) { return 32 + 8 * Field(index, 20); }
+
+// Where each record of the data starts.
+std::vector<std::size_t> RecordOffsets(const TBytes& data) {
+  std::vector<std::size_t> offsets;
+  TMemoryStream stream(data);
+  (void)LocaleStringRecordsWalk(stream, [&](const TLocaleStringRecord& record) {
+    offsets.push_back(record.Offset);
+    return true;
+  });
+  return offsets;
+}
+
+// Changes the record offset of every slot that is taken, in both tables.
+void SlotOffsetsSet(TBytes& index, const std::function<std::uint32_t(std::uint32_t offset, std::size_t slot)>& change) {
+  for (std::size_t at = IdentifierSlotsAt(index); at < index.size(); at += 8)
+    if (Field(index, at) != 0) FieldSet(index, at + 4, change(Field(index, at + 4), (at - 32) / 8));
+}
 
 TEST(LocaleStringIndexFormatTest, DamageGivesARefusedHeaderOrMissesAndNeverAReadOutside) {
   const TBytes otherData = LocaleStringDataWrite({{5, u"Other", u"set"}}).Bytes();
@@ -238,61 +294,76 @@ TEST(LocaleStringIndexFormatTest, DamageGivesARefusedHeaderOrMissesAndNeverARead
       {"the index longer by one byte", [](TBytes&, TBytes& index) { index.push_back(0); }, false},
       {"the data cut short by one byte", [](TBytes& data, TBytes&) { data.pop_back(); }, false},
       {"another signature", [](TBytes&, TBytes& index) { index[0] = 'X'; }, false},
-      {"another format version", [](TBytes&, TBytes& index) { FieldSet(index, 4, 2); }, false},
+      {"another format version", [](TBytes&, TBytes& index) { FieldSet(index, 4, 1); }, false},
       {"the header of another data set", [&](TBytes&, TBytes& index) { index = IndexOf(otherData); }, false},
-      {"a record count the tables do not hold",
-       [](TBytes&, TBytes& index) { FieldSet(index, 16, Field(index, 16) + 1); }, false},
+      {"a record count the tables cannot hold",
+       [](TBytes&, TBytes& index) { FieldSet(index, 16, Field(index, 20)); }, false},
+      {"more records than the data can hold",
+       [](TBytes& data, TBytes& index) { FieldSet(index, 16, static_cast<std::uint32_t>(data.size() / 32 + 1)); },
+       false},
       {"no empty slot possible",
        [](TBytes&, TBytes& index) {
-         // As many identifier slots as records, the key slots shortened to keep the size.
+         // As many identifier slots as records, the key slots grown to keep the size.
          const std::uint32_t records = Field(index, 16);
          FieldSet(index, 24, Field(index, 24) + Field(index, 20) - records);
          FieldSet(index, 20, records);
        },
        false},
-      {"a first record that does not start the data", [](TBytes&, TBytes& index) { FieldSet(index, 32, 2); }, false},
+      {"record offsets one byte into each record",
+       [](TBytes&, TBytes& index) { SlotOffsetsSet(index, [](std::uint32_t offset, std::size_t) { return offset + 1; }); },
+       true},
       {"record offsets beyond the data",
        [](TBytes& data, TBytes& index) {
-         for (std::uint32_t position = 1; position < Field(index, 16); ++position)
-           FieldSet(index, RecordEntry(position), static_cast<std::uint32_t>(data.size() + 8 * position));
+         SlotOffsetsSet(index, [&](std::uint32_t, std::size_t slot) {
+           return static_cast<std::uint32_t>(data.size() + 8 * slot);
+         });
+       },
+       true},
+      {"record offsets in the last bytes of the data, too few for a record",
+       [](TBytes& data, TBytes& index) {
+         SlotOffsetsSet(index, [&](std::uint32_t, std::size_t slot) {
+           return static_cast<std::uint32_t>(data.size() - 1 - slot % 31);
+         });
        },
        true},
       {"record offsets of the highest value",
        [](TBytes&, TBytes& index) {
-         for (std::uint32_t position = 1; position < Field(index, 16); ++position)
-           FieldSet(index, RecordEntry(position), 0xFFFFFFF0u + position);
+         SlotOffsetsSet(index, [](std::uint32_t, std::size_t slot) {
+           return 0xFFFFFFF0u + static_cast<std::uint32_t>(slot % 16);
+         });
        },
        true},
       {"record offsets two bytes into each record",
-       [](TBytes&, TBytes& index) {
-         for (std::uint32_t position = 1; position < Field(index, 16); ++position)
-           FieldSet(index, RecordEntry(position), Field(index, RecordEntry(position)) + 2);
-       },
+       [](TBytes&, TBytes& index) { SlotOffsetsSet(index, [](std::uint32_t offset, std::size_t) { return offset + 2; }); },
        true},
       {"record offsets swapped in pairs",
        [](TBytes&, TBytes& index) {
-         for (std::uint32_t position = 1; position + 1 < Field(index, 16); position += 2) {
-           const std::uint32_t offset = Field(index, RecordEntry(position));
-           FieldSet(index, RecordEntry(position), Field(index, RecordEntry(position + 1)));
-           FieldSet(index, RecordEntry(position + 1), offset);
+         std::size_t previous = 0;
+         for (std::size_t at = IdentifierSlotsAt(index); at < index.size(); at += 8) {
+           if (Field(index, at) == 0) continue;
+           if (previous == 0) {
+             previous = at;
+             continue;
+           }
+           const std::uint32_t offset = Field(index, previous + 4);
+           FieldSet(index, previous + 4, Field(index, at + 4));
+           FieldSet(index, at + 4, offset);
+           previous = 0;
          }
-       },
-       true},
-      {"slot positions beyond the records",
-       [](TBytes&, TBytes& index) {
-         for (std::size_t at = IdentifierSlotsAt(index) + 4; at < index.size(); at += 8)
-           if (Field(index, at) != 0xFFFFFFFFu) FieldSet(index, at, Field(index, 16) + Field(index, at));
        },
        true},
       {"every slot taken by record 0",
        [](TBytes&, TBytes& index) {
-         for (std::size_t at = IdentifierSlotsAt(index); at < index.size(); at += 8) FieldSet(index, at + 4, 0);
+         for (std::size_t at = IdentifierSlotsAt(index); at < index.size(); at += 8) {
+           if (Field(index, at) == 0) FieldSet(index, at, 0x7777u);
+           FieldSet(index, at + 4, 0);
+         }
        },
        true},
-      {"identifiers of the records changed",
+      {"identifiers of the slots changed",
        [](TBytes&, TBytes& index) {
-         for (std::uint32_t position = 0; position < Field(index, 16); ++position)
-           FieldSet(index, RecordEntry(position) + 4, Field(index, RecordEntry(position) + 4) + 1);
+         for (std::size_t at = IdentifierSlotsAt(index); at < KeySlotsAt(index); at += 8)
+           if (Field(index, at) != 0) FieldSet(index, at, Field(index, at) + 1);
        },
        true},
       {"slots' identifiers and hashes flipped",
@@ -303,41 +374,43 @@ TEST(LocaleStringIndexFormatTest, DamageGivesARefusedHeaderOrMissesAndNeverARead
        true},
       {"a longest text point of 0", [](TBytes&, TBytes& index) { FieldSet(index, 28, 0); }, true},
       {"record sizes of the data grown by 2",
-       [](TBytes& data, TBytes& index) {
-         for (std::uint32_t position = 0; position < Field(index, 16); ++position)
-           data[Field(index, RecordEntry(position))] += 2;
+       [](TBytes& data, TBytes&) {
+         for (const std::size_t record : RecordOffsets(data)) data[record] += 2;
+       },
+       true},
+      {"record sizes of the data with high bits",
+       [](TBytes& data, TBytes&) {
+         for (const std::size_t record : RecordOffsets(data)) data[record + 4] = 1;
        },
        true},
       {"text point lengths of the data odd",
-       [](TBytes& data, TBytes& index) {
-         for (std::uint32_t position = 0; position < Field(index, 16); ++position)
-           data[Field(index, RecordEntry(position)) + 16] += 1;
+       [](TBytes& data, TBytes&) {
+         for (const std::size_t record : RecordOffsets(data)) data[record + 16] += 1;
        },
        true},
       {"text point lengths of the data huge",
-       [](TBytes& data, TBytes& index) {
-         for (std::uint32_t position = 0; position < Field(index, 16); ++position)
-           data[Field(index, RecordEntry(position)) + 23] = 0x40;
+       [](TBytes& data, TBytes&) {
+         for (const std::size_t record : RecordOffsets(data)) data[record + 23] = 0x40;
        },
        true},
       {"text point lengths of the data negative",
-       [](TBytes& data, TBytes& index) {
-         for (std::uint32_t position = 0; position < Field(index, 16); ++position)
-           data[Field(index, RecordEntry(position)) + 23] = 0x80;
+       [](TBytes& data, TBytes&) {
+         for (const std::size_t record : RecordOffsets(data)) data[record + 23] = 0x80;
        },
        true},
       {"text lengths of the data grown by 2",
-       [](TBytes& data, TBytes& index) {
-         for (std::uint32_t position = 0; position < Field(index, 16); ++position) {
-           const std::size_t record = Field(index, RecordEntry(position));
-           data[record + 24 + Field(data, record + 16)] += 2;
-         }
+       [](TBytes& data, TBytes&) {
+         for (const std::size_t record : RecordOffsets(data)) data[record + 24 + Field(data, record + 16)] += 2;
+       },
+       true},
+      {"text lengths of the data with high bits",
+       [](TBytes& data, TBytes&) {
+         for (const std::size_t record : RecordOffsets(data)) data[record + 24 + Field(data, record + 16) + 4] = 1;
        },
        true},
       {"identifiers of the data changed",
-       [](TBytes& data, TBytes& index) {
-         for (std::uint32_t position = 0; position < Field(index, 16); ++position)
-           data[Field(index, RecordEntry(position)) + 8] ^= 1;
+       [](TBytes& data, TBytes&) {
+         for (const std::size_t record : RecordOffsets(data)) data[record + 8] ^= 1;
        },
        true},
   };
@@ -384,23 +457,21 @@ TBytes IndexPlant(const TBytes& data, std::uint32_t slots) {
     return true;
   });
   TByteWriter index;
-  index.CharsWrite("LASI").UInt32Write(1).UInt32Write(static_cast<std::uint32_t>(data.size())).UInt32Write(0);
+  index.CharsWrite("LASI").UInt32Write(2).UInt32Write(static_cast<std::uint32_t>(data.size())).UInt32Write(0);
   index.UInt32Write(static_cast<std::uint32_t>(records.size()))
       .UInt32Write(slots)
       .UInt32Write(slots)
       .UInt32Write(longest);
-  for (const TPlanted& record : records)
-    index.UInt32Write(record.Offset).UInt32Write(record.ID).UInt32Write(record.Hash);
   for (const bool byIdentifier : {true, false}) {
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> table(slots, {0, 0xFFFFFFFFu});
-    for (std::uint32_t position = 0; position < records.size(); ++position) {
-      const std::uint32_t value = byIdentifier ? records[position].ID : records[position].Hash;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> table(slots, {0, 0});
+    for (const TPlanted& record : records) {
+      const std::uint32_t value = byIdentifier ? record.ID : record.Hash;
       std::uint32_t slot =
           byIdentifier ? LocaleStringIndexIdentifierSlot(value, slots) : LocaleStringIndexKeySlot(value, slots);
-      while (table[slot].second != 0xFFFFFFFFu) slot = (slot + 1) % slots;
-      table[slot] = {value, position};
+      while (table[slot].first != 0) slot = (slot + 1) % slots;
+      table[slot] = {value, record.Offset};
     }
-    for (const auto& [value, position] : table) index.UInt32Write(value).UInt32Write(position);
+    for (const auto& [value, offset] : table) index.UInt32Write(value).UInt32Write(offset);
   }
   return index.Bytes();
 }
@@ -421,10 +492,11 @@ TEST(LocaleStringIndexFormatTest, EqualKeysOrIdentifiersInAHandMadeIndexAreMisse
 
 TEST(LocaleStringIndexFormatTest, AHandMadeIndexWithoutAnEmptySlotStillEndsItsSearch) {
   const TBytes data = Joined({RecordBytes(1, u"A", u"a"), RecordBytes(2, u"B", u"b")});
-  // Three slots for two records; the free slot then given to record 0 as well.
+  // Three slots for two records; the free slot then given to record 0 as well, under a value that
+  // no lookup asks for.
   TBytes indexBytes = IndexPlant(data, 3);
   for (std::size_t at = IdentifierSlotsAt(indexBytes); at < indexBytes.size(); at += 8)
-    if (Field(indexBytes, at + 4) == 0xFFFFFFFFu) FieldSet(indexBytes, at + 4, 0);
+    if (Field(indexBytes, at) == 0) FieldSet(indexBytes, at, 0x7777u);
   TLocaleStringIndex index;
   ASSERT_TRUE(index.Open(data, indexBytes));
   EXPECT_EQ(IndexAnswer(index, 9, u""), std::nullopt);
