@@ -18,7 +18,7 @@ program host;
 {$ENDIF}
 
 uses
-  lclib, lclib_strings;
+  SysUtils, lclib, lclib_strings;
 
 { The texts as UTF-8 bytes, one character at a time: no conversion by the console's code page. }
 procedure TextWrite(const Value: UnicodeString);
@@ -36,17 +36,6 @@ begin
   Write('  ', Label_, ': ');
   TextWrite(Value);
   WriteLn;
-end;
-
-function HexDigits(Value: LongWord): string;
-const
-  Digits: array[0..15] of Char = '0123456789ABCDEF';
-var
-  Index: Integer;
-begin
-  Result := '';
-  for Index := 3 downto 0 do
-    Result := Result + Digits[(Value shr (4 * Index)) and $F];
 end;
 
 { A request of decimal digits other than 0 asks by identifier, anything else by text point. }
@@ -133,7 +122,7 @@ begin
     Line('Code name', Program_.CodeName);
     Line('Type', Program_.ProgramType);
     WriteLn('Locale:');
-    WriteLn('  ID: ', Names.ID, ' (0x', HexDigits(Names.ID), ')');
+    WriteLn('  ID: ', Names.ID, ' (0x', IntToHex(Names.ID, 4), ')');
     Line('English name', Names.NameOnEnglish);
     Line('Local name', Names.NameOnLocal);
     Line('Windows name', Names.MicrosoftName);

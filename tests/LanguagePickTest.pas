@@ -11,7 +11,7 @@ program LanguagePickTest;
 {$ENDIF}
 
 uses
-  lclib, lclib_language;
+  SysUtils, lclib, lclib_language;
 
 type
   TStrings_ = array of string;
@@ -53,17 +53,6 @@ begin
     else if (C >= 'A') and (C <= 'F') then
       Result := 16 * Result + TLocaleDLLUInt32(Ord(C) - Ord('A') + 10);
   end;
-end;
-
-function HexText(Value: TLocaleDLLUInt32): string;
-const
-  Digits: array[0..15] of Char = '0123456789ABCDEF';
-var
-  Index: Integer;
-begin
-  Result := '';
-  for Index := 3 downto 0 do
-    Result := Result + Digits[(Value shr (4 * Index)) and $F];
 end;
 
 procedure Check(Condition: Boolean; const What: string);
@@ -110,8 +99,8 @@ begin
       Present[Index] := Hex(PresentItems[Index]);
     Expected := Hex(ExpectedText);
     Chosen := LclibLanguagePick(Preferred, Present);
-    Check(Chosen = Expected, FileName + ' line ' + HexText(LineNumber) + ' (hex): picked ' + HexText(Chosen) +
-      ', expected ' + HexText(Expected));
+    Check(Chosen = Expected, FileName + ' line ' + IntToHex(LineNumber, 4) + ' (hex): picked ' + IntToHex(Chosen, 4) +
+      ', expected ' + IntToHex(Expected, 4));
   end;
   Close(Cases);
 end;
@@ -130,10 +119,10 @@ begin
     Chosen := LclibLanguagePick([Users[Index]], [$0404, $0409, $0501]);
     Library_ := TLclibLibrary.Create;
     try
-      Check((Chosen = Expected[Index]) and (Library_.Open(Folder + '/lc' + HexText(Chosen) + Suffix) = lclibOpenDone) and
+      Check((Chosen = Expected[Index]) and (Library_.Open(Folder + '/lc' + IntToHex(Chosen, 4) + Suffix) = lclibOpenDone) and
         LclibLanguageConfirm(Library_.Functions.InfoGet, Chosen) and
         not LclibLanguageConfirm(Library_.Functions.InfoGet, Chosen xor $0100),
-        Users[Index] + ' picked ' + HexText(Chosen) + ', not confirmed: ' + Library_.ErrorText);
+        Users[Index] + ' picked ' + IntToHex(Chosen, 4) + ', not confirmed: ' + Library_.ErrorText);
     finally
       Library_.Free;
     end;
