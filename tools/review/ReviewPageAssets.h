@@ -24,8 +24,8 @@ form.filters { display: flex; flex-wrap: wrap; gap: .4rem 1.2rem; align-items: c
 u.accelerator { text-decoration: underline 2px; text-underline-offset: 2px; }
 u.accelerator.clash { text-decoration: underline wavy 2px #c00; }
 u.accelerator.clash::after { content: "\26A0"; font-size: .8em; vertical-align: super; }
-.placeholder { background: #dde8ff; border: 1px solid #6c8fd6; border-radius: 3px; padding: 0 2px; font-family: ui-monospace, monospace; }
-.shortcut { background: #efe3ff; border: 1px dashed #8a5cc2; border-radius: 3px; padding: 0 2px; }
+.placeholder { background: #dde8ff; border: 1px solid #6c8fd6; border-radius: 3px; padding: 0 2px; white-space: nowrap; font-family: ui-monospace, monospace; }
+.shortcut { background: #efe3ff; border: 1px dashed #8a5cc2; border-radius: 3px; padding: 0 2px; white-space: nowrap; }
 .escape { font-family: ui-monospace, monospace; color: #6a3d9a; font-weight: bold; }
 .invisible::after { content: "[" attr(data-mark) "]"; font-size: .75em; color: #a00; border: 1px solid #a00; border-radius: 2px; margin: 0 1px; }
 .state { white-space: nowrap; font-weight: bold; }

@@ -94,11 +94,12 @@ std::string LengthHtml(const TReviewString& string) {
   std::snprintf(width, sizeof width, "%.0f", std::min(ratio, 2.0) * 50.0);
   char share[16];
   std::snprintf(share, sizeof share, "%.0f", ratio * 100.0);
+  // No line break between a share and its "%".
   // The bar spans twice the source's length: its middle line is the source, the dashed one the limit.
   return std::string("<td class=\"length") + (over ? " over" : "") + "\" data-label=\"Length\">" +
          "<span class=\"bar\" aria-hidden=\"true\"><span class=\"bar-fill\" style=\"width:" + width +
          "%\"></span><span class=\"bar-source\"></span><span class=\"bar-limit\"></span></span>" + figures + " (" +
-         share + " %)" +
+         share + "\u00A0%)" +
          (over ? " <strong class=\"too-long\">longer than " + FactorText() + " \u00D7 the source</strong>" : "") +
          "</td>";
 }
