@@ -67,8 +67,6 @@ TLocaleDLLInt32 LCLIB_CALL LocaleDLLInitialize() {
   const bool localeInfoRead = localeInfo.LoadFromRes(u"LocaleInfo") || !TResourceStream(u"LocaleInfo").Found();
   localeInfo.TranslatedBySet(2);
   LibraryLocaleAxisSingle.emplace();
-  LibraryLocaleDataIndexServing.store(false, std::memory_order_release);
-  LibraryLocaleDataIndex.Release();
   LibraryLocaleAxisSingleLoaded = false;
   if (!programInfoRead || !localeInfoRead) {
     LibraryObjectsFree();

@@ -11,6 +11,7 @@
 
 #include "platform/Platform.h"
 #include "tests/support/LctoolRun.h"
+#include "tools/sources/LanguageFolder.h"
 
 namespace {
 
@@ -26,11 +27,6 @@ std::vector<std::uint8_t> EmbeddedBytes(const std::string& name) {
   return bytes ? std::vector<std::uint8_t>(bytes->begin(), bytes->end()) : std::vector<std::uint8_t>();
 }
 
-// A translation's PO master, or the strings.tsv of the reference and the pseudo-locale.
-std::filesystem::path StringsOf(const std::filesystem::path& sources) {
-  return std::filesystem::exists(sources / "strings.po") ? sources / "strings.po" : sources / "strings.tsv";
-}
-
 TEST(ShippedResourcesTest, EveryLanguageEmbedsWhatThePackerMakesOfItsSources) {
   const std::filesystem::path work =
       std::filesystem::temp_directory_path() /
@@ -43,7 +39,7 @@ TEST(ShippedResourcesTest, EveryLanguageEmbedsWhatThePackerMakesOfItsSources) {
     const std::filesystem::path output = work / language.Code;
     std::vector<std::string> arguments = {"pack", "--program", (resources / "program.toml").string(),
                                           "--locale", (sources / "locale.toml").string(),
-                                          "--strings", StringsOf(sources).string(),
+                                          "--strings", LanguageFolderResolve(sources).Strings,
                                           "--code", language.Code, "--output", output.string()};
     if (std::string(language.Code) != "0409") {
       arguments.push_back("--reference");
