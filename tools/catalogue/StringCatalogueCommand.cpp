@@ -26,11 +26,8 @@ int CatalogueRun(const TCatalogueOptions& options, std::ostream& err) {
   for (const TStringsSourceEntry& entry : strings.Entries) entries.push_back(entry.Data);
   const std::string text = StringCatalogueWrite(
       entries, options.Language == "c" ? TCatalogueLanguage::C : TCatalogueLanguage::Pascal);
-  const std::filesystem::path output(options.Output);
   std::string error;
-  const std::filesystem::path folder = output.has_parent_path() ? output.parent_path() : std::filesystem::path(".");
-  if (!OutputFilesWrite(folder, {{output.filename().string(), std::vector<std::uint8_t>(text.begin(), text.end())}},
-                        error)) {
+  if (!TextFileWrite(options.Output, text, error)) {
     err << error << "\n";
     return LctoolExitData;
   }

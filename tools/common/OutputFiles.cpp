@@ -38,3 +38,8 @@ bool OutputFilesWrite(const std::filesystem::path& directory, const std::vector<
   }
   return true;
 }
+
+bool TextFileWrite(const std::filesystem::path& path, const std::string& text, std::string& error) {
+  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+  return OutputFilesWrite(folder, {OutputTextFile(path.filename().string(), text)}, error);
+}

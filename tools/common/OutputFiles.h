@@ -19,3 +19,6 @@ inline TOutputFile OutputTextFile(const std::string& name, const std::string& te
 // a write or a rename fails; after a failed write no file has been replaced.
 bool OutputFilesWrite(const std::filesystem::path& directory, const std::vector<TOutputFile>& files,
                       std::string& error);
+
+// One text file at `path` (in the working folder when it names no folder), written as above.
+bool TextFileWrite(const std::filesystem::path& path, const std::string& text, std::string& error);

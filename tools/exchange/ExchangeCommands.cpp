@@ -26,12 +26,6 @@ std::string ReferenceFind(const TExchangeOptions& options, std::ostream& err) {
   return reference;
 }
 
-bool TextFileWrite(const std::string& pathText, const std::string& text, std::string& error) {
-  const std::filesystem::path path(pathText);
-  const std::filesystem::path folder = path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
-  return OutputFilesWrite(folder, {{path.filename().string(), {text.begin(), text.end()}}}, error);
-}
-
 // The master written as the folder's strings.po; a strings.tsv that it was made from goes, so that
 // the folder has one master.
 bool MasterStore(const TLanguageMaster& language, std::string& error) {

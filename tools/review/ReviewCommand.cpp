@@ -15,10 +15,6 @@ struct TReviewOptions {
   bool All = false;
 };
 
-TOutputFile PageFile(const std::string& name, const std::string& html) {
-  return {name, std::vector<std::uint8_t>(html.begin(), html.end())};
-}
-
 // Prints a page's findings and its summary line; true when the page has errors.
 bool PageReport(const TReviewPage& page, const std::string& path, std::ostream& out, std::ostream& err) {
   DiagnosticsPrint(page.Findings, err);
@@ -40,13 +36,13 @@ int ReviewRun(const TReviewOptions& options, std::ostream& out, std::ostream& er
     if (!diagnostics.empty()) return LctoolExitData;
     for (const TLanguageStatus& status : report.Languages) {
       const TReviewPage page = ReviewPageFill(resources / status.Code);
-      files.push_back(PageFile(status.Code + ".html", ReviewPageHtml(page)));
+      files.push_back(OutputTextFile(status.Code + ".html", ReviewPageHtml(page)));
       errors = PageReport(page, (output / files.back().first).string(), out, err) || errors;
     }
-    files.push_back(PageFile("index.html", ReviewIndexHtml(report)));
+    files.push_back(OutputTextFile("index.html", ReviewIndexHtml(report)));
   } else {
     const TReviewPage page = ReviewPageFill(options.Folder);
-    files.push_back(PageFile(output.filename().string(), ReviewPageHtml(page)));
+    files.push_back(OutputTextFile(output.filename().string(), ReviewPageHtml(page)));
     errors = PageReport(page, output.string(), out, err);
     output = output.parent_path();
   }
