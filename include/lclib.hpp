@@ -207,14 +207,7 @@ class Library {
   void Close() noexcept {
     if (module_ == nullptr) return;
     if (error_ == OpenError::None) unInitialize_();
-#ifdef _WIN32
-    FreeLibrary(reinterpret_cast<HMODULE>(module_));
-#else
-    dlclose(module_);
-#endif
-    module_ = nullptr;
-    error_ = OpenError::NotOpened;
-    errorText_ = "closed";
+    Unload(OpenError::NotOpened, "closed");
   }
 
   bool IsOpen() const noexcept { return error_ == OpenError::None; }

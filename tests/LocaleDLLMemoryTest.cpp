@@ -11,6 +11,17 @@
 
 namespace {
 
+// A query by text point into `text`, as a host fills the record.
+template <std::size_t Units>
+TLocaleDataRecord TextPointRecord(const std::u16string& textPoint, char16_t (&text)[Units]) {
+  TLocaleDataRecord record{};
+  record.TextPointSize = static_cast<std::uint32_t>(2 * textPoint.size());
+  record.TextPointBuffer = HostAddressOf(textPoint.data());
+  record.TextSize = sizeof text;
+  record.TextBuffer = HostAddressOf(text);
+  return record;
+}
+
 std::int32_t WithAllocationsFailingAfter(int allowed, TLocaleDLLLifecycleFunction function) {
   AllocationFailureArm(allowed, TAllocationFailure::FromThenOn);
   const std::int32_t result = function();
@@ -62,11 +73,7 @@ TEST_F(LocaleDLLHostTest, TheIndexAnswersWithoutMemory) {
   char16_t text[2] = {u'x', u'x'};
   AllocationFailureArm(0, TAllocationFailure::FromThenOn);
   const std::int32_t byIdentifier = StringQuery331(Functions.DataGet);
-  TLocaleDataRecord record{};
-  record.TextPointSize = static_cast<std::uint32_t>(2 * textPoint.size());
-  record.TextPointBuffer = HostAddressOf(textPoint.data());
-  record.TextSize = sizeof text;
-  record.TextBuffer = HostAddressOf(text);
+  TLocaleDataRecord record = TextPointRecord(textPoint, text);
   std::uint32_t errorCode = 0;
   const std::int32_t byTextPoint = Query(Functions.DataGet, 0, HostAddressOf(&record), sizeof record, errorCode);
   AllocationFailureDisarm();
@@ -85,11 +92,7 @@ TEST_F(StoreLibraryTest, AStringLookupThatRunsOutOfMemoryReturns0AndWritesNothin
   int refused = 0;
   for (int allowed = 0;; ++allowed) {
     ASSERT_LT(allowed, 1000) << "the lookup never succeeds";
-    TLocaleDataRecord record{};
-    record.TextPointSize = static_cast<std::uint32_t>(2 * textPoint.size());
-    record.TextPointBuffer = HostAddressOf(textPoint.data());
-    record.TextSize = sizeof text;
-    record.TextBuffer = HostAddressOf(text);
+    TLocaleDataRecord record = TextPointRecord(textPoint, text);
     std::uint32_t errorCode = 0;
     AllocationFailureArm(allowed, TAllocationFailure::FromThenOn);
     const std::int32_t result = Query(Functions.DataGet, 0, HostAddressOf(&record), sizeof record, errorCode);
