@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "tools/sources/LanguageFolder.h"
-#include "tools/common/OutputFiles.h"
 #include "tools/catalogue/StringCatalogue.h"
+#include "tools/common/OutputFiles.h"
+#include "tools/sources/LanguageFolder.h"
 
 namespace {
 
@@ -18,14 +18,13 @@ struct TCatalogueOptions {
 
 int CatalogueRun(const TCatalogueOptions& options, std::ostream& err) {
   TDiagnostics diagnostics;
-  const TStringsFile strings =
-      StringsFileRead((std::filesystem::path(options.Reference) / "strings.tsv").string(), diagnostics);
+  const TStringsFile strings = ReferenceStringsRead(options.Reference, diagnostics);
   DiagnosticsPrint(diagnostics, err);
   if (!diagnostics.empty()) return LctoolExitData;
   std::vector<TLocaleStringData> entries;
   for (const TStringsSourceEntry& entry : strings.Entries) entries.push_back(entry.Data);
-  const std::string text = StringCatalogueWrite(
-      entries, options.Language == "c" ? TCatalogueLanguage::C : TCatalogueLanguage::Pascal);
+  const std::string text =
+      StringCatalogueWrite(entries, options.Language == "c" ? TCatalogueLanguage::C : TCatalogueLanguage::Pascal);
   std::string error;
   if (!TextFileWrite(options.Output, text, error)) {
     err << error << "\n";
@@ -47,7 +46,6 @@ void StringCatalogueCommandAdd(CLI::App& app, TLctoolCommandRun& run) {
       ->check(CLI::ExistingDirectory);
   catalogue->add_option("--lang", options->Language, "c or pascal")->required()->check(CLI::IsMember({"c", "pascal"}));
   catalogue->add_option("-o,--output", options->Output, "the file to write")->required();
-  catalogue->callback([&run, options] {
-    run = [options](std::ostream&, std::ostream& err) { return CatalogueRun(*options, err); };
-  });
+  catalogue->callback(
+      [&run, options] { run = [options](std::ostream&, std::ostream& err) { return CatalogueRun(*options, err); }; });
 }

@@ -33,8 +33,7 @@ TLanguageCheck LanguageCheck(const std::filesystem::path& folder, const TStrings
   check.Status.Translated = counts.Translated;
   check.Status.FuzzyOrStale = counts.Fuzzy + counts.Stale;
   check.Status.Untranslated = counts.Untranslated;
-  for (const TDiagnostic& finding : check.Findings)
-    ++(finding.Warning ? check.Status.Warnings : check.Status.Errors);
+  for (const TDiagnostic& finding : check.Findings) ++(finding.Warning ? check.Status.Warnings : check.Status.Errors);
   // The states have columns of their own; their warnings are not counted again.
   check.Status.Warnings -= std::min(check.Status.Warnings, counts.StateWarnings);
   return check;
@@ -44,7 +43,7 @@ TStatusReport LanguageStatusCollect(const std::filesystem::path& resources, cons
                                     TDiagnostics& diagnostics) {
   TStatusReport report;
   report.Reference = reference.string();
-  const TStringsFile referenceStrings = StringsFileRead((reference / "strings.tsv").string(), diagnostics);
+  const TStringsFile referenceStrings = ReferenceStringsRead(reference, diagnostics);
   for (const TStringsSourceEntry& entry : referenceStrings.Entries) report.Strings += entry.Data.Text.empty() ? 0 : 1;
 
   std::vector<std::filesystem::path> folders;
@@ -82,12 +81,13 @@ std::string StatusReportText(const TStatusReport& report) {
   std::size_t nameWidth = 4;
   for (const TLanguageStatus& status : report.Languages) nameWidth = std::max(nameWidth, status.Name.size());
   std::string text = "Reference: " + report.Reference + ", " + std::to_string(report.Strings) + " strings\n";
-  text += "Language  " + Left("Name", nameWidth) + "  Translated  Fuzzy or stale  Untranslated  Warnings  Errors   Done\n";
+  text +=
+      "Language  " + Left("Name", nameWidth) + "  Translated  Fuzzy or stale  Untranslated  Warnings  Errors   Done\n";
   for (const TLanguageStatus& status : report.Languages)
     text += Left(status.Code, 8) + "  " + Left(status.Name, nameWidth) + "  " +
             Right(std::to_string(status.Translated), 10) + "  " + Right(std::to_string(status.FuzzyOrStale), 14) +
-            "  " + Right(std::to_string(status.Untranslated), 12) +
-            "  " + Right(std::to_string(status.Warnings), 8) + "  " + Right(std::to_string(status.Errors), 6) + "  " +
+            "  " + Right(std::to_string(status.Untranslated), 12) + "  " + Right(std::to_string(status.Warnings), 8) +
+            "  " + Right(std::to_string(status.Errors), 6) + "  " +
             Right(std::to_string(LanguageStatusPercent(status, report.Strings)), 3) + " %\n";
   return text;
 }
@@ -98,8 +98,7 @@ std::string StatusReportJson(const TStatusReport& report) {
   for (std::size_t index = 0; index < report.Languages.size(); ++index) {
     const TLanguageStatus& status = report.Languages[index];
     json += std::string(index == 0 ? "" : ",") + "\n    {\"code\": " + JsonQuoteUtf8(status.Code) +
-            ", \"name\": " + JsonQuoteUtf8(status.Name) +
-            ", \"translated\": " + std::to_string(status.Translated) +
+            ", \"name\": " + JsonQuoteUtf8(status.Name) + ", \"translated\": " + std::to_string(status.Translated) +
             ", \"fuzzy_or_stale\": " + std::to_string(status.FuzzyOrStale) +
             ", \"untranslated\": " + std::to_string(status.Untranslated) +
             ", \"warnings\": " + std::to_string(status.Warnings) + ", \"errors\": " + std::to_string(status.Errors) +

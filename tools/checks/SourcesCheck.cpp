@@ -55,8 +55,7 @@ void StringsFromTsvRead(const TSourcePaths& paths, TSources& sources, TDiagnosti
   const TStringsFile strings = StringsFileRead(paths.Strings, diagnostics);
   for (const TStringsSourceEntry& entry : strings.Entries) sources.Strings.push_back(entry.Data);
   if (!paths.Reference.empty()) {
-    const TStringsFile reference =
-        StringsFileRead((std::filesystem::path(paths.Reference) / "strings.tsv").string(), diagnostics);
+    const TStringsFile reference = ReferenceStringsRead(paths.Reference, diagnostics);
     sources.Counts = ReferenceCheck(strings, reference, diagnostics);
   }
 }
@@ -67,8 +66,7 @@ void StringsFromPoRead(const TSourcePaths& paths, TSources& sources, TDiagnostic
                            "the reference's folder (--reference), whose strings.tsv gives identifiers and order"});
     return;
   }
-  const TStringsFile reference =
-      StringsFileRead((std::filesystem::path(paths.Reference) / "strings.tsv").string(), diagnostics);
+  const TStringsFile reference = ReferenceStringsRead(paths.Reference, diagnostics);
   TPoMaster master;
   if (!PoMasterRead(paths.Strings, master, diagnostics)) return;
   const TTranslationStates states = TranslationStatesCollect(master, reference, diagnostics);
@@ -80,8 +78,7 @@ void StringsFromPoRead(const TSourcePaths& paths, TSources& sources, TDiagnostic
       continue;
     }
     const TTranslationRecord& state = *record++;
-    if (state.State == TTranslationState::Translated ||
-        (paths.UseFuzzy && state.State == TTranslationState::Fuzzy))
+    if (state.State == TTranslationState::Translated || (paths.UseFuzzy && state.State == TTranslationState::Fuzzy))
       sources.Strings.push_back({entry.Data.ID, entry.Data.TextPoint, state.Translation});
   }
 }
@@ -115,13 +112,17 @@ bool SourcesFail(const TSourcePaths& paths, const TSources& sources) {
 
 void SourceOptionsAdd(CLI::App& command, TSourcePaths& paths) {
   command
-      .add_option("folder", paths.Folder,
-                  "a language folder such as resources/0404: its locale.toml and strings.po (or strings.tsv), the program.toml "
-                  "beside it, and the reference 0409 beside it when that exists")
+      .add_option(
+          "folder", paths.Folder,
+          "a language folder such as resources/0404: its locale.toml and strings.po (or strings.tsv), the program.toml "
+          "beside it, and the reference 0409 beside it when that exists")
       ->check(CLI::ExistingDirectory);
   command.add_option("--program", paths.Program, "program identity (program.toml)")->check(CLI::ExistingFile);
   command.add_option("--locale", paths.Locale, "locale description (<code>/locale.toml)")->check(CLI::ExistingFile);
-  command.add_option("--strings", paths.Strings, "translated strings (<code>/strings.tsv, or the PO master <code>/strings.po)")->check(CLI::ExistingFile);
+  command
+      .add_option("--strings", paths.Strings,
+                  "translated strings (<code>/strings.tsv, or the PO master <code>/strings.po)")
+      ->check(CLI::ExistingFile);
   command
       .add_option("--reference", paths.Reference,
                   "check the strings against this language folder's, the host program's source texts")

@@ -8,8 +8,8 @@
 
 #include "base/TextPointKey.h"
 #include "tools/common/Utf8Text.h"
-#include "tools/sources/TextMarks.h"
 #include "tools/sources/LanguageFolder.h"
+#include "tools/sources/TextMarks.h"
 
 namespace {
 
@@ -89,7 +89,8 @@ void MasterStringsFill(TReviewPage& page, const TStringsFile& reference, const T
       string.Translation = record.Translation;
       string.State = ReviewStateOf(record.State);
       if (record.State == TTranslationState::Stale) string.PreviousSource = record.TranslatedFrom;
-      if (record.State == TTranslationState::Fuzzy && record.PreviousSource) string.PreviousSource = *record.PreviousSource;
+      if (record.State == TTranslationState::Fuzzy && record.PreviousSource)
+        string.PreviousSource = *record.PreviousSource;
       for (const TDiagnostic& warning : record.Warnings)
         string.Warnings.push_back({WarningText(warning), warning.File, warning.Line});
       string.AcceleratorClash = record.AcceleratorClash;
@@ -111,8 +112,7 @@ TReviewPage ReviewPageFill(const std::filesystem::path& folder) {
     return page;
   }
   page.ReferencePath = paths.Reference;
-  const TStringsFile reference =
-      StringsFileRead((std::filesystem::path(paths.Reference) / "strings.tsv").string(), page.Findings);
+  const TStringsFile reference = ReferenceStringsRead(paths.Reference, page.Findings);
   // As lctool status counts them: the strings empty in every language are nobody's to translate.
   for (const TStringsSourceEntry& entry : reference.Entries) page.ReferenceStrings += entry.Data.Text.empty() ? 0 : 1;
   TLanguageCheck check = LanguageCheck(folder, reference);

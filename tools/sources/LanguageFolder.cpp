@@ -18,7 +18,8 @@ TLanguageFolder LanguageFolderResolve(const std::filesystem::path& folder) {
   paths.Program = (parent / "program.toml").string();
   paths.Locale = (clean / "locale.toml").string();
   std::error_code missing;
-  paths.Strings = (clean / (std::filesystem::exists(clean / "strings.po", missing) ? "strings.po" : "strings.tsv")).string();
+  paths.Strings =
+      (clean / (std::filesystem::exists(clean / "strings.po", missing) ? "strings.po" : "strings.tsv")).string();
   if (LanguageCodeIs(clean.filename().string())) paths.Code = clean.filename().string();
   const std::filesystem::path reference = parent / ReferenceCode;
   std::error_code failure;
@@ -45,4 +46,8 @@ TStringsFile StringsFileRead(const std::string& path, TDiagnostics& diagnostics)
   TStringsFile file{path, {}};
   if (const auto text = FileTextRead(path, diagnostics)) file.Entries = StringsSourceRead(*text, path, diagnostics);
   return file;
+}
+
+TStringsFile ReferenceStringsRead(const std::filesystem::path& referenceFolder, TDiagnostics& diagnostics) {
+  return StringsFileRead((referenceFolder / "strings.tsv").string(), diagnostics);
 }

@@ -33,3 +33,6 @@ std::optional<std::string> FileTextRead(const std::string& path, TDiagnostics& d
 
 // The entries of <folder>/strings.tsv; every fault lands in `diagnostics`.
 TStringsFile StringsFileRead(const std::string& path, TDiagnostics& diagnostics);
+
+// The reference language's source texts: the strings.tsv of its folder.
+TStringsFile ReferenceStringsRead(const std::filesystem::path& referenceFolder, TDiagnostics& diagnostics);
