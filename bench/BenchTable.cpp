@@ -5,8 +5,8 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "tools/sources/StringsSource.h"
 #include "tools/common/Utf8Text.h"
+#include "tools/sources/StringsSource.h"
 
 std::vector<TBenchEntry> BenchTableRead(const std::string& path) {
   std::ifstream file(path, std::ios::binary);

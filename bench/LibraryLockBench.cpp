@@ -9,9 +9,9 @@
 #include <string>
 
 #include "host/LocaleDLLFunctions.h"
+#include "include/lclib.h"
 #include "platform/LibraryLoad.h"
 #include "platform/LibraryLock.h"
-#include "include/lclib.h"
 
 namespace {
 

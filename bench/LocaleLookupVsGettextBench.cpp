@@ -24,8 +24,8 @@
 #include "bench/BenchTable.h"
 #include "bench/LocaleLookupVsGettextBenchTables.h"
 #include "host/LocaleDLLFunctions.h"
-#include "platform/LibraryLoad.h"
 #include "include/lclib.h"
+#include "platform/LibraryLoad.h"
 
 namespace {
 

@@ -22,9 +22,9 @@
 
 #include "fuzz/FuzzInput.h"
 #include "host/LocaleDLLFunctions.h"
+#include "include/lclib.h"
 #include "platform/EmbeddedResource.h"
 #include "platform/Platform.h"
-#include "include/lclib.h"
 #include "stream/ResourceStream.h"
 #include "string_store/LocaleStringDataFormat.h"
 

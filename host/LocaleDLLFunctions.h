@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/LibraryLoad.h"
 #include "include/lclib.h"
+#include "platform/LibraryLoad.h"
 
 struct TLocaleDLLFunctions {
   TLocaleDLLLifecycleFunction ProtocolVersionGet = nullptr;

@@ -23,7 +23,8 @@
 
 /* The records carry 32-bit addresses, and a 64-bit process cannot load a 32-bit library at all. */
 #if defined(_WIN64) || defined(__LP64__) || defined(_LP64) || (defined(__SIZEOF_POINTER__) && __SIZEOF_POINTER__ != 4)
-#error "lclib.h: the locale libraries are 32-bit; build this host as a 32-bit program (gcc -m32, i686-w64-mingw32, MSVC x86)"
+#error \
+    "lclib.h: the locale libraries are 32-bit; build this host as a 32-bit program (gcc -m32, i686-w64-mingw32, MSVC x86)"
 #endif
 
 /* The exports' calling convention: stdcall, arguments removed by the callee. */

@@ -24,13 +24,13 @@ static const TLclibLocaleEntry LclibLocales[] = {
     {0x041F, "tr", "Latn", "TR"}, {0x0421, "id", "Latn", "ID"}, {0x0422, "uk", "Cyrl", "UA"},
     {0x0424, "sl", "Latn", "SI"}, {0x0425, "et", "Latn", "EE"}, {0x0426, "lv", "Latn", "LV"},
     {0x0427, "lt", "Latn", "LT"}, {0x042A, "vi", "Latn", "VN"}, {0x0439, "hi", "Deva", "IN"},
-    {0x043E, "ms", "Latn", "MY"}, {0x0501, "qps", "Ploc", ""},    {0x0804, "zh", "Hans", "CN"},
-    {0x0807, "de", "Latn", "CH"}, {0x0809, "en", "Latn", "GB"},   {0x080A, "es", "Latn", "MX"},
-    {0x080C, "fr", "Latn", "BE"}, {0x0816, "pt", "Latn", "PT"},   {0x081A, "sr", "Latn", "CS"},
-    {0x0C04, "zh", "Hant", "HK"}, {0x0C07, "de", "Latn", "AT"},   {0x0C09, "en", "Latn", "AU"},
-    {0x0C0A, "es", "Latn", "ES"}, {0x0C0C, "fr", "Latn", "CA"},   {0x0C1A, "sr", "Cyrl", "CS"},
-    {0x1004, "zh", "Hans", "SG"}, {0x1009, "en", "Latn", "CA"},   {0x1404, "zh", "Hant", "MO"},
-    {0x1409, "en", "Latn", "NZ"}, {0x1809, "en", "Latn", "IE"},   {0x241A, "sr", "Latn", "RS"},
+    {0x043E, "ms", "Latn", "MY"}, {0x0501, "qps", "Ploc", ""},  {0x0804, "zh", "Hans", "CN"},
+    {0x0807, "de", "Latn", "CH"}, {0x0809, "en", "Latn", "GB"}, {0x080A, "es", "Latn", "MX"},
+    {0x080C, "fr", "Latn", "BE"}, {0x0816, "pt", "Latn", "PT"}, {0x081A, "sr", "Latn", "CS"},
+    {0x0C04, "zh", "Hant", "HK"}, {0x0C07, "de", "Latn", "AT"}, {0x0C09, "en", "Latn", "AU"},
+    {0x0C0A, "es", "Latn", "ES"}, {0x0C0C, "fr", "Latn", "CA"}, {0x0C1A, "sr", "Cyrl", "CS"},
+    {0x1004, "zh", "Hans", "SG"}, {0x1009, "en", "Latn", "CA"}, {0x1404, "zh", "Hant", "MO"},
+    {0x1409, "en", "Latn", "NZ"}, {0x1809, "en", "Latn", "IE"}, {0x241A, "sr", "Latn", "RS"},
     {0x281A, "sr", "Cyrl", "RS"},
 };
 
@@ -62,8 +62,8 @@ static void LclibScriptInfer(TLclibLocaleTag* tag) {
   if (tag->Script[0] != '\0') return;
   if (strcmp(tag->Language, "zh") == 0) {
     const char* region = tag->Region;
-    strcpy(tag->Script, strcmp(region, "TW") == 0 || strcmp(region, "HK") == 0 || strcmp(region, "MO") == 0 ? "Hant"
-                                                                                                           : "Hans");
+    strcpy(tag->Script,
+           strcmp(region, "TW") == 0 || strcmp(region, "HK") == 0 || strcmp(region, "MO") == 0 ? "Hant" : "Hans");
     return;
   }
   if (strcmp(tag->Language, "sr") == 0) {
@@ -129,9 +129,9 @@ int LclibLocaleTagParse(const char* text, TLclibLocaleTag* tag) {
       tag->Script[0] = LclibUpper(part[0]);
       for (index = 1; index < 4; ++index) tag->Script[index] = LclibLower(part[index]);
       position = 2;
-    } else if (position <= 2 && ((length == 2 && LclibIsAlpha(part[0]) && LclibIsAlpha(part[1])) ||
-                                 (length == 3 && LclibIsDigit(part[0]) && LclibIsDigit(part[1]) &&
-                                  LclibIsDigit(part[2])))) {
+    } else if (position <= 2 &&
+               ((length == 2 && LclibIsAlpha(part[0]) && LclibIsAlpha(part[1])) ||
+                (length == 3 && LclibIsDigit(part[0]) && LclibIsDigit(part[1]) && LclibIsDigit(part[2])))) {
       for (index = 0; index < length; ++index) tag->Region[index] = LclibUpper(part[index]);
       position = 3;
     } else {

@@ -34,9 +34,9 @@ typedef struct TLclibFunctions {
 /* The results of LclibLoad. Anything but LclibLoadDone leaves nothing loaded. */
 enum {
   LclibLoadDone = 0,
-  LclibLoadNotLoaded = 1,       /* no such file, or not a library of this platform */
-  LclibLoadOtherProtocol = 2,   /* no LocaleDLLProtocolVersionGet, or it does not answer 2 */
-  LclibLoadExportMissing = 3    /* protocol 2, but one of the other five exports is missing */
+  LclibLoadNotLoaded = 1,     /* no such file, or not a library of this platform */
+  LclibLoadOtherProtocol = 2, /* no LocaleDLLProtocolVersionGet, or it does not answer 2 */
+  LclibLoadExportMissing = 3  /* protocol 2, but one of the other five exports is missing */
 };
 
 /* Loads `fileName` (UTF-8; on Windows a full path, or a name that the system's search finds) and

@@ -85,7 +85,7 @@ TLocaleDLLInt32 LCLIB_CALL LocaleDLLUnInitialize() {
 }
 
 TLocaleDLLInt32 LCLIB_CALL LocaleDLLInfoGet(const TLocaleDLLUInt32* Mode, const TLocaleDLLAddress* RecordAddress,
-                           const TLocaleDLLUInt32* RecordSize, TLocaleDLLUInt32* ErrorCode) {
+                                            const TLocaleDLLUInt32* RecordSize, TLocaleDLLUInt32* ErrorCode) {
   const TLibraryLockHold hold;
   return LocaleDLLQueryRun(LibraryInitialized, LocaleDLLInfoModes, TLocaleDLLErrorCodeWrite::OnSuccess, Mode,
                            RecordAddress, RecordSize, ErrorCode, [](std::uint32_t, std::uint8_t* record) {
@@ -102,7 +102,7 @@ TLocaleDLLInt32 LCLIB_CALL LocaleDLLInfoGet(const TLocaleDLLUInt32* Mode, const 
 }
 
 TLocaleDLLInt32 LCLIB_CALL LocaleInfoGet(const TLocaleDLLUInt32* Mode, const TLocaleDLLAddress* RecordAddress,
-                           const TLocaleDLLUInt32* RecordSize, TLocaleDLLUInt32* ErrorCode) {
+                                         const TLocaleDLLUInt32* RecordSize, TLocaleDLLUInt32* ErrorCode) {
   const TLibraryLockHold hold;
   return LocaleDLLQueryRun(LibraryInitialized, LocaleInfoModes, TLocaleDLLErrorCodeWrite::OnSuccess, Mode,
                            RecordAddress, RecordSize, ErrorCode, [](std::uint32_t mode, std::uint8_t* record) {
@@ -115,7 +115,7 @@ TLocaleDLLInt32 LCLIB_CALL LocaleInfoGet(const TLocaleDLLUInt32* Mode, const TLo
 }
 
 TLocaleDLLInt32 LCLIB_CALL LocaleDataGet(const TLocaleDLLUInt32* Mode, const TLocaleDLLAddress* RecordAddress,
-                           const TLocaleDLLUInt32* RecordSize, TLocaleDLLUInt32* ErrorCode) {
+                                         const TLocaleDLLUInt32* RecordSize, TLocaleDLLUInt32* ErrorCode) {
   if (LibraryLocaleDataIndexServing.load(std::memory_order_acquire)) {
     // The lock costs a lookup from the index about as much as the lookup itself.
     bool needsMemory = false;

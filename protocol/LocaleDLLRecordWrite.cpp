@@ -4,9 +4,9 @@
 #include <cstddef>
 #include <cstring>
 
+#include "include/lclib.h"
 #include "protocol/CallerStringCopy.h"
 #include "protocol/HostRecordAccess.h"
-#include "include/lclib.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <cstring>
 #include <utility>
 
+#include "base/TextPointKey.h"
 #include "platform/Platform.h"
 #include "stream/ResourceStream.h"
 #include "string_store/LocaleStringDataFormat.h"
-#include "base/TextPointKey.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "base/MemoryArray.h"
 #include "stream/Stream.h"
 #include "string_store/LocaleAxisSingleClassHeaders.h"
 #include "string_store/LocaleAxisSingleIndex.h"
-#include "base/MemoryArray.h"
 #include "string_store/MemoryNodeArena.h"
 
 // Text points are kept, ordered and matched in upper case (their key); entries handed out carry

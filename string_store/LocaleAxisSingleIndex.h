@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "string_store/LocaleAxisSingleClassHeaders.h"
 #include "base/MemoryArray.h"
+#include "string_store/LocaleAxisSingleClassHeaders.h"
 
 class TLocaleAxisSingleIndex {
  public:

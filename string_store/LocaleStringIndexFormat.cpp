@@ -3,8 +3,8 @@
 #include <bit>
 #include <cstring>
 
-#include "stream/StreamValueRead.h"
 #include "base/TextPointKey.h"
+#include "stream/StreamValueRead.h"
 
 // A lookup calls only this file's own functions: in the Linux build the library is a shared object,
 // whose public functions may be interposed and so are never inlined.

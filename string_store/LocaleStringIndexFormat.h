@@ -18,8 +18,8 @@
 #include <span>
 #include <vector>
 
-#include "stream/ResourceBytes.h"
 #include "base/MemoryArray.h"
+#include "stream/ResourceBytes.h"
 
 inline constexpr std::uint32_t LocaleStringIndexVersion = 2;
 inline constexpr std::size_t LocaleStringIndexHeaderSize = 32;

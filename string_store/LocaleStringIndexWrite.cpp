@@ -4,8 +4,8 @@
 #include <string>
 #include <unordered_set>
 
-#include "stream/MemoryStream.h"
 #include "base/TextPointKey.h"
+#include "stream/MemoryStream.h"
 #include "string_store/LocaleStringDataFormat.h"
 #include "string_store/LocaleStringIndexFormat.h"
 

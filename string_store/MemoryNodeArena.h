@@ -3,8 +3,8 @@
 
 #include <cstddef>
 
-#include "string_store/LocaleAxisSingleClassHeaders.h"
 #include "base/MemoryArray.h"
+#include "string_store/LocaleAxisSingleClassHeaders.h"
 
 class TMemoryNodeArena {
  public:

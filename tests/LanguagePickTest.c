@@ -77,7 +77,8 @@ int main(int argc, char** argv) {
     expectedText += 3;
     expected = (TLocaleDLLUInt32)strtoul(expectedText, NULL, 16);
     presentCount = Split(presentText, presentItems);
-    for (index = 0; index < presentCount; ++index) present[index] = (TLocaleDLLUInt32)strtoul(presentItems[index], NULL, 16);
+    for (index = 0; index < presentCount; ++index)
+      present[index] = (TLocaleDLLUInt32)strtoul(presentItems[index], NULL, 16);
     preferredCount = Split(preferredText, preferred);
     chosen = LclibLanguagePick((const char* const*)preferred, preferredCount, present, presentCount);
     if (chosen == expected) {

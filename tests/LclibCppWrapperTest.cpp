@@ -101,7 +101,9 @@ TEST(LclibCppWrapperTest, MovesOwnership) {
 TEST(LclibCppWrapperTest, ConvertsUtf8AndUtf16) {
   EXPECT_EQ(lclib::Utf8(u"確定 \U0001F600"), "確定 \U0001F600");
   EXPECT_EQ(lclib::Utf16("確定 \U0001F600"), u"確定 \U0001F600");
-  EXPECT_EQ(lclib::Utf16("a\xFF" "b"), u"a\uFFFDb");
+  EXPECT_EQ(lclib::Utf16("a\xFF"
+                         "b"),
+            u"a\uFFFDb");
   EXPECT_EQ(lclib::Utf8(std::u16string(1, u'\xD800')), "\xEF\xBF\xBD");
 }
 

@@ -255,9 +255,10 @@ INSTANTIATE_TEST_SUITE_P(
         TBadSource{"negative translator code", 'l',
                    "ID = 1\nTranslatedBy = -1\nNameOnEnglish = \"\"\nNameOnLocal = \"\"\nMicrosoftName = \"\"\n",
                    ":2: \"TranslatedBy\" is -1; expected an integer from 0 to 4294967295"},
-        TBadSource{"misspelt key", 'l', "ID = 1\n" + LocaleGood + "NameOnLocale = \"x\"\n",
-                   ":6: unknown key \"NameOnLocale\"; expected only ID, Language, MicrosoftName, NameOnEnglish, NameOnLocal, "
-                   "TranslatedBy"},
+        TBadSource{
+            "misspelt key", 'l', "ID = 1\n" + LocaleGood + "NameOnLocale = \"x\"\n",
+            ":6: unknown key \"NameOnLocale\"; expected only ID, Language, MicrosoftName, NameOnEnglish, NameOnLocal, "
+            "TranslatedBy"},
         TBadSource{"not TOML at all", 'l', "ID = \n",
                    ":1: Error while parsing key-value pair: expected value, saw '\\n'; expected a valid TOML document"},
         TBadSource{"code in lower case", 'p',
@@ -333,16 +334,21 @@ TEST_F(LctoolTest, DumpRefusesAFileLargerThanAnyResource) {
   for (const char* kind : {"strings", "locale", "program"}) {
     const TRun run = Dump(kind, Work / "huge.bin");
     EXPECT_EQ(run.Status, 1) << kind;
-    EXPECT_EQ(run.Err, (Work / "huge.bin").string() + ": is 3221225472 bytes; expected a resource of at most 268435456 bytes\n")
+    EXPECT_EQ(run.Err,
+              (Work / "huge.bin").string() + ": is 3221225472 bytes; expected a resource of at most 268435456 bytes\n")
         << kind;
   }
 }
 
 // What no command foresees, such as memory running out, ends in a message and status 1.
 TEST_F(LctoolTest, AnUnforeseenErrorEndsInAMessageNotInTerminate) {
-  const std::vector<std::string> arguments = {"check", "--program", (FixtureDir / "program.toml").string(),
-                                              "--locale", (FixtureDir / "locale.toml").string(),
-                                              "--strings", (FixtureDir / "strings.tsv").string()};
+  const std::vector<std::string> arguments = {"check",
+                                              "--program",
+                                              (FixtureDir / "program.toml").string(),
+                                              "--locale",
+                                              (FixtureDir / "locale.toml").string(),
+                                              "--strings",
+                                              (FixtureDir / "strings.tsv").string()};
   std::ostringstream out;
   std::ostringstream err;
   AllocationFailureArm(0, TAllocationFailure::Once);
@@ -583,7 +589,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The JSON reports carry paths and names as the UTF-8 that they are, whatever their letters.
 TEST(LctoolJsonTest, PathsAndNamesStayUtf8) {
-  const std::string folder = "/tmp/\xC3\x9C" "bersetzung/\xE7\xBF\xBB\xE8\xAD\xAF";  // Übersetzung/翻譯
+  const std::string folder =
+      "/tmp/\xC3\x9C"
+      "bersetzung/\xE7\xBF\xBB\xE8\xAD\xAF";  // Übersetzung/翻譯
   const struct {
     const char* reason;
     std::string json;
@@ -596,8 +604,13 @@ TEST(LctoolJsonTest, PathsAndNamesStayUtf8) {
       {"status: a language's name",
        StatusReportJson(TStatusReport{"r", 1, {TLanguageStatus{"0407", "Deutsch \xC3\xBC", 1, 0, 0, 0}}}),
        "\"name\": \"Deutsch \xC3\xBC\""},
-      {"an invalid byte shows as U+FFFD, never as a stray byte", StatusReportJson(TStatusReport{"a\xFF" "b", 0, {}}),
-       "\"reference\": \"a\xEF\xBF\xBD" "b\""},
+      {"an invalid byte shows as U+FFFD, never as a stray byte",
+       StatusReportJson(TStatusReport{"a\xFF"
+                                      "b",
+                                      0,
+                                      {}}),
+       "\"reference\": \"a\xEF\xBF\xBD"
+       "b\""},
   };
   for (const auto& row : rows) EXPECT_NE(row.json.find(row.part), std::string::npos) << row.reason << "\n" << row.json;
 }
@@ -622,9 +635,8 @@ TEST(StringIdentifierTest, OneRuleForEveryReader) {
   for (const auto& row : rows) {
     std::uint32_t value = 0;
     EXPECT_EQ(StringIdentifierRead(row.text, value), row.fault) << row.text;
-    EXPECT_EQ(StringIdentifierParse(row.text), row.fault == TStringIdentifierFault::None
-                                                   ? std::optional<std::uint32_t>(row.value)
-                                                   : std::nullopt)
+    EXPECT_EQ(StringIdentifierParse(row.text),
+              row.fault == TStringIdentifierFault::None ? std::optional<std::uint32_t>(row.value) : std::nullopt)
         << row.text;
   }
 }
@@ -792,8 +804,9 @@ TEST_F(LctoolReferenceTest, TheShippedChineseChecksCleanWhereThePoMasterCanBeRea
   const TRun shipped = Run({"check", (ShippedDir / "0404").string() + "/"});
   if (!PoMasterAvailable()) {
     EXPECT_EQ(shipped.Status, 1);
-    EXPECT_NE(shipped.Err.find("strings.po: cannot be read here; expected a PO file, which only the Linux lctool reads"),
-              std::string::npos)
+    EXPECT_NE(
+        shipped.Err.find("strings.po: cannot be read here; expected a PO file, which only the Linux lctool reads"),
+        std::string::npos)
         << shipped.Err;
     return;
   }
@@ -803,7 +816,8 @@ TEST_F(LctoolReferenceTest, TheShippedChineseChecksCleanWhereThePoMasterCanBeRea
   EXPECT_EQ(shipped.Out, "550 strings, 0 errors, 0 warnings\n");
   const TRun status = Run({"status", ShippedDir.string()});
   EXPECT_EQ(status.Status, 0) << status.Err;
-  EXPECT_NE(status.Out.find("\n0404      Traditional Chinese         548               0             0         0       0  100 %\n"),
+  EXPECT_NE(status.Out.find(
+                "\n0404      Traditional Chinese         548               0             0         0       0  100 %\n"),
             std::string::npos)
       << status.Out;
 }

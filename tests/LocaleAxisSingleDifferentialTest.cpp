@@ -150,8 +150,7 @@ void ScriptRun(std::uint32_t seed, int operations, TScriptCounts& counts) {
         records.push_back({IdentifierMake(random), TextPointMake(random), TextMake(random)});
       if (random() % 2 == 0)
         std::stable_sort(records.begin(), records.end(), [](const auto& left, const auto& right) {
-          return TextPointNormalize(left.TextPoint) <
-                 TextPointNormalize(right.TextPoint);
+          return TextPointNormalize(left.TextPoint) < TextPointNormalize(right.TextPoint);
         });
       // The last record may be cut anywhere inside: the load stops before it.
       const bool cutShort = !records.empty() && random() % 4 == 0;

@@ -9,8 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/Platform.h"
 #include "include/lclib.h"
+#include "platform/Platform.h"
 #include "stream/ResourceStream.h"
 #include "string_store/LocaleStringDataFormat.h"
 #include "tests/support/LocaleDLLHost.h"

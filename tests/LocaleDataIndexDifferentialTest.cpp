@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "host/LocaleDLLFunctions.h"
-#include "platform/LibraryLoad.h"
 #include "include/lclib.h"
+#include "platform/LibraryLoad.h"
 #include "stream/ResourceStream.h"
 #include "string_store/LocaleStringDataFormat.h"
 #include "tests/LocaleDataIndexLibraries.h"

@@ -296,8 +296,8 @@ TEST(LocaleStringIndexFormatTest, DamageGivesARefusedHeaderOrMissesAndNeverARead
       {"another signature", [](TBytes&, TBytes& index) { index[0] = 'X'; }, false},
       {"another format version", [](TBytes&, TBytes& index) { FieldSet(index, 4, 1); }, false},
       {"the header of another data set", [&](TBytes&, TBytes& index) { index = IndexOf(otherData); }, false},
-      {"a record count the tables cannot hold",
-       [](TBytes&, TBytes& index) { FieldSet(index, 16, Field(index, 20)); }, false},
+      {"a record count the tables cannot hold", [](TBytes&, TBytes& index) { FieldSet(index, 16, Field(index, 20)); },
+       false},
       {"more records than the data can hold",
        [](TBytes& data, TBytes& index) { FieldSet(index, 16, static_cast<std::uint32_t>(data.size() / 32 + 1)); },
        false},
@@ -310,7 +310,9 @@ TEST(LocaleStringIndexFormatTest, DamageGivesARefusedHeaderOrMissesAndNeverARead
        },
        false},
       {"record offsets one byte into each record",
-       [](TBytes&, TBytes& index) { SlotOffsetsSet(index, [](std::uint32_t offset, std::size_t) { return offset + 1; }); },
+       [](TBytes&, TBytes& index) {
+         SlotOffsetsSet(index, [](std::uint32_t offset, std::size_t) { return offset + 1; });
+       },
        true},
       {"record offsets beyond the data",
        [](TBytes& data, TBytes& index) {
@@ -334,7 +336,9 @@ TEST(LocaleStringIndexFormatTest, DamageGivesARefusedHeaderOrMissesAndNeverARead
        },
        true},
       {"record offsets two bytes into each record",
-       [](TBytes&, TBytes& index) { SlotOffsetsSet(index, [](std::uint32_t offset, std::size_t) { return offset + 2; }); },
+       [](TBytes&, TBytes& index) {
+         SlotOffsetsSet(index, [](std::uint32_t offset, std::size_t) { return offset + 2; });
+       },
        true},
       {"record offsets swapped in pairs",
        [](TBytes&, TBytes& index) {

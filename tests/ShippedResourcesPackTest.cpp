@@ -37,10 +37,17 @@ TEST(ShippedResourcesTest, EveryLanguageEmbedsWhatThePackerMakesOfItsSources) {
     SCOPED_TRACE(language.Code);
     const std::filesystem::path sources = language.Sources;
     const std::filesystem::path output = work / language.Code;
-    std::vector<std::string> arguments = {"pack", "--program", (resources / "program.toml").string(),
-                                          "--locale", (sources / "locale.toml").string(),
-                                          "--strings", LanguageFolderResolve(sources).Strings,
-                                          "--code", language.Code, "--output", output.string()};
+    std::vector<std::string> arguments = {"pack",
+                                          "--program",
+                                          (resources / "program.toml").string(),
+                                          "--locale",
+                                          (sources / "locale.toml").string(),
+                                          "--strings",
+                                          LanguageFolderResolve(sources).Strings,
+                                          "--code",
+                                          language.Code,
+                                          "--output",
+                                          output.string()};
     if (std::string(language.Code) != "0409") {
       arguments.push_back("--reference");
       arguments.push_back((resources / "0409").string());

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "base/RefString.h"
 #include "stream/FileStream.h"
 #include "stream/MemoryStream.h"
-#include "base/RefString.h"
 #include "stream/ResourceStream.h"
 #include "stream/StreamStringRead.h"
 #include "stream/StreamValueRead.h"

@@ -25,8 +25,8 @@ TEST(StringCatalogueTest, NamesComeFromTheTextPointAlone) {
 }
 
 TEST(StringCatalogueTest, SharedNamesTakeTheirIdentifierWhateverTheOrder) {
-  const std::vector<TLocaleStringData> strings = {{7, u"Edit - Undo!", u"Undo"}, {3, u"Edit - Undo.", u"Undo it"},
-                                                  {9, u"Edit - Redo", u"Redo */ now"}};
+  const std::vector<TLocaleStringData> strings = {
+      {7, u"Edit - Undo!", u"Undo"}, {3, u"Edit - Undo.", u"Undo it"}, {9, u"Edit - Redo", u"Redo */ now"}};
   std::vector<TLocaleStringData> reversed(strings.rbegin(), strings.rend());
   for (const auto& source : {strings, reversed}) {
     const std::string c = StringCatalogueWrite(source, TCatalogueLanguage::C);

@@ -7,7 +7,9 @@
 
 namespace {
 
-bool AlphaNumeric(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9'); }
+bool AlphaNumeric(char16_t c) {
+  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+}
 
 char Lower(char16_t c) { return static_cast<char>(c >= u'A' && c <= u'Z' ? c - u'A' + u'a' : c); }
 
@@ -18,7 +20,8 @@ char Upper(char16_t c) { return static_cast<char>(c >= u'a' && c <= u'z' ? c - u
 std::string CommentText(const std::u16string& text, TCatalogueLanguage language) {
   std::string line = TextEscape(Utf8Of(text));
   if (language == TCatalogueLanguage::C) {
-    for (std::size_t at = line.find("*/"); at != std::string::npos; at = line.find("*/", at)) line.replace(at, 2, "* /");
+    for (std::size_t at = line.find("*/"); at != std::string::npos; at = line.find("*/", at))
+      line.replace(at, 2, "* /");
   }
   return line.empty() ? std::string("(empty)") : line;
 }

@@ -13,8 +13,9 @@ int CheckRun(TSourcePaths paths, std::ostream& out, std::ostream& err) {
       << (sources.Errors == 1 ? " error, " : " errors, ") << sources.Warnings
       << (sources.Warnings == 1 ? " warning" : " warnings");
   std::string states;
-  for (const auto& [count, name] : {std::pair{sources.Counts.Stale, " stale"}, std::pair{sources.Counts.Fuzzy, " fuzzy"},
-                                    std::pair{sources.Counts.Untranslated, " untranslated"}})
+  for (const auto& [count, name] :
+       {std::pair{sources.Counts.Stale, " stale"}, std::pair{sources.Counts.Fuzzy, " fuzzy"},
+        std::pair{sources.Counts.Untranslated, " untranslated"}})
     if (count != 0) states += (states.empty() ? "" : ", ") + std::to_string(count) + name;
   if (!states.empty()) out << " (" << states << ")";
   out << "\n";

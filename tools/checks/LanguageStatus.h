@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/common/Diagnostic.h"
 #include "tools/checks/TranslationStates.h"
+#include "tools/common/Diagnostic.h"
 #include "tools/sources/StringsSource.h"
 
 struct TLanguageStatus {
@@ -17,7 +17,7 @@ struct TLanguageStatus {
   std::size_t FuzzyOrStale = 0;  // translated, but not packed until a translator looks again
   std::size_t Untranslated = 0;
   std::size_t Warnings = 0;  // faults of texts; the states above are not counted again
-  std::size_t Errors = 0;  // faults of its sources and against the reference
+  std::size_t Errors = 0;    // faults of its sources and against the reference
 };
 
 struct TStatusReport {
@@ -29,8 +29,8 @@ struct TStatusReport {
 // One language folder read and checked against the reference's strings, as status counts it.
 struct TLanguageCheck {
   TLanguageStatus Status;
-  bool Master = false;          // the strings are a PO master (strings.po), whose states are in States
-  TStringsFile Strings;         // otherwise: the strings.tsv
+  bool Master = false;   // the strings are a PO master (strings.po), whose states are in States
+  TStringsFile Strings;  // otherwise: the strings.tsv
   TTranslationStates States;
   TDiagnostics Findings;  // of its locale.toml and strings, and against the reference
 };

@@ -6,8 +6,8 @@
 
 #include "base/TextPointKey.h"
 #include "tools/common/TextEscape.h"
-#include "tools/sources/TextMarks.h"
 #include "tools/common/Utf8Text.h"
+#include "tools/sources/TextMarks.h"
 
 namespace {
 
@@ -49,9 +49,10 @@ std::vector<TTextFinding> TextMarksCompare(const std::u16string& source, const s
   const int sourceAccelerators = TextAcceleratorCount(source);
   const int accelerators = TextAcceleratorCount(text);
   if (accelerators > sourceAccelerators)
-    finding((accelerators == 1 ? std::string("an accelerator mark") : std::to_string(accelerators) + " accelerator marks") +
-                " \"&\" where the source has " + std::to_string(sourceAccelerators),
-            sourceAccelerators == 0 ? std::string("none (\"&&\" writes an ampersand)") : std::string("at most one"));
+    finding(
+        (accelerators == 1 ? std::string("an accelerator mark") : std::to_string(accelerators) + " accelerator marks") +
+            " \"&\" where the source has " + std::to_string(sourceAccelerators),
+        sourceAccelerators == 0 ? std::string("none (\"&&\" writes an ampersand)") : std::string("at most one"));
   // The control could no longer be reached from the keyboard.
   if (accelerators == 0 && sourceAccelerators > 0)
     finding("no accelerator mark \"&\" where the source has one", "one accelerator, such as \"(&S)\"");

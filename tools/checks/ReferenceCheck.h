@@ -10,10 +10,10 @@
 
 // Strings whose source text is empty are empty in every language and count nowhere.
 struct TReferenceCounts {
-  std::size_t Translated = 0;    // packed: a translation of the current source text
-  std::size_t Fuzzy = 0;         // translated, but marked fuzzy: not packed
-  std::size_t Stale = 0;         // translated from another source text than the current one: not packed
-  std::size_t Untranslated = 0;  // no translation
+  std::size_t Translated = 0;     // packed: a translation of the current source text
+  std::size_t Fuzzy = 0;          // translated, but marked fuzzy: not packed
+  std::size_t Stale = 0;          // translated from another source text than the current one: not packed
+  std::size_t Untranslated = 0;   // no translation
   std::size_t StateWarnings = 0;  // the warnings that report a state counted above rather than a fault of a text
 };
 

@@ -34,8 +34,8 @@ struct TTranslationRecord {
   std::u16string TranslatedFrom;                 // the msgid the translation was made from
   std::optional<std::u16string> PreviousSource;  // "#| msgid" of a fuzzy message
   std::string TranslatorComments;
-  std::size_t Line = 0;   // the message's line in the PO file; 0 when the file has no message for it
-  TDiagnostics Warnings;  // this string's warnings, also among the collection's diagnostics
+  std::size_t Line = 0;           // the message's line in the PO file; 0 when the file has no message for it
+  TDiagnostics Warnings;          // this string's warnings, also among the collection's diagnostics
   bool AcceleratorClash = false;  // another string shown with it has the same accelerator letter
 };
 

@@ -264,8 +264,7 @@ bool ImportMerge(TLanguageMaster& language, const TImportedFile& file, TImportSu
       continue;
     }
     if (const auto [first, added] = lineOf.emplace(entry, message.Line); !added) {
-      refuse(message.Line, label + " again (first on line " + std::to_string(first->second) + ")",
-             "each string once");
+      refuse(message.Line, label + " again (first on line " + std::to_string(first->second) + ")", "each string once");
       continue;
     }
     const auto target = masterByKey.find(TextPointNormalize(entry->Data.TextPoint));
@@ -286,11 +285,10 @@ bool ImportMerge(TLanguageMaster& language, const TImportedFile& file, TImportSu
     ++(kept.Fuzzy ? summary.Fuzzy : summary.Written);
   }
   // xliff2po and msginit fill a header that the file lacks with these: they name nobody.
-  const std::pair<const char*, const char*> placeholders[] = {
-      {"Last-Translator", "FULL NAME <EMAIL@ADDRESS>"},
-      {"Language-Team", "LANGUAGE <LL@li.org>"},
-      {"Plural-Forms", "nplurals=INTEGER; plural=EXPRESSION;"},
-      {"PO-Revision-Date", "YEAR-MO-DA HO:MI+ZONE"}};
+  const std::pair<const char*, const char*> placeholders[] = {{"Last-Translator", "FULL NAME <EMAIL@ADDRESS>"},
+                                                              {"Language-Team", "LANGUAGE <LL@li.org>"},
+                                                              {"Plural-Forms", "nplurals=INTEGER; plural=EXPRESSION;"},
+                                                              {"PO-Revision-Date", "YEAR-MO-DA HO:MI+ZONE"}};
   for (const auto& [field, placeholder] : placeholders) {
     const std::string value = PoHeaderField(file.Header, field);
     if (!value.empty() && value != placeholder)

@@ -15,9 +15,9 @@
 // A language folder's master with what it is checked against.
 struct TLanguageMaster {
   std::string Folder;
-  std::string PoPath;    // <folder>/strings.po, written or to be written
-  std::string TsvPath;   // <folder>/strings.tsv when the master was made from it, else empty
-  std::string Tag;       // the folder's language tag (locale.toml's Language, else by its identifier)
+  std::string PoPath;   // <folder>/strings.po, written or to be written
+  std::string TsvPath;  // <folder>/strings.tsv when the master was made from it, else empty
+  std::string Tag;      // the folder's language tag (locale.toml's Language, else by its identifier)
   TStringsFile Reference;
   std::string ReferenceText;  // the reference's strings.tsv as written, for its section comments
   std::string ProjectName;    // the host program's name and version

@@ -9,9 +9,9 @@
 #include <map>
 
 #include "base/TextPointKey.h"
+#include "tools/common/Utf8Text.h"
 #include "tools/sources/PoMaster.h"
 #include "tools/sources/StringsSource.h"
-#include "tools/common/Utf8Text.h"
 
 namespace {
 

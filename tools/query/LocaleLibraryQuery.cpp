@@ -4,8 +4,8 @@
 #include <filesystem>
 
 #include "host/LocaleDLLFunctions.h"
-#include "platform/LibraryLoad.h"
 #include "include/lclib.h"
+#include "platform/LibraryLoad.h"
 
 namespace {
 

@@ -76,9 +76,10 @@ void QueryCommandAdd(CLI::App& app, TLctoolCommandRun& run) {
                                        "Load a built locale library as a host does and print what it answers: protocol "
                                        "version, program identity, locale description and the strings asked for.");
   query->add_option("library", options->Library, "the locale library, such as lc0404.dll or lc0404.so")->required();
-  const CLI::Option* idOption = query->add_option("--id", options->Identifiers, "ask for a string by identifier (repeatable)")
-                                    ->expected(1)
-                                    ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  const CLI::Option* idOption =
+      query->add_option("--id", options->Identifiers, "ask for a string by identifier (repeatable)")
+          ->expected(1)
+          ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   const CLI::Option* textPointOption = query
                                            ->add_option("--text-point", options->TextPoints,
                                                         "ask for a string by text point, any letter case (repeatable)")

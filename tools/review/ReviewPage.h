@@ -40,7 +40,7 @@ struct TReviewString {
 struct TReviewPage {
   TLanguageStatus Status;  // code, English name and the figures of lctool status
   std::string ReferencePath;
-  std::size_t ReferenceStrings = 0;  // without those empty in every language, as lctool status counts
+  std::size_t ReferenceStrings = 0;    // without those empty in every language, as lctool status counts
   TDiagnostics Findings;               // errors, and warnings that concern no reference string
   std::vector<TReviewString> Strings;  // in the reference's order
 };

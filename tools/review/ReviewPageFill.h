@@ -10,4 +10,3 @@
 // strings of the sound lines are reviewed all the same. A folder without a reference beside it gets
 // a page with that error and no strings.
 TReviewPage ReviewPageFill(const std::filesystem::path& folder);
-

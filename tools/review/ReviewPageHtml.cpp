@@ -5,8 +5,8 @@
 
 #include "base/TextPointKey.h"
 #include "tools/common/HtmlText.h"
-#include "tools/review/ReviewPageAssets.h"
 #include "tools/common/Utf8Text.h"
+#include "tools/review/ReviewPageAssets.h"
 #include "tools/review/ReviewTextHtml.h"
 #include "tools/review/ReviewWordDiff.h"
 

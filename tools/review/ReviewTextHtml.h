@@ -12,4 +12,3 @@ std::string ReviewTextHtml(const std::u16string& text, bool acceleratorClash);
 
 // Its length in characters (code points), as the length bar compares them.
 std::size_t ReviewTextLength(const std::u16string& text);
-

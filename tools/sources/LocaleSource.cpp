@@ -18,9 +18,10 @@ bool LocaleSourceParse(std::string_view text, const std::string& fileName, TLoca
   reader.StringRead("MicrosoftName", options.MicrosoftName);
   std::string tag;
   reader.OptionalStringRead("Language", tag);
-  const bool tagSound = tag.empty() || (tag.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-") ==
-                            std::string::npos &&
-                        tag.front() != '-' && tag.back() != '-');
+  const bool tagSound =
+      tag.empty() ||
+      (tag.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-") == std::string::npos &&
+       tag.front() != '-' && tag.back() != '-');
   if (!tagSound)
     diagnostics.push_back({fileName, 0, "\"Language\" is \"" + tag + "\"", "a language tag such as \"zh-TW\""});
   if (languageTag != nullptr) *languageTag = tag;

@@ -116,8 +116,7 @@ const char* FormatFlag(const std::u16string& source) {
 }
 
 bool CarriageReturnHolds(const TPoMessage& message) {
-  return message.Source.find(u'\r') != std::u16string::npos ||
-         message.Translation.find(u'\r') != std::u16string::npos;
+  return message.Source.find(u'\r') != std::u16string::npos || message.Translation.find(u'\r') != std::u16string::npos;
 }
 
 }  // namespace

@@ -32,8 +32,7 @@ std::string PoHeaderField(const std::string& header, const std::string& field) {
 std::string PoHeaderFieldSet(const std::string& header, const std::string& field, const std::string& value) {
   const std::string line = field + ": " + value + "\n";
   const std::size_t start = FieldLine(header, field);
-  if (start == std::string::npos)
-    return header + (header.empty() || header.back() == '\n' ? "" : "\n") + line;
+  if (start == std::string::npos) return header + (header.empty() || header.back() == '\n' ? "" : "\n") + line;
   const std::size_t end = header.find('\n', start);
   return header.substr(0, start) + line + (end == std::string::npos ? "" : header.substr(end + 1));
 }
