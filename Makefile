@@ -1,6 +1,6 @@
 # Set-up, builds and tests of the project. `make test` and `make demo` work on a fresh machine:
 # both first install what is missing (scripts/install-deps).
-.PHONY: all deps build products test check coverage format status review review-screenshot demo fuzz-build fuzz bench dll-size dist dist-check clean
+.PHONY: all deps build products test check coverage format format-check fresh-check status review review-screenshot demo fuzz-build fuzz bench dll-size dist dist-check clean
 
 all: build
 
@@ -20,6 +20,7 @@ build: products
 	cmake --build --preset linux32-sanitize
 
 test: build fuzz-build
+	@scripts/format-check
 	ctest --preset linux32
 	ctest --preset win32
 	ctest --preset linux32-sanitize
@@ -31,18 +32,20 @@ test: build fuzz-build
 # valgrind it leaves out the benchmarks and the memcheck, and says so.
 check:
 	@scripts/install-deps check
+	@scripts/format-check
 	cmake --preset linux32 -DLCLIB_REQUIRE_ALL=OFF >/dev/null
 	cmake --build --preset linux32
 	ctest --preset linux32
 
-# The Linux tests in a build with gcov counters, then line and branch coverage per module, and an
-# HTML report of every file in build/coverage/index.html. For finding untested paths: no gate.
+# The Linux tests, threaded ones included, in a build with gcov counters, then line and branch
+# coverage per module, and an HTML report of every file in build/coverage/index.html. For finding
+# untested paths, not a gate on the figures; a failing test fails it, as the figures would lie.
 coverage:
 	@scripts/install-deps coverage
 	cmake --preset linux32-coverage -DLCLIB_REQUIRE_ALL=OFF >/dev/null
 	cmake --build --preset linux32-coverage
 	find build/linux32-coverage -name '*.gcda' -delete
-	ctest --preset linux32-coverage --quiet || echo "coverage: some tests failed; the figures count what ran"
+	ctest --preset linux32-coverage --quiet
 	scripts/coverage-report build/linux32-coverage
 
 # How far each language folder is translated against the English source texts of resources/0409.
@@ -64,9 +67,15 @@ review-screenshot: review
 	scripts/chromium-headless --window-size=1200,900 --screenshot=$(CURDIR)/docs/review-0404.png \
 	  "file://$(CURDIR)/build/review/0404.html#text=styles%20dialog"
 
-# Applies .clang-format to every C and C++ source of the tree.
-format: deps
-	clang-format -i $$(git ls-files '*.cpp' '*.h' '*.c')
+# Applies .clang-format to every C and C++ source of the tree, with the clang-format that
+# format-check judges by; `make check` and `make test` fail on a file that differs.
+format:
+	@scripts/install-deps check
+	git ls-files -z '*.cpp' '*.h' '*.c' '*.hpp' | xargs -0 /usr/bin/clang-format -i
+
+format-check:
+	@scripts/install-deps check
+	@scripts/format-check
 
 # libFuzzer targets (clang, i386, both sanitizers) over every reader of outside bytes and the
 # exports; `make test` runs each for 5 seconds, `make fuzz` for FUZZ_SECONDS.
@@ -111,6 +120,12 @@ dist: products
 
 dist-check: deps
 	scripts/dist-check
+
+# The README's two commands on clean Debian systems of this machine's release (mmdebstrap, chroot
+# as root): bare, and with a compiler but no multilib. About 1 GB of downloads a variant; run it
+# whenever install-deps, a package list or the build's requirements change. Not part of make test.
+fresh-check:
+	scripts/fresh-check
 
 clean:
 	rm -rf build dist
