@@ -3,10 +3,11 @@
 # osslsigncode verify accepts them, and lctool verify (Linux and Windows) and the kit's check in C,
 # C++ and Pascal find every resource matching its digest. With bytes changed in the strings of a
 # signed lc0404.dll, every one of them names LOCALEAXISSINGLE and the signature no longer holds.
-# Usage: LibrarySignTest.sh ROOT WINE_RUN PACKED_STRINGS LCTOOL LCTOOL_EXE KIT_C KIT_CPP KIT_PASCAL...
+# The kit's samples verify.c, verify.cpp and verify.pas say the same of each file.
+# Usage: LibrarySignTest.sh ROOT WINE_RUN PACKED_STRINGS LCTOOL LCTOOL_EXE SAMPLE_BIN KIT_PROGRAM...
 set -eu
-root=$1 wineRun=$2 packedStrings=$3 lctool=$4 lctoolExe=$5
-shift 5
+root=$1 wineRun=$2 packedStrings=$3 lctool=$4 lctoolExe=$5 samples=$6
+shift 6
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -51,6 +52,18 @@ check() {
       fail "$(basename "$kit") prints another report than $(basename "$1")"
     fi
   done
+  for sample in verify verify-cpp verify-pas; do
+    "$wineRun" "$samples/$sample.exe" "$file" >"$work/sample.crlf" && got=0 || got=$?
+    tr -d '\r' <"$work/sample.crlf" >"$work/sample"
+    [ "$got" = "$status" ] || { cat "$work/sample" >&2; fail "$sample $file: status $got, expected $status"; }
+    if [ "$sample" = verify ]; then
+      cp "$work/sample" "$work/firstSample"
+    elif ! cmp -s "$work/sample" "$work/firstSample"; then
+      diff "$work/firstSample" "$work/sample" >&2 || true
+      fail "$sample prints something else than verify"
+    fi
+  done
+  [ "$status" = 0 ] || grep -q ": LOCALEAXISSINGLE: its bytes differ" "$work/firstSample" || fail "verify names no resource"
 }
 check "$signed" 0 0 "$@"
 
