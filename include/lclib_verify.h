@@ -4,8 +4,9 @@
  * of each data resource, and a SHA-256 of itself. LclibLibraryVerify reads the file as data,
  * without running it, and compares. Call it where a library arrives: in the installer, or at the
  * first start after an install or update, and keep the result; not on every load. It reads and
- * hashes every data resource (lc0404: 130 KiB), where a load reads none of the strings until they
- * are asked for.
+ * hashes every data resource (lc0404: 80 KiB), where a load reads none of the strings until they
+ * are asked for. Check a file before the process loads it: for a module that is loaded already,
+ * Windows may answer from the loaded image instead of the file.
  *
  *   TLclibVerifyReport report;
  *   if (LclibLibraryVerify("C:\\Program Files\\Host\\lc0404.dll", &report) != LclibVerifyMatches)

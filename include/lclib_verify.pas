@@ -5,7 +5,8 @@
   resource, and a SHA-256 of itself. LclibLibraryVerify reads the file as data, without running
   it, and compares. Call it where a library arrives (the installer, or the first start after an
   install or update) and keep the result; not on every load, which reads none of the strings
-  until they are asked for.
+  until they are asked for. Check a file before the process loads it: for a module that is
+  loaded already, Windows may answer from the loaded image instead of the file.
 
     if LclibLibraryVerify(ExtractFilePath(ParamStr(0)) + 'lc0404.dll', Report) <> LclibVerifyMatches then
       ... Report.Text says what differs ...
