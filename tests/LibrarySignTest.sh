@@ -82,6 +82,22 @@ check "$work/damaged.dll" 1 3 "$@"
 osslsigncode verify -CAfile "$work/cert.pem" -in "$work/damaged.dll" >/dev/null 2>&1 &&
   fail "osslsigncode verify accepts the damaged DLL"
 
+# Settings that cannot sign stop scripts/dist before a zip is written, and say why.
+refused() {
+  reason=$1 expected=$2
+  shift 2
+  env "$@" python3 "$root/scripts/dist" --output "$work/refused" >"$work/refused.log" 2>&1 &&
+    fail "scripts/dist signs with $reason" || true
+  grep -q "$expected" "$work/refused.log" || { cat "$work/refused.log" >&2; fail "scripts/dist with $reason does not say \"$expected\""; }
+  if ls "$work/refused"/*.zip >/dev/null 2>&1; then fail "scripts/dist with $reason wrote a zip"; fi
+}
+refused "a key without a certificate" "are set together" LCLIB_SIGN_KEY="$work/key.pem"
+refused "a key inside the repository" "lies inside the repository" LCLIB_SIGN_KEY="$root/LICENSE" \
+  LCLIB_SIGN_CERT="$work/cert.pem"
+refused "a certificate for a key" "could not sign" LCLIB_SIGN_KEY="$work/cert.pem" LCLIB_SIGN_CERT="$work/cert.pem"
+refused "a wrong password" "could not sign" LCLIB_SIGN_KEY="$work/key.pem" LCLIB_SIGN_CERT="$work/cert.pem" \
+  LCLIB_SIGN_PASSWORD=wrong
+
 # The kit's C check compiles as C++ too, as a C++ host that adds lclib_verify.c compiles it.
 i686-w64-mingw32-g++-posix -std=c++17 -x c++ -Wall -Wextra -Werror -pedantic -fsyntax-only -I"$root/include" \
   "$root/include/lclib_verify.c" || fail "lclib_verify.c as C++"
