@@ -22,8 +22,8 @@ function(lclib_locale_library_build target)
 endfunction()
 
 # lclib_locale_library(CODE DIR): lc<CODE> with the packed resources (the string data with its
-# index, the locale description, the program information) and the version information that the
-# packer wrote into DIR.
+# index, the locale description, the program information, their digest) and the version
+# information that the packer wrote into DIR.
 function(lclib_locale_library code resourceDir)
   lclib_locale_library_build(lc${code}
     RESOURCES
@@ -31,5 +31,6 @@ function(lclib_locale_library code resourceDir)
       LOCALEAXISSINGLEINDEX ${resourceDir}/LocaleAxisSingleIndex.bin
       LOCALEINFO ${resourceDir}/LocaleInfo.bin
       PROGRAMINFO ${resourceDir}/ProgramInfo.bin
+      RESOURCEDIGEST ${resourceDir}/ResourceDigest.bin
     RC_INCLUDE ${resourceDir}/version.rc)
 endfunction()

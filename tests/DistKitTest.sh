@@ -59,4 +59,13 @@ c=$("$wineRun" ./host-pas.exe lc0404.dll | tr -d '\r')
 d=$("$PWD/host" "$PWD/lc0404.so")
 [ "$a" = "$b" ] && [ "$a" = "$c" ] && [ "$a" = "$d" ] || fail "the samples print different catalogue strings"
 printf '%s\n' "$a" | grep -q '331: 確定' || fail "the catalogue's 331 is not asked for"
+# The library check's samples, built as README-hosts.md builds them, over every DLL of the kit.
+i686-w64-mingw32-gcc-posix -std=c99 -Wall -Wextra -Werror -pedantic verify.c lclib_verify.c -lbcrypt -o verify.exe ||
+  fail "verify.c with mingw"
+i686-w64-mingw32-g++-posix -std=c++17 -Wall -Wextra -Werror -pedantic -static verify.cpp lclib_verify.c -lbcrypt \
+  -o verify-cpp.exe || fail "verify.cpp with mingw"
+"$fpc" -n -Twin32 -Pi386 -Sew -vew -Fu"$fpcUnits" -FU. verify.pas -overify-pas.exe >/dev/null || fail "verify.pas with Free Pascal"
+for sample in verify.exe verify-cpp.exe verify-pas.exe; do
+  "$wineRun" "./$sample" "$PWD"/lc*.dll >/dev/null || fail "$sample refuses a DLL of the kit"
+done
 [ "$failures" -eq 0 ] && echo "1 passed, 0 failed" || { echo "0 passed, $failures failed"; exit 1; }

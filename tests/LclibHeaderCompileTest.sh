@@ -40,6 +40,10 @@ for compiler in "gcc -m32" "clang -m32" "i686-w64-mingw32-gcc-posix"; do
   check_file lclib_load.h $compiler -x c -std=c89 -pedantic
   # shellcheck disable=SC2086
   check_file lclib_load.h $compiler -x c++ -std=c++98 -pedantic
+  # shellcheck disable=SC2086
+  check_file lclib_verify.h $compiler -x c -std=c89 -pedantic
+  # shellcheck disable=SC2086
+  check_file lclib_verify.hpp $compiler -x c++ -std=c++17 -pedantic
   for dialect in "-std=c++17" "-std=c++20"; do
     # shellcheck disable=SC2086
     check_file lclib.hpp $compiler -x c++ $dialect -pedantic

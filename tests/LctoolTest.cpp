@@ -309,7 +309,7 @@ TEST_F(LctoolTest, FailedPackLeavesEarlierOutputAlone) {
   const TBytes before = FileBytes(Work / "out/LocaleAxisSingle.bin");
   EXPECT_EQ(Pack(FixtureWith('s', "0\tA\ta\n"), Work / "out").Status, 1);
   EXPECT_EQ(FileBytes(Work / "out/LocaleAxisSingle.bin"), before);
-  EXPECT_EQ(std::distance(fs::directory_iterator(Work / "out"), fs::directory_iterator()), 5);
+  EXPECT_EQ(std::distance(fs::directory_iterator(Work / "out"), fs::directory_iterator()), 6);
 }
 
 TEST_F(LctoolTest, TheLibraryCodeMustNameTheLocaleOfItsFolder) {

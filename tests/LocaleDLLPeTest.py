@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Reads a built locale DLL with an independent PE reader (pefile), as a host's tools read it: the
 six exports with their ordinals, the header flags that a hardened host checks (DYNAMIC_BASE,
-NX_COMPAT, NO_SEH), the four raw data resources with their names, language and bytes,
+NX_COMPAT, NO_SEH), the five raw data resources with their names, language and bytes, the digest
+among them naming the other four by size and SHA-256 (hashlib's, not lctool's),
 the version information, the checksum, no timestamp, debug data or build path, and its size: at
 most 64 KiB beside its resources, and lc0404.dll within 128 KiB.
 
@@ -9,8 +10,10 @@ Usage: LocaleDLLPeTest.py DLL PACKED_DIR BUILD_PATH...
   PACKED_DIR holds the packed resources that the DLL must carry byte for byte; no BUILD_PATH may
   occur in the file.
 """
+import hashlib
 import os
 import re
+import struct
 import sys
 
 import pefile
@@ -19,7 +22,7 @@ EXPORTS = ["LocaleDLLProtocolVersionGet", "LocaleDLLInitialize", "LocaleDLLUnIni
            "LocaleDLLInfoGet", "LocaleInfoGet", "LocaleDataGet"]
 RESOURCES = {"LOCALEAXISSINGLE": "LocaleAxisSingle.bin", "LOCALEAXISSINGLEINDEX": "LocaleAxisSingleIndex.bin",
              "LOCALEINFO": "LocaleInfo.bin",
-             "PROGRAMINFO": "ProgramInfo.bin"}
+             "PROGRAMINFO": "ProgramInfo.bin", "RESOURCEDIGEST": "ResourceDigest.bin"}
 failures = []
 
 
@@ -79,6 +82,22 @@ def main():
             stored = pe.get_data(entry.OffsetToData, entry.Size)
             expected = open(os.path.join(packed, RESOURCES[name]), "rb").read()
             Check(stored == expected, f"{name}: {len(stored)} bytes that differ from the packed {len(expected)}")
+
+    # The digest, read by its layout: "LCRD", version 1, the count, entries of name, size, SHA-256.
+    digest = open(os.path.join(packed, RESOURCES["RESOURCEDIGEST"]), "rb").read()
+    signature, version, count = struct.unpack_from("<4sII", digest)
+    Check((signature, version, len(digest)) == (b"LCRD", 1, 12 + 68 * count + 32), "the digest's header")
+    Check(hashlib.sha256(digest[:-32]).digest() == digest[-32:], "the digest's own SHA-256")
+    listed = {}
+    for index in range(count):
+        name, size, sha256 = struct.unpack_from("<32sI32s", digest, 12 + 68 * index)
+        listed[name.rstrip(b"\0").decode()] = (size, sha256)
+    Check(sorted(listed) == sorted(set(RESOURCES) - {"RESOURCEDIGEST"}), f"the digest lists {sorted(listed)}")
+    for name, (size, sha256) in listed.items():
+        if rcdata.get(name):
+            entry = rcdata[name][0].data.struct
+            stored = pe.get_data(entry.OffsetToData, entry.Size)
+            Check((len(stored), hashlib.sha256(stored).digest()) == (size, sha256), f"{name}: not as the digest says")
 
     versions = [(name, [(entry.data.lang, entry.data.sublang) for entry in languages])
                 for name, languages in ResourceEntries(pe, pefile.RESOURCE_TYPE["RT_VERSION"])]

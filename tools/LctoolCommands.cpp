@@ -25,6 +25,7 @@ int LctoolRunUnguarded(const std::vector<std::string>& arguments, std::ostream& 
   ReviewCommandAdd(app, run);
   ExchangeCommandsAdd(app, run);
   DumpCommandAdd(app, run);
+  VerifyCommandAdd(app, run);
   QueryCommandAdd(app, run);
   StringCatalogueCommandAdd(app, run);
 

@@ -6,6 +6,7 @@
 #include "program_info/ProgramInfoDataFormat.h"
 #include "string_store/LocaleStringDataFormat.h"
 #include "string_store/LocaleStringIndexFormat.h"
+#include "tools/binary/ResourceDigest.h"
 #include "tools/binary/VersionRc.h"
 #include "tools/checks/SourcesCheck.h"
 #include "tools/common/OutputFiles.h"
@@ -31,11 +32,18 @@ int PackRun(const TPackOptions& options, std::ostream&, std::ostream& err) {
     err << "the string data cannot carry its index\n";
     return LctoolExitData;
   }
+  const std::vector<TResourceData> resources = {
+      {"LOCALEAXISSINGLE", strings.Bytes()},
+      {"LOCALEAXISSINGLEINDEX", index->Bytes()},
+      {"LOCALEINFO", LocaleInfoDataWrite(sources.Locale).Bytes()},
+      {"PROGRAMINFO", ProgramInfoDataWrite(sources.Program).Bytes()},
+  };
   const std::vector<TOutputFile> files = {
-      {"LocaleAxisSingle.bin", strings.Bytes()},
-      {"LocaleAxisSingleIndex.bin", index->Bytes()},
-      {"LocaleInfo.bin", LocaleInfoDataWrite(sources.Locale).Bytes()},
-      {"ProgramInfo.bin", ProgramInfoDataWrite(sources.Program).Bytes()},
+      {"LocaleAxisSingle.bin", resources[0].Bytes},
+      {"LocaleAxisSingleIndex.bin", resources[1].Bytes},
+      {"LocaleInfo.bin", resources[2].Bytes},
+      {"ProgramInfo.bin", resources[3].Bytes},
+      {"ResourceDigest.bin", ResourceDigestWrite(resources)},
       OutputTextFile("version.rc", VersionRcWrite(sources.Program, sources.Locale)),
   };
   std::string error;
@@ -52,11 +60,12 @@ void PackCommandAdd(CLI::App& app, TLctoolCommandRun& run) {
   auto options = std::make_shared<TPackOptions>();
   CLI::App* pack = app.add_subcommand("pack",
                                       "Verify the sources and write LocaleAxisSingle.bin with its index "
-                                      "LocaleAxisSingleIndex.bin, LocaleInfo.bin, ProgramInfo.bin and version.rc; "
-                                      "nothing is written when a source has an error.");
+                                      "LocaleAxisSingleIndex.bin, LocaleInfo.bin, ProgramInfo.bin, their digest "
+                                      "ResourceDigest.bin and version.rc; nothing is written when a source has an "
+                                      "error.");
   SourceOptionsAdd(*pack, options->Paths);
   pack->add_flag("--use-fuzzy", options->Paths.UseFuzzy,
                  "pack the fuzzy translations of a PO master too, as msgfmt --use-fuzzy does");
-  pack->add_option("--output", options->Output, "folder that receives the five files")->required();
+  pack->add_option("--output", options->Output, "folder that receives the six files")->required();
   LctoolCommandRunSet(*pack, run, options, PackRun);
 }

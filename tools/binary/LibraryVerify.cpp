@@ -1,0 +1,80 @@
+#include "tools/binary/LibraryVerify.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+std::string NameKey(std::string name) {
+  std::transform(name.begin(), name.end(), name.begin(), [](char character) {
+    return character >= 'a' && character <= 'z' ? character - 'a' + 'A' : character;
+  });
+  return name;
+}
+
+TSha256Digest DigestOf(const std::vector<std::uint8_t>& bytes) {
+  TSha256Digest digest;
+  if (!Sha256DigestTry(bytes, digest)) throw std::runtime_error("the system's SHA-256 failed");
+  return digest;
+}
+
+}  // namespace
+
+bool TLibraryVerifyResult::Matches() const {
+  return DigestError.empty() &&
+         std::all_of(Resources.begin(), Resources.end(),
+                     [](const TResourceVerifyFinding& found) { return found.State == TResourceVerifyState::Matches; });
+}
+
+TLibraryVerifyResult LibraryVerify(const std::vector<TResourceData>& resources) {
+  TLibraryVerifyResult result;
+  const std::string digestKey = NameKey(ResourceDigestName);
+  std::vector<const TResourceData*> digests;
+  for (const TResourceData& resource : resources)
+    if (NameKey(resource.Name) == digestKey) digests.push_back(&resource);
+  if (digests.empty()) {
+    result.DigestError = "has no resource RESOURCEDIGEST: it was not packed with its digest";
+    return result;
+  }
+  if (digests.size() > 1) {
+    result.DigestError = "has the resource RESOURCEDIGEST " + std::to_string(digests.size()) + " times";
+    return result;
+  }
+  std::string error;
+  const std::optional<std::vector<TResourceDigestEntry>> entries = ResourceDigestRead(digests[0]->Bytes, error);
+  if (!entries) {
+    result.DigestError = "its resource RESOURCEDIGEST " + error;
+    return result;
+  }
+  std::vector<bool> listed(resources.size(), false);
+  for (const TResourceDigestEntry& entry : *entries) {
+    TResourceVerifyFinding found{entry.Name, TResourceVerifyState::Matches, ""};
+    std::vector<std::size_t> matching;
+    for (std::size_t index = 0; index < resources.size(); ++index) {
+      if (NameKey(resources[index].Name) != NameKey(entry.Name)) continue;
+      matching.push_back(index);
+      listed[index] = true;
+    }
+    if (matching.empty()) {
+      found.State = TResourceVerifyState::Missing;
+      found.Text = "missing; the digest lists it with " + std::to_string(entry.Size) + " bytes";
+    } else if (matching.size() > 1) {
+      found.State = TResourceVerifyState::Repeated;
+      found.Text = "present " + std::to_string(matching.size()) + " times; expected once";
+    } else if (const TResourceData& resource = resources[matching[0]]; resource.Bytes.size() != entry.Size) {
+      found.State = TResourceVerifyState::SizeDiffers;
+      found.Text =
+          "is " + std::to_string(resource.Bytes.size()) + " bytes; the digest says " + std::to_string(entry.Size);
+    } else if (const TSha256Digest digest = DigestOf(resource.Bytes); digest != entry.Sha256) {
+      found.State = TResourceVerifyState::ContentDiffers;
+      found.Text = "its bytes differ: SHA-256 " + Sha256Hex(digest) + "; the digest says " + Sha256Hex(entry.Sha256);
+    }
+    result.Resources.push_back(std::move(found));
+  }
+  for (std::size_t index = 0; index < resources.size(); ++index) {
+    if (listed[index] || NameKey(resources[index].Name) == digestKey) continue;
+    result.Resources.push_back({resources[index].Name, TResourceVerifyState::NotCovered,
+                                "is not in the digest (" + std::to_string(resources[index].Bytes.size()) + " bytes)"});
+  }
+  return result;
+}
