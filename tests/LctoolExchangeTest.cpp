@@ -118,7 +118,9 @@ TEST_F(LctoolExchangeTest, AChangedSourceMakesItsMessageFuzzyAndOnlyCurrentTrans
   EXPECT_NE(po.find("msgctxt \"Dialog - New\"\nmsgid \"New\"\nmsgstr \"\"\n"), std::string::npos) << po;
   const TRun checked = LctoolRunCapture({"check", Folder()});
   EXPECT_EQ(checked.Status, 0) << checked.Err;
-  EXPECT_EQ(checked.Out, "3 strings, 0 errors, 0 warnings (1 fuzzy, 1 untranslated)\n");
+  EXPECT_EQ(checked.Out,
+            "5 strings: 2 translated, 1 fuzzy, 0 stale, 1 untranslated, 1 empty in every language; 0 errors, 1 "
+            "warning\n");
   ASSERT_EQ(Pack(Work / "plain").Status, 0);
   ASSERT_EQ(Pack(Work / "fuzzy", {"--use-fuzzy"}).Status, 0);
   const std::string plain = FileText(Work / "plain/LocaleAxisSingle.bin");

@@ -148,16 +148,20 @@ class ReviewPageTest(unittest.TestCase):
         with open(shipped, encoding="utf-8") as page:
             builder.feed(page.read())
         cases = [  # language, its page, figures, why
-            ("0407", self.Doms[""], ["9", "0", "2", "5", "1", "81 %"], "untranslated strings are no warnings"),
-            ("040C", self.PoDoms[""], ["8", "2", "1", "8", "0", "72 %"], "fuzzy and stale count apart, not as warnings"),
-            ("0404", builder.Root, ["548", "0", "0", "0", "0", "100 %"], "the strings empty in every language count nowhere"),
+            ("0407", self.Doms[""], ["11", "9", "0", "0", "2", "0", "6", "1", "81 %"],
+             "untranslated strings are no warnings"),
+            ("040C", self.PoDoms[""], ["11", "8", "1", "1", "1", "0", "13", "0", "72 %"],
+             "fuzzy and stale count apart, not as warnings"),
+            ("0404", builder.Root, ["550", "548", "0", "0", "0", "2", "0", "0", "100 %"],
+             "the strings empty in every language are counted apart, not as strings to translate"),
         ]
         for code, dom, expected, why in cases:
             with self.subTest(language=code, why=why):
                 figures = [cell.Text() for cell in dom.One("table", **{"class": "figures"}).All("td")]
                 language = languages[code]
                 self.assertEqual(figures, [str(language[name]) for name in
-                                           ("translated", "fuzzy_or_stale", "untranslated", "warnings", "errors")] +
+                                           ("strings", "translated", "fuzzy", "stale", "untranslated", "always_empty",
+                                            "warnings", "errors")] +
                                  [f"{language['percent']} %"])
                 self.assertEqual(figures, expected)
 
@@ -177,9 +181,10 @@ class ReviewPageTest(unittest.TestCase):
     def test_states_and_warnings_are_on_their_strings_in_words(self):
         dom = self.Doms[""]
         cases = [  # identifier, state, words of each warning, why
-            (1, "translated", [], "a long text is no warning"),
+            (1, "translated", [], "a text not twice and a half as wide as its source is no warning"),
             (2, "translated", ["accelerator \"A\" is also the accelerator of 3"], "a clash names the other string"),
-            (3, "translated", ["accelerator \"A\" is also the accelerator of 2"], "and is marked on both"),
+            (3, "translated", ["8 columns wide where the source takes 3", "accelerator \"A\" is also the accelerator of 2"],
+             "and is marked on both; a text too wide is warned"),
             (4, "translated", ["2 accelerator marks \"&\" where the source has 1", "shortcut \"\\tEntf\" where the source has shortcut \"\\tEsc\""], "two warnings"),
             (5, "translated", [], "markup-like text is text"),
             (6, "translated", ["placeholders %1 where the source has %1 %2"], ""),
@@ -218,8 +223,9 @@ class ReviewPageTest(unittest.TestCase):
         self.assertEqual([u.Text() for u in Cell(Row(dom, 2), "Translation").All("u", **{"class": "clash"})], ["A"])
         self.assertEqual([p.Text() for p in Cell(Row(dom, 7), "English source").All("span", **{"class": "placeholder"})],
                          ["%1", "%%"])
-        self.assertIn("longer than 1.5 \u00d7 the source", Cell(Row(dom, 1), "Length").Text())
-        self.assertNotIn("longer", Cell(Row(dom, 2), "Length").Text())
+        self.assertIn("wider than 2.5 \u00d7 the source", Cell(Row(dom, 3), "Width").Text())
+        self.assertIn("8 / 3 columns", Cell(Row(dom, 3), "Width").Text())
+        self.assertNotIn("wider", Cell(Row(dom, 2), "Width").Text())
 
     def test_filters_from_the_fragment_hide_the_other_strings(self):
         cases = [  # filter, strings left, why
@@ -242,14 +248,17 @@ class ReviewPageTest(unittest.TestCase):
         self.assertEqual(self.PoReviewStatus, 0, self.PoReviewErr)
         dom = self.PoDoms[""]
         cases = [  # identifier, state, words of each warning, why
-            (1, "translated", [], "a long text is no warning"),
+            (1, "translated", ["35 columns wide where the source takes 6"], "a long text is too wide"),
             (2, "translated", ['accelerator "A" is also 3 "Styles dialog - Buttons - Add button"'],
              "a clash names the other string"),
-            (3, "translated", ["a trailing space that the source lacks",
+            (3, "translated", ["a trailing space that the source lacks", "8 columns wide where the source takes 3",
                                'accelerator "A" is also 2 "Styles dialog - Buttons - Apply button"'],
              "and is warned on both"),
             (4, "translated", ['2 accelerator marks "&" where the source has 1',
-                               'shortcut "\\t\u00c9chap" where the source has shortcut "\\tEsc"'], "two warnings"),
+                               'shortcut "\\t\u00c9chap" where the source has shortcut "\\tEsc"',
+                               "16 columns wide where the source takes 5",
+                               '"Close" is translated "Fermer & quitter" here, but "Fermer" at line 77 (11 "About - '
+                               'Close button")'], "four warnings"),
             (5, "translated", [], "markup-like text is text"),
             (6, "translated", ["placeholders %1 where the source has %1 %2"], ""),
             (7, "untranslated", [], "an empty msgstr: its state says so"),
@@ -257,7 +266,9 @@ class ReviewPageTest(unittest.TestCase):
             (9, "stale", ['stale: translated from "Vellumtide Editor", while the source is now "Vellumtide"'],
              "a msgid other than the current source, not marked fuzzy"),
             (10, "translated", ["a leading space that the source lacks"], ""),
-            (11, "translated", ['no accelerator mark "&" where the source has one'], "a dropped accelerator"),
+            (11, "translated", ['no accelerator mark "&" where the source has one',
+                                '"Close" is translated "Fermer" here, but "Fermer & quitter" at line 30'],
+             "a dropped accelerator, and another translation of the same source"),
         ]
         for identifier, state, warnings, why in cases:
             with self.subTest(identifier=identifier, why=why):
@@ -307,9 +318,9 @@ class ReviewPageTest(unittest.TestCase):
             ("", list(range(1, 12)), "no filter shows all"),
             ("fuzzy", [8], "fuzzy"),
             ("stale", [9], "stale"),
-            ("warnings", [2, 3, 4, 6, 9, 10, 11], "with warnings only: a stale string has its warning"),
+            ("warnings", [1, 2, 3, 4, 6, 9, 10, 11], "with warnings only: a stale string has its warning"),
             ("text", [5], "free text over the translation, in any letter case"),
-            ("both", [2, 3, 4, 6, 10, 11], "state and warnings together"),
+            ("both", [1, 2, 3, 4, 6, 10, 11], "state and warnings together"),
         ]
         for name, shown, why in cases:
             with self.subTest(filter=name, why=why):
