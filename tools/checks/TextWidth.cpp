@@ -17,6 +17,8 @@ std::size_t TextDisplayWidth(const std::u16string& text, bool ambiguousWide) {
       // "&&" draws one ampersand; a single "&" only underlines the next character.
       if (text[index + 1] != u'&') continue;
       ++index;
+    } else if (codePoint == u'%' && index + 1 < labelEnd && text[index + 1] == u'%') {
+      ++index;  // "%%" writes one percent sign
     } else if (codePoint == u'\n' || codePoint == u'\r') {
       widest = std::max(widest, line);
       line = 0;

@@ -21,6 +21,6 @@ TWidthClass CodePointWidthClass(char32_t codePoint);
 bool LocaleAmbiguousWide(std::uint32_t localeIdentifier);
 
 // The columns that a host shows of a string: its label before the first tab (the shortcut after it
-// is drawn apart), without the "&" of an accelerator ("&&" is one "&"); of several lines, the
-// widest. An unpaired surrogate takes one column.
+// is drawn apart), without the "&" of an accelerator ("&&" is one "&", "%%" one "%", a placeholder
+// as it is written); of several lines, the widest. An unpaired surrogate takes one column.
 std::size_t TextDisplayWidth(const std::u16string& text, bool ambiguousWide);
