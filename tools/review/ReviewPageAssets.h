@@ -63,6 +63,13 @@ tr.unchanged td.translation { background: #f4f4f4; }
   table.strings th, table.strings td { border: 0; border-top: 1px solid var(--soft); }
   table.strings [data-label]::before { content: attr(data-label) ": "; font-weight: bold; }
 }
+@media (max-width: 40em) {
+  .figures-scroll table.figures:not(.languages), table.figures:not(.languages) tbody { display: block; }
+  table.figures:not(.languages) thead { position: absolute; width: 1px; height: 1px; overflow: hidden; clip: rect(0 0 0 0); }
+  table.figures:not(.languages) tr { display: flex; flex-wrap: wrap; }
+  table.figures:not(.languages) td { display: block; flex: 1 1 9em; text-align: left; }
+  table.figures:not(.languages) td::before { content: attr(data-label) ": "; font-weight: bold; }
+}
 @media print {
   form.filters { display: none; }
   details { border-left: 0; padding-left: 0; }

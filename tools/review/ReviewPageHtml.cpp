@@ -1,6 +1,7 @@
 #include "tools/review/ReviewPageHtml.h"
 
 #include <cstdio>
+#include <iterator>
 #include <map>
 
 #include "base/TextPointKey.h"
@@ -199,24 +200,30 @@ std::string GroupsHtml(const std::vector<TReviewString>& strings, const TTextChe
   return html;
 }
 
-// The figures of lctool status and check; the table scrolls within itself where the page is narrower.
-const char* const FiguresHead =
-    "<th scope=\"col\">Strings</th><th scope=\"col\">Translated</th><th scope=\"col\">Fuzzy</th>"
-    "<th scope=\"col\">Stale</th><th scope=\"col\">Untranslated</th><th scope=\"col\">Empty in every "
-    "language</th><th scope=\"col\">Warnings</th><th scope=\"col\">Errors</th><th scope=\"col\">Done</th>";
+// The figures of lctool status and check, in the order of their columns.
+const char* const FigureNames[] = {
+    "Strings", "Translated", "Fuzzy", "Stale", "Untranslated", "Empty in every language", "Warnings", "Errors", "Done"};
+
+std::string FiguresHead() {
+  std::string head;
+  for (const char* name : FigureNames) head += std::string("<th scope=\"col\">") + name + "</th>";
+  return head;
+}
 
 std::string FiguresCells(const TLanguageStatus& status) {
   const TReferenceCounts& counts = status.Counts;
+  const std::size_t figures[] = {counts.Strings(),    counts.Translated,  counts.Fuzzy,    counts.Stale,
+                                 counts.Untranslated, counts.AlwaysEmpty, status.Warnings, status.Errors};
   std::string cells;
-  for (const std::size_t figure : {counts.Strings(), counts.Translated, counts.Fuzzy, counts.Stale, counts.Untranslated,
-                                   counts.AlwaysEmpty, status.Warnings, status.Errors})
-    cells += "<td>" + std::to_string(figure) + "</td>";
-  return cells + "<td>" + std::to_string(LanguageStatusPercent(status)) + " %</td>";
+  for (std::size_t index = 0; index < std::size(figures); ++index)
+    cells += std::string("<td data-label=\"") + FigureNames[index] + "\">" + std::to_string(figures[index]) + "</td>";
+  return cells + "<td data-label=\"Done\">" + std::to_string(LanguageStatusPercent(status)) + " %</td>";
 }
 
 std::string FiguresHtml(const TLanguageStatus& status) {
+  // Where the page is narrow, the one row of figures wraps as labelled figures (see the style).
   return std::string("<div class=\"figures-scroll\" tabindex=\"0\"><table class=\"figures\"><thead><tr>") +
-         FiguresHead + "</tr></thead><tbody><tr>" + FiguresCells(status) + "</tr></tbody></table></div>\n";
+         FiguresHead() + "</tr></thead><tbody><tr>" + FiguresCells(status) + "</tr></tbody></table></div>\n";
 }
 
 std::string FindingsHtml(const TDiagnostics& findings) {
@@ -276,7 +283,7 @@ std::string ReviewIndexHtml(const TStatusReport& report) {
   body += std::string(
               "<div class=\"figures-scroll\" tabindex=\"0\"><table class=\"languages figures\"><thead><tr>"
               "<th scope=\"col\">Language</th><th scope=\"col\">Name</th>") +
-          FiguresHead + "</tr></thead><tbody>\n";
+          FiguresHead() + "</tr></thead><tbody>\n";
   for (const TLanguageStatus& status : report.Languages)
     body += "<tr><th scope=\"row\"><a href=\"" + HtmlEscape(status.Code) + ".html\">" + HtmlEscape(status.Code) +
             "</a></th><td><bdi>" + HtmlEscape(status.Name) + "</bdi></td>" + FiguresCells(status) + "</tr>\n";
