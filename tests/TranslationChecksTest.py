@@ -156,7 +156,7 @@ class TranslationChecksTest(unittest.TestCase):
                     self.assertEqual(CheckFigures(review.stdout.split(": ", 1)[1]), check, "review's summary")
                     with open(page, encoding="utf-8") as html:
                         table = re.search(r'<table class="figures">.*?</table>', html.read(), re.S).group(0)
-                    cells = re.findall(r"<td>([^<]*)</td>", table)
+                    cells = re.findall(r"<td[^>]*>([^<]*)</td>", table)
                     self.assertEqual([int(cell) for cell in cells[:6]], check, "the page's figures")
         self.assertEqual(CheckFigures(Run("check", PLANTED).stdout), [29, 25, 1, 1, 1, 1],
                          "the planted tree has a string of each state")
