@@ -41,13 +41,6 @@ TLanguageCheck LanguageCheck(const std::filesystem::path& folder, const TStrings
   return check;
 }
 
-TReferenceCounts ReferenceCountsEmpty(const TStringsFile& reference) {
-  TReferenceCounts counts;
-  for (const TStringsSourceEntry& entry : reference.Entries)
-    ++(entry.Data.Text.empty() ? counts.AlwaysEmpty : counts.Untranslated);
-  return counts;
-}
-
 TStatusReport LanguageStatusCollect(const std::filesystem::path& resources, const std::filesystem::path& reference,
                                     TDiagnostics& diagnostics) {
   TStatusReport report;

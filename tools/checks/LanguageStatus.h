@@ -45,8 +45,5 @@ TStatusReport LanguageStatusCollect(const std::filesystem::path& resources, cons
 // nothing is missing.
 std::size_t LanguageStatusPercent(const TLanguageStatus& status);
 
-// The reference's strings, none translated.
-TReferenceCounts ReferenceCountsEmpty(const TStringsFile& reference);
-
 std::string StatusReportText(const TStatusReport& report);
 std::string StatusReportJson(const TStatusReport& report);

@@ -154,3 +154,10 @@ std::string ReferenceCountsText(const TReferenceCounts& counts) {
          std::to_string(counts.Stale) + " stale, " + std::to_string(counts.Untranslated) + " untranslated, " +
          std::to_string(counts.AlwaysEmpty) + " empty in every language";
 }
+
+TReferenceCounts ReferenceCountsEmpty(const TStringsFile& reference) {
+  TReferenceCounts counts;
+  for (const TStringsSourceEntry& entry : reference.Entries)
+    ++(entry.Data.Text.empty() ? counts.AlwaysEmpty : counts.Untranslated);
+  return counts;
+}

@@ -26,6 +26,9 @@ struct TReferenceCounts {
   std::size_t ToTranslate() const { return Strings() - AlwaysEmpty; }
 };
 
+// The reference's strings, none translated: the figures of a language whose strings cannot be read.
+TReferenceCounts ReferenceCountsEmpty(const TStringsFile& reference);
+
 // "550 strings: 547 translated, 1 fuzzy, 0 stale, 0 untranslated, 2 empty in every language".
 std::string ReferenceCountsText(const TReferenceCounts& counts);
 

@@ -76,6 +76,9 @@ void StringsFromPoRead(const TSourcePaths& paths, const std::optional<double>& w
   }
   const TStringsFile reference = ReferenceStringsRead(paths.Reference, diagnostics);
   TPoMaster master;
+  // A master that cannot be read translates nothing: every string still counts, untranslated.
+  sources.Counts = ReferenceCountsEmpty(reference);
+  sources.Counted = true;
   if (!PoMasterRead(paths.Strings, master, diagnostics)) return;
   const TLanguageCheckSettings settings =
       LanguageCheckSettingsOf(sources.Locale.ID, widthFactor, reference, diagnostics);
