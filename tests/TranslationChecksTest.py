@@ -36,6 +36,8 @@ DIFFERENCES = {
     ("Options - Optional marker", "brackets"): "full-width brackets are Chinese text's own for \"( )\"",
     ("Main window - Status bar - Checking spelling", "endpunc"): "\"\u2026\" ends as \"...\" does",
     ("Main window - Title bar - Program title", "unchanged"): "the message's flag ignore-unchanged says so",
+    ("Options - Apply button", "brackets"): "a fuzzy translation is checked once a translator clears it",
+    ("Options - Help button", "brackets"): "a stale translation is checked once it is translated again",
 }
 
 ROWS = [  # text point, lctool's checks, pofilter's matching tests, the fault
@@ -64,6 +66,9 @@ ROWS = [  # text point, lctool's checks, pofilter's matching tests, the fault
     ("Main window - Status bar - Selection", [], [], "a faithful translation"),
     ("Main window - Status bar - Checking spelling", [], ["endpunc"], "\"\u2026\" for \"...\""),
     ("Options - Optional marker", [], ["brackets"], "full-width brackets for the source's"),
+    ("Options - Cancel button", [], [], "untranslated: a state, not a fault of a text"),
+    ("Options - Apply button", [], ["brackets"], "fuzzy"),
+    ("Options - Help button", [], ["brackets"], "stale"),
 ]
 
 FIGURES = ("strings", "translated", "fuzzy", "stale", "untranslated", "always_empty")
@@ -140,6 +145,8 @@ class TranslationChecksTest(unittest.TestCase):
                         self.assertIn(MATCHING[test], self.Checks.get(textPoint, []), test)
         for textPoint, test in DIFFERENCES:
             self.assertIn(test, self.Pofilter.get(textPoint, []), "a difference that pofilter no longer shows")
+        flagged = {textPoint for textPoint, tests in self.Pofilter.items() if set(tests) & set(MATCHING)}
+        self.assertEqual(flagged - {row[0] for row in ROWS}, set(), "a pofilter finding outside the table")
 
     def test_check_status_and_review_give_the_same_figures(self):
         for resources, code in ((FIXTURES, "0404"), (RESOURCES, "0404")):

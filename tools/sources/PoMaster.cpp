@@ -312,19 +312,13 @@ bool PoMasterWrite(const TPoMaster& master, const std::string& path, std::string
                                           : std::filesystem::path(path).parent_path(),
                                       failure);
   const std::string temporary = path + ".tmp";
-  bool done = PoFileWriteGuarded(file.get(), temporary.c_str()) != nullptr && diagnostics.empty();
-  // The library writes only the flags it knows; the others (max-length:N, ignore-<check>) go back in.
-  if (done) {
-    const auto text = FileTextRead(temporary, diagnostics);
-    done = text.has_value() && TextFileWrite(path, FlagsRestore(*text, master), error);
-    if (!done && error.empty()) error = path + ": cannot be written";
-    std::filesystem::remove(temporary, failure);
-    if (!done) return false;
-  }
-  if (!done) {
-    std::filesystem::remove(temporary, failure);
+  const bool written = PoFileWriteGuarded(file.get(), temporary.c_str()) != nullptr && diagnostics.empty();
+  const auto text = written ? FileTextRead(temporary, diagnostics) : std::nullopt;
+  std::filesystem::remove(temporary, failure);
+  if (!text) {
     error = path + ": cannot be written" + (diagnostics.empty() ? std::string() : ": " + diagnostics.front().What);
     return false;
   }
-  return true;
+  // The library writes only the flags it knows; the others (max-length:N, ignore-<check>) go back in.
+  return TextFileWrite(path, FlagsRestore(*text, master), error);
 }
