@@ -94,6 +94,38 @@ TEST_F(LctoolExchangeTest, TheMasterCarriesContextSourceTranslationCommentsFlags
   EXPECT_EQ(po.find("msgctxt \"Dialog - Blank\""), std::string::npos);
 }
 
+// The flags of lctool's checks, which gettext's writer leaves out, stand again where a PO editor
+// keeps them: on the message's own flag line, or on a line of their own above its previous source.
+TEST_F(LctoolExchangeTest, AnUpdateKeepsTheFlagsOfTheChecks) {
+  ASSERT_EQ(Update().Status, 0);
+  std::string po = FileText(Resources / "0407/strings.po");
+  for (const auto& [from, to] :
+       {std::pair<std::string, std::string>{"#, qt-format\nmsgctxt \"Dialog - Title\"",
+                                            "#, qt-format, max-length:40, ignore-width\nmsgctxt \"Dialog - Title\""},
+        std::pair<std::string, std::string>{"msgctxt \"Dialog - Save button\"",
+                                            "#, ignore-unchanged\nmsgctxt \"Dialog - Save button\""}}) {
+    ASSERT_NE(po.find(from), std::string::npos) << po;
+    po.replace(po.find(from), from.size(), to);
+  }
+  FileWrite(Resources / "0407/strings.po", po);
+  // A changed source makes the title fuzzy, with its previous source under the flags.
+  FileWrite(
+      Resources / "0409/strings.tsv",
+      "# Dialog\n1\tDialog - Title\tPage %1 of %2 pages\n2\tDialog - Save button\t&Save\\tCtrl+S\n"
+      "3\tDialog - Blank\t\n4\tDialog - Lines\tOne\\nTwo \"quoted\" <b>&amp;</b>\n5\tDialog - Padded\t  padded  \n");
+  ASSERT_EQ(Update().Status, 0);
+  const std::string updated = FileText(Resources / "0407/strings.po");
+  EXPECT_NE(updated.find("#, fuzzy, qt-format, max-length:40, ignore-width\n#| msgid \"Page %1 of %2\"\n"
+                         "msgctxt \"Dialog - Title\"\n"),
+            std::string::npos)
+      << updated;
+  EXPECT_NE(updated.find("#: Dialog+-+Save+button\n#, ignore-unchanged\nmsgctxt \"Dialog - Save button\"\n"),
+            std::string::npos)
+      << updated;
+  ASSERT_EQ(Update().Status, 0);
+  EXPECT_EQ(FileText(Resources / "0407/strings.po"), updated) << "a second update changes nothing";
+}
+
 TEST_F(LctoolExchangeTest, AChangedSourceMakesItsMessageFuzzyAndOnlyCurrentTranslationsArePacked) {
   ASSERT_EQ(Update().Status, 0);
   FileWrite(Resources / "0409/strings.tsv",
@@ -118,7 +150,9 @@ TEST_F(LctoolExchangeTest, AChangedSourceMakesItsMessageFuzzyAndOnlyCurrentTrans
   EXPECT_NE(po.find("msgctxt \"Dialog - New\"\nmsgid \"New\"\nmsgstr \"\"\n"), std::string::npos) << po;
   const TRun checked = LctoolRunCapture({"check", Folder()});
   EXPECT_EQ(checked.Status, 0) << checked.Err;
-  EXPECT_EQ(checked.Out, "3 strings, 0 errors, 0 warnings (1 fuzzy, 1 untranslated)\n");
+  EXPECT_EQ(checked.Out,
+            "5 strings: 2 translated, 1 fuzzy, 0 stale, 1 untranslated, 1 empty in every language; 0 errors, 1 "
+            "warning\n");
   ASSERT_EQ(Pack(Work / "plain").Status, 0);
   ASSERT_EQ(Pack(Work / "fuzzy", {"--use-fuzzy"}).Status, 0);
   const std::string plain = FileText(Work / "plain/LocaleAxisSingle.bin");

@@ -258,7 +258,11 @@ INSTANTIATE_TEST_SUITE_P(
         TBadSource{
             "misspelt key", 'l', "ID = 1\n" + LocaleGood + "NameOnLocale = \"x\"\n",
             ":6: unknown key \"NameOnLocale\"; expected only ID, Language, MicrosoftName, NameOnEnglish, NameOnLocal, "
-            "TranslatedBy"},
+            "TranslatedBy, WidthFactor"},
+        TBadSource{"a width factor below 1", 'l', "ID = 1\n" + LocaleGood + "WidthFactor = 0.5\n",
+                   ":6: \"WidthFactor\" is 0.5; expected a number from 1 to 100"},
+        TBadSource{"a width factor that is no number", 'l', "ID = 1\n" + LocaleGood + "WidthFactor = \"2\"\n",
+                   ":6: \"WidthFactor\" is a string; expected a number from 1 to 100"},
         TBadSource{"not TOML at all", 'l', "ID = \n",
                    ":1: Error while parsing key-value pair: expected value, saw '\\n'; expected a valid TOML document"},
         TBadSource{"code in lower case", 'p',
@@ -599,15 +603,15 @@ TEST(LctoolJsonTest, PathsAndNamesStayUtf8) {
   } rows[] = {
       {"query: the library's path", QueryReportJson(folder + "/lc0404.so", TLocaleLibraryReport{}),
        "\"library\": \"" + folder + "/lc0404.so\""},
-      {"status: the reference's path", StatusReportJson(TStatusReport{folder + "/0409", 0, {}}),
+      {"status: the reference's path", StatusReportJson(TStatusReport{folder + "/0409", {}, {}}),
        "\"reference\": \"" + folder + "/0409\""},
       {"status: a language's name",
-       StatusReportJson(TStatusReport{"r", 1, {TLanguageStatus{"0407", "Deutsch \xC3\xBC", 1, 0, 0, 0}}}),
+       StatusReportJson(TStatusReport{"r", {}, {TLanguageStatus{"0407", "Deutsch \xC3\xBC", {}, 0, 0}}}),
        "\"name\": \"Deutsch \xC3\xBC\""},
       {"an invalid byte shows as U+FFFD, never as a stray byte",
        StatusReportJson(TStatusReport{"a\xFF"
                                       "b",
-                                      0,
+                                      {},
                                       {}}),
        "\"reference\": \"a\xEF\xBF\xBD"
        "b\""},
@@ -681,7 +685,7 @@ class LctoolReferenceTest : public LctoolTest {
   const std::string TranslationLines =
       "# Dialog\n1\tDialog - Title\tSeite %1 von %2\n2\tDialog - Save button\t&Speichern\\tCtrl+S\n"
       "3\tDialog - Blank\t\n4\tDialog - Note\t eingerückt\n5\tDialog - Percent\t100%%1 fertig\n"
-      "6\tDialog - Name\tName: %s\n";
+      "6\tDialog - Name\tBenutzer: %s\n";
   fs::path Resources;
 };
 
@@ -711,65 +715,88 @@ INSTANTIATE_TEST_SUITE_P(
     Rows, LctoolReferenceCaseTest,
     testing::Values(
         TReferenceCase{"a faithful translation; empty where the source is empty", 1, "# Dialog", 0,
-                       "6 strings, 0 errors, 0 warnings", ""},
-        TReferenceCase{"a stray space in a text point: the host never finds the string", 2,
-                       "1\tDialog - Title \tSeite %1 von %2", 1, "6 strings, 1 error, 1 warning (1 untranslated)",
-                       "{lang}:2: text point \"Dialog - Title \" is not in the reference, so the host never asks for "
-                       "it; expected a text point of {ref}, where identifier 1 is \"Dialog - Title\"\n" +
-                           TitleUntranslated},
-        TReferenceCase{"a text point and identifier that the program lacks", 2, "9\tDialog - Titel\tSeite %1 von %2", 1,
-                       "6 strings, 1 error, 1 warning (1 untranslated)",
-                       "{lang}:2: text point \"Dialog - Titel\" is not in the reference, so the host never asks for "
-                       "it; expected a text point of {ref}\n" +
-                           TitleUntranslated},
-        TReferenceCase{"another identifier for the text point", 2, "7\tDialog - Title\tSeite %1 von %2", 1,
-                       "6 strings, 1 error, 1 warning (1 untranslated)",
-                       "{lang}:2: identifier 7 differs from the reference's for \"Dialog - Title\"; expected "
-                       "identifier 1 ({ref}:2)\n" +
-                           TitleUntranslated},
-        TReferenceCase{"a dropped placeholder", 2, "1\tDialog - Title\tSeite %1", 0, "6 strings, 0 errors, 1 warning",
-                       "{lang}:2: warning: placeholders %1 where the source has %1 %2; expected the placeholders of "
-                       "\"Page %1 of %2\", each as often\n"},
-        TReferenceCase{"a placeholder twice", 2, "1\tDialog - Title\tSeite %1 von %1 %2", 0,
-                       "6 strings, 0 errors, 1 warning",
-                       "{lang}:2: warning: placeholders %1 %1 %2 where the source has %1 %2; expected the "
-                       "placeholders of \"Page %1 of %2\", each as often\n"},
-        TReferenceCase{"%d for %s", 7, "6\tDialog - Name\tName: %d", 0, "6 strings, 0 errors, 1 warning",
-                       "{lang}:7: warning: placeholders %d where the source has %s; expected the placeholders of "
-                       "\"Name: %s\", each as often\n"},
-        TReferenceCase{"\"%%1\" is a percent sign and a digit, \"%1\" a placeholder", 6,
-                       "5\tDialog - Percent\t100 %1 fertig", 0, "6 strings, 0 errors, 1 warning",
-                       "{lang}:6: warning: placeholders %1 where the source has none; expected the placeholders of "
-                       "\"100%%1 done\", each as often\n"},
-        TReferenceCase{"a dropped accelerator", 3, "2\tDialog - Save button\tSpeichern\\tCtrl+S", 0,
-                       "6 strings, 0 errors, 1 warning",
-                       "{lang}:3: warning: no accelerator mark \"&\" where the source has one; expected one "
-                       "accelerator, such as \"(&S)\"\n"},
-        TReferenceCase{"two accelerators", 3, "2\tDialog - Save button\t&Spei&chern\\tCtrl+S", 0,
-                       "6 strings, 0 errors, 1 warning",
-                       "{lang}:3: warning: 2 accelerator marks \"&\" where the source has 1; expected at most one\n"},
-        TReferenceCase{"an accelerator that the source lacks; \"&&\" is an ampersand", 7,
-                       "6\tDialog - Name\t&&Name: %s (&N)", 0, "6 strings, 0 errors, 1 warning",
-                       "{lang}:7: warning: an accelerator mark \"&\" where the source has 0; expected none (\"&&\" "
-                       "writes an ampersand)\n"},
-        TReferenceCase{"another shortcut", 3, "2\tDialog - Save button\t&Speichern\\tStrg+S", 0,
-                       "6 strings, 0 errors, 1 warning",
-                       "{lang}:3: warning: shortcut \"\\tStrg+S\" where the source has shortcut \"\\tCtrl+S\"; "
-                       "expected the shortcut of \"&Save\\tCtrl+S\" unchanged\n"},
-        TReferenceCase{"a dropped shortcut", 3, "2\tDialog - Save button\t&Speichern", 0,
-                       "6 strings, 0 errors, 1 warning",
-                       "{lang}:3: warning: no shortcut where the source has shortcut \"\\tCtrl+S\"; expected the "
-                       "shortcut of \"&Save\\tCtrl+S\" unchanged\n"},
+                       "6 strings: 5 translated, 0 fuzzy, 0 stale, 0 untranslated, 1 empty in every language; 0 "
+                       "errors, 0 warnings",
+                       ""},
+        TReferenceCase{
+            "a stray space in a text point: the host never finds the string", 2, "1\tDialog - Title \tSeite %1 von %2",
+            1,
+            "6 strings: 4 translated, 0 fuzzy, 0 stale, 1 untranslated, 1 empty in every language; 1 error, 1 warning",
+            "{lang}:2: text point \"Dialog - Title \" is not in the reference, so the host never asks for "
+            "it; expected a text point of {ref}, where identifier 1 is \"Dialog - Title\"\n" +
+                TitleUntranslated},
+        TReferenceCase{
+            "a text point and identifier that the program lacks", 2, "9\tDialog - Titel\tSeite %1 von %2", 1,
+            "6 strings: 4 translated, 0 fuzzy, 0 stale, 1 untranslated, 1 empty in every language; 1 error, 1 warning",
+            "{lang}:2: text point \"Dialog - Titel\" is not in the reference, so the host never asks for "
+            "it; expected a text point of {ref}\n" +
+                TitleUntranslated},
+        TReferenceCase{
+            "another identifier for the text point", 2, "7\tDialog - Title\tSeite %1 von %2", 1,
+            "6 strings: 4 translated, 0 fuzzy, 0 stale, 1 untranslated, 1 empty in every language; 1 error, 1 warning",
+            "{lang}:2: identifier 7 differs from the reference's for \"Dialog - Title\"; expected "
+            "identifier 1 ({ref}:2)\n" +
+                TitleUntranslated},
+        TReferenceCase{
+            "a dropped placeholder", 2, "1\tDialog - Title\tSeite %1", 0,
+            "6 strings: 5 translated, 0 fuzzy, 0 stale, 0 untranslated, 1 empty in every language; 0 errors, 1 warning",
+            "{lang}:2: warning: placeholders %1 where the source has %1 %2; expected the placeholders of "
+            "\"Page %1 of %2\", each as often [placeholders]\n"},
+        TReferenceCase{
+            "a placeholder twice", 2, "1\tDialog - Title\tSeite %1 von %1 %2", 0,
+            "6 strings: 5 translated, 0 fuzzy, 0 stale, 0 untranslated, 1 empty in every language; 0 errors, 1 warning",
+            "{lang}:2: warning: placeholders %1 %1 %2 where the source has %1 %2; expected the "
+            "placeholders of \"Page %1 of %2\", each as often [placeholders]\n"},
+        TReferenceCase{
+            "%d for %s", 7, "6\tDialog - Name\tBenutzer: %d", 0,
+            "6 strings: 5 translated, 0 fuzzy, 0 stale, 0 untranslated, 1 empty in every language; 0 errors, 1 warning",
+            "{lang}:7: warning: placeholders %d where the source has %s; expected the placeholders of "
+            "\"Name: %s\", each as often [placeholders]\n"},
+        TReferenceCase{
+            "\"%%1\" is a percent sign and a digit, \"%1\" a placeholder", 6, "5\tDialog - Percent\t100 %1 fertig", 0,
+            "6 strings: 5 translated, 0 fuzzy, 0 stale, 0 untranslated, 1 empty in every language; 0 errors, 1 warning",
+            "{lang}:6: warning: placeholders %1 where the source has none; expected the placeholders of "
+            "\"100%%1 done\", each as often [placeholders]\n"},
+        TReferenceCase{
+            "a dropped accelerator", 3, "2\tDialog - Save button\tSpeichern\\tCtrl+S", 0,
+            "6 strings: 5 translated, 0 fuzzy, 0 stale, 0 untranslated, 1 empty in every language; 0 errors, 1 warning",
+            "{lang}:3: warning: no accelerator mark \"&\" where the source has one; expected one "
+            "accelerator, such as \"(&S)\" [accelerators]\n"},
+        TReferenceCase{
+            "two accelerators", 3, "2\tDialog - Save button\t&Spei&chern\\tCtrl+S", 0,
+            "6 strings: 5 translated, 0 fuzzy, 0 stale, 0 untranslated, 1 empty in every language; 0 errors, 1 warning",
+            "{lang}:3: warning: 2 accelerator marks \"&\" where the source has 1; expected at most one "
+            "[accelerators]\n"},
+        TReferenceCase{
+            "an accelerator that the source lacks; \"&&\" is an ampersand", 7, "6\tDialog - Name\t&&Name: %s (&N)", 0,
+            "6 strings: 5 translated, 0 fuzzy, 0 stale, 0 untranslated, 1 empty in every language; 0 errors, 1 warning",
+            "{lang}:7: warning: an accelerator mark \"&\" where the source has 0; expected none (\"&&\" "
+            "writes an ampersand) [accelerators]\n"},
+        TReferenceCase{
+            "another shortcut", 3, "2\tDialog - Save button\t&Speichern\\tStrg+S", 0,
+            "6 strings: 5 translated, 0 fuzzy, 0 stale, 0 untranslated, 1 empty in every language; 0 errors, 1 warning",
+            "{lang}:3: warning: shortcut \"\\tStrg+S\" where the source has shortcut \"\\tCtrl+S\"; "
+            "expected the shortcut of \"&Save\\tCtrl+S\" unchanged [shortcut]\n"},
+        TReferenceCase{
+            "a dropped shortcut", 3, "2\tDialog - Save button\t&Speichern", 0,
+            "6 strings: 5 translated, 0 fuzzy, 0 stale, 0 untranslated, 1 empty in every language; 0 errors, 1 warning",
+            "{lang}:3: warning: no shortcut where the source has shortcut \"\\tCtrl+S\"; expected the "
+            "shortcut of \"&Save\\tCtrl+S\" unchanged [shortcut]\n"},
         TReferenceCase{"leading and trailing spaces that the source lacks", 2,
-                       "1\tDialog - Title\t Seite %1 von %2\u3000", 0, "6 strings, 0 errors, 2 warnings",
-                       "{lang}:2: warning: a leading space that the source lacks\n"
-                       "{lang}:2: warning: a trailing space that the source lacks\n"},
-        TReferenceCase{"an empty text where the source has one", 2, "1\tDialog - Title\t", 0,
-                       "6 strings, 0 errors, 1 warning (1 untranslated)",
-                       "{lang}:2: warning: an empty text where the source has one; expected the translation of \"Page "
-                       "%1 of %2\"\n"},
-        TReferenceCase{"a string left out", 7, "", 0, "5 strings, 0 errors, 1 warning (1 untranslated)",
-                       "{ref}:7: warning: untranslated: {lang} lacks 6 \"Dialog - Name\"\n"}));
+                       "1\tDialog - Title\t Seite %1 von %2\u3000", 0,
+                       "6 strings: 5 translated, 0 fuzzy, 0 stale, 0 untranslated, 1 empty in every language; 0 "
+                       "errors, 2 warnings",
+                       "{lang}:2: warning: a leading space that the source lacks [spaces]\n"
+                       "{lang}:2: warning: a trailing space that the source lacks [spaces]\n"},
+        TReferenceCase{
+            "an empty text where the source has one", 2, "1\tDialog - Title\t", 0,
+            "6 strings: 4 translated, 0 fuzzy, 0 stale, 1 untranslated, 1 empty in every language; 0 errors, 1 warning",
+            "{lang}:2: warning: an empty text where the source has one; expected the translation of \"Page "
+            "%1 of %2\"\n"},
+        TReferenceCase{
+            "a string left out", 7, "", 0,
+            "6 strings: 4 translated, 0 fuzzy, 0 stale, 1 untranslated, 1 empty in every language; 0 errors, 1 warning",
+            "{ref}:7: warning: untranslated: {lang} lacks 6 \"Dialog - Name\"\n"}));
 
 TEST_F(LctoolReferenceTest, StrictMakesWarningsFailAndPackShowsThemButBuilds) {
   TranslationLineReplace(2, "1\tDialog - Title\tSeite %1");
@@ -813,11 +840,13 @@ TEST_F(LctoolReferenceTest, TheShippedChineseChecksCleanWhereThePoMasterCanBeRea
   // The shipped Chinese against the shipped English: nothing to report.
   EXPECT_EQ(shipped.Status, 0) << shipped.Err;
   EXPECT_EQ(shipped.Err, "");
-  EXPECT_EQ(shipped.Out, "550 strings, 0 errors, 0 warnings\n");
+  EXPECT_EQ(shipped.Out,
+            "550 strings: 548 translated, 0 fuzzy, 0 stale, 0 untranslated, 2 empty in every language; 0 errors, 0 "
+            "warnings\n");
   const TRun status = Run({"status", ShippedDir.string()});
   EXPECT_EQ(status.Status, 0) << status.Err;
   EXPECT_NE(status.Out.find(
-                "\n0404      Traditional Chinese         548               0             0         0       0  100 %\n"),
+                "\n0404      Traditional Chinese         548      0      0             0         0       0  100 %\n"),
             std::string::npos)
       << status.Out;
 }
@@ -828,7 +857,7 @@ TEST_F(LctoolReferenceTest, TheFolderAloneNamesEveryFile) {
   FileWrite(Work / "alone/program.toml", FileText(ShippedDir / "program.toml"));
   FileWrite(Work / "alone/0407/locale.toml", FileText(FixtureDir / "locale.toml"));
   FileWrite(Work / "alone/0407/strings.tsv", "1\tNo such place\tx\n");
-  EXPECT_EQ(Run({"check", (Work / "alone/0407").string()}).Out, "1 string, 0 errors, 0 warnings\n");
+  EXPECT_EQ(Run({"check", (Work / "alone/0407").string()}).Out, "1 string; 0 errors, 0 warnings\n");
   FileWrite(Resources / "0404/strings.tsv", "");
   FileWrite(Resources / "0404/locale.toml", FileText(FixtureDir / "locale.toml"));
   const TRun mislabelled = Run({"check", (Resources / "0404").string()});
@@ -851,13 +880,14 @@ TEST_F(LctoolReferenceTest, StatusCountsEveryLanguageAgainstTheReference) {
   const TRun text = Run({"status", Resources.string()});
   EXPECT_EQ(text.Status, 1);  // French has an error
   EXPECT_EQ(text.Out, "Reference: " + (Resources / "0409").string() +
-                          ", 5 strings\n"
-                          "Language  Name    Translated  Fuzzy or stale  Untranslated  Warnings  Errors   Done\n"
-                          "0407      German           5               0             0         0       0  100 %\n"
-                          "040C      French           1               0             4         1       1   20 %\n");
+                          ", 6 strings, 1 of them empty in every language\n"
+                          "Language  Name    Translated  Fuzzy  Stale  Untranslated  Warnings  Errors   Done\n"
+                          "0407      German           5      0      0             0         0       0  100 %\n"
+                          "040C      French           1      0      0             4         1       1   20 %\n");
   const TRun json = Run({"status", Resources.string(), "--json"});
-  EXPECT_NE(json.Out.find("{\"code\": \"040C\", \"name\": \"French\", \"translated\": 1, \"fuzzy_or_stale\": 0, "
-                          "\"untranslated\": 4, \"warnings\": 1, \"errors\": 1, \"percent\": 20}"),
+  EXPECT_NE(json.Out.find("{\"code\": \"040C\", \"name\": \"French\", \"strings\": 6, \"translated\": 1, \"fuzzy\": 0, "
+                          "\"stale\": 0, \"fuzzy_or_stale\": 0, \"untranslated\": 4, \"always_empty\": 1, "
+                          "\"warnings\": 1, \"errors\": 1, \"percent\": 20}"),
             std::string::npos)
       << json.Out;
 }
@@ -893,7 +923,11 @@ TEST_F(LctoolTest, ThePseudoLocaleOfTheShippedEnglishChecksCleanAgainstIt) {
   FileWrite(Work / "program.toml", FileText(ShippedDir / "program.toml"));
   const TRun run = Run({"check", (Work / "0501").string(), "--reference", (ShippedDir / "0409").string(), "--strict"});
   EXPECT_EQ(run.Status, 0) << run.Err;
-  EXPECT_EQ(run.Out.rfind("550 strings, 0 errors, 0 warnings", 0), 0u) << run.Out;
+  EXPECT_EQ(run.Out.rfind("550 strings: 548 translated, 0 fuzzy, 0 stale, 0 untranslated, 2 empty in every language; "
+                          "0 errors, 0 warnings",
+                          0),
+            0u)
+      << run.Out;
 }
 
 }  // namespace

@@ -81,11 +81,40 @@ def Browser(*arguments):
     return subprocess.run([BROWSER, *arguments], check=True, capture_output=True, timeout=60)
 
 
-def Dom(page, fragment=""):
-    """The document after its script ran, as Chromium serialises it."""
+def Dom(page, fragment="", width=1024):
+    """The document after its script ran, as Chromium serialises it in a window `width` pixels wide."""
     builder = TDomBuilder()
-    builder.feed(Browser("--dump-dom", "file://" + os.path.abspath(page) + fragment).stdout.decode("utf-8"))
+    builder.feed(Browser(f"--window-size={width},900", "--dump-dom",
+                         "file://" + os.path.abspath(page) + fragment).stdout.decode("utf-8"))
     return builder.Root
+
+
+# Appended to a copy of a page: where the browser laid out the figures and the strings, as JSON.
+MEASURE = """<script>
+(function () {
+  function right(element) { return element.getBoundingClientRect().right; }
+  var scroller = document.querySelector('.figures-scroll');
+  var cells = Array.prototype.slice.call(document.querySelectorAll('table.figures td, table.figures th'));
+  var shown = Array.prototype.slice.call(document.querySelectorAll('tr[data-state] > *')).slice(0, 200);
+  var result = {viewport: document.documentElement.clientWidth, page: document.documentElement.scrollWidth,
+    figures: Math.max.apply(null, cells.map(right)), scroller: right(scroller),
+    scrolls: scroller.scrollWidth > scroller.clientWidth, overflow: getComputedStyle(scroller).overflowX,
+    strings: Math.max.apply(null, shown.map(right))};
+  var out = document.createElement('pre');
+  out.id = 'measured';
+  out.textContent = JSON.stringify(result);
+  document.body.appendChild(out);
+})();
+</script>"""
+
+
+def Measured(page, width):
+    with open(page, encoding="utf-8") as original:
+        html = original.read()
+    measuring = page.replace(".html", f"-measured-{width}.html")
+    with open(measuring, "w", encoding="utf-8") as copy:
+        copy.write(html.replace("</body>", MEASURE + "</body>"))
+    return json.loads(Dom(measuring, width=width).One("pre", id="measured").Text())
 
 
 def Row(dom, identifier):
@@ -120,11 +149,19 @@ class ReviewPageTest(unittest.TestCase):
                      "text": "#text=ZITATE", "stale": "#state=stale&text=geladen"}
         poFragments = {"": "", "fuzzy": "#state=fuzzy", "stale": "#state=stale", "warnings": "#warnings=1",
                        "text": "#text=GUILLEMETS", "both": "#state=translated&warnings=1"}
+        cls.Shipped = os.path.join(cls.Work.name, "0404-shipped.html")
+        subprocess.run([LCTOOL, "review", os.path.join(RESOURCES, "0404"), "-o", cls.Shipped], check=True,
+                       capture_output=True)
         with ThreadPoolExecutor() as pool:
             doms = {name: pool.submit(Dom, cls.Page, fragment) for name, fragment in fragments.items()}
             poDoms = {name: pool.submit(Dom, cls.PoPage, fragment) for name, fragment in poFragments.items()}
+            shipped = {name: pool.submit(Dom, cls.Shipped, fragment)
+                       for name, fragment in {"": "", "unchanged": "#unchanged=1"}.items()}
+            measured = {width: pool.submit(Measured, cls.Shipped, width) for width in (500, 1400)}
             cls.Doms = {name: dom.result() for name, dom in doms.items()}
             cls.PoDoms = {name: dom.result() for name, dom in poDoms.items()}
+            cls.ShippedDoms = {name: dom.result() for name, dom in shipped.items()}
+            cls.Measured = {width: layout.result() for width, layout in measured.items()}
 
     @classmethod
     def tearDownClass(cls):
@@ -148,16 +185,20 @@ class ReviewPageTest(unittest.TestCase):
         with open(shipped, encoding="utf-8") as page:
             builder.feed(page.read())
         cases = [  # language, its page, figures, why
-            ("0407", self.Doms[""], ["9", "0", "2", "5", "1", "81 %"], "untranslated strings are no warnings"),
-            ("040C", self.PoDoms[""], ["8", "2", "1", "8", "0", "72 %"], "fuzzy and stale count apart, not as warnings"),
-            ("0404", builder.Root, ["548", "0", "0", "0", "0", "100 %"], "the strings empty in every language count nowhere"),
+            ("0407", self.Doms[""], ["11", "9", "0", "0", "2", "0", "6", "1", "81 %"],
+             "untranslated strings are no warnings"),
+            ("040C", self.PoDoms[""], ["11", "8", "1", "1", "1", "0", "13", "0", "72 %"],
+             "fuzzy and stale count apart, not as warnings"),
+            ("0404", builder.Root, ["550", "548", "0", "0", "0", "2", "0", "0", "100 %"],
+             "the strings empty in every language are counted apart, not as strings to translate"),
         ]
         for code, dom, expected, why in cases:
             with self.subTest(language=code, why=why):
                 figures = [cell.Text() for cell in dom.One("table", **{"class": "figures"}).All("td")]
                 language = languages[code]
                 self.assertEqual(figures, [str(language[name]) for name in
-                                           ("translated", "fuzzy_or_stale", "untranslated", "warnings", "errors")] +
+                                           ("strings", "translated", "fuzzy", "stale", "untranslated", "always_empty",
+                                            "warnings", "errors")] +
                                  [f"{language['percent']} %"])
                 self.assertEqual(figures, expected)
 
@@ -177,9 +218,10 @@ class ReviewPageTest(unittest.TestCase):
     def test_states_and_warnings_are_on_their_strings_in_words(self):
         dom = self.Doms[""]
         cases = [  # identifier, state, words of each warning, why
-            (1, "translated", [], "a long text is no warning"),
+            (1, "translated", [], "a text not twice and a half as wide as its source is no warning"),
             (2, "translated", ["accelerator \"A\" is also the accelerator of 3"], "a clash names the other string"),
-            (3, "translated", ["accelerator \"A\" is also the accelerator of 2"], "and is marked on both"),
+            (3, "translated", ["8 columns wide where the source takes 3", "accelerator \"A\" is also the accelerator of 2"],
+             "and is marked on both; a text too wide is warned"),
             (4, "translated", ["2 accelerator marks \"&\" where the source has 1", "shortcut \"\\tEntf\" where the source has shortcut \"\\tEsc\""], "two warnings"),
             (5, "translated", [], "markup-like text is text"),
             (6, "translated", ["placeholders %1 where the source has %1 %2"], ""),
@@ -218,8 +260,9 @@ class ReviewPageTest(unittest.TestCase):
         self.assertEqual([u.Text() for u in Cell(Row(dom, 2), "Translation").All("u", **{"class": "clash"})], ["A"])
         self.assertEqual([p.Text() for p in Cell(Row(dom, 7), "English source").All("span", **{"class": "placeholder"})],
                          ["%1", "%%"])
-        self.assertIn("longer than 1.5 \u00d7 the source", Cell(Row(dom, 1), "Length").Text())
-        self.assertNotIn("longer", Cell(Row(dom, 2), "Length").Text())
+        self.assertIn("wider than 2.5 \u00d7 the source", Cell(Row(dom, 3), "Width").Text())
+        self.assertIn("8 / 3 columns", Cell(Row(dom, 3), "Width").Text())
+        self.assertNotIn("wider", Cell(Row(dom, 2), "Width").Text())
 
     def test_filters_from_the_fragment_hide_the_other_strings(self):
         cases = [  # filter, strings left, why
@@ -242,14 +285,17 @@ class ReviewPageTest(unittest.TestCase):
         self.assertEqual(self.PoReviewStatus, 0, self.PoReviewErr)
         dom = self.PoDoms[""]
         cases = [  # identifier, state, words of each warning, why
-            (1, "translated", [], "a long text is no warning"),
+            (1, "translated", ["35 columns wide where the source takes 6"], "a long text is too wide"),
             (2, "translated", ['accelerator "A" is also 3 "Styles dialog - Buttons - Add button"'],
              "a clash names the other string"),
-            (3, "translated", ["a trailing space that the source lacks",
+            (3, "translated", ["a trailing space that the source lacks", "8 columns wide where the source takes 3",
                                'accelerator "A" is also 2 "Styles dialog - Buttons - Apply button"'],
              "and is warned on both"),
             (4, "translated", ['2 accelerator marks "&" where the source has 1',
-                               'shortcut "\\t\u00c9chap" where the source has shortcut "\\tEsc"'], "two warnings"),
+                               'shortcut "\\t\u00c9chap" where the source has shortcut "\\tEsc"',
+                               "16 columns wide where the source takes 5",
+                               '"Close" is translated "Fermer & quitter" here, but "Fermer" at line 77 (11 "About - '
+                               'Close button")'], "four warnings"),
             (5, "translated", [], "markup-like text is text"),
             (6, "translated", ["placeholders %1 where the source has %1 %2"], ""),
             (7, "untranslated", [], "an empty msgstr: its state says so"),
@@ -257,7 +303,9 @@ class ReviewPageTest(unittest.TestCase):
             (9, "stale", ['stale: translated from "Vellumtide Editor", while the source is now "Vellumtide"'],
              "a msgid other than the current source, not marked fuzzy"),
             (10, "translated", ["a leading space that the source lacks"], ""),
-            (11, "translated", ['no accelerator mark "&" where the source has one'], "a dropped accelerator"),
+            (11, "translated", ['no accelerator mark "&" where the source has one',
+                                '"Close" is translated "Fermer" here, but "Fermer & quitter" at line 30'],
+             "a dropped accelerator, and another translation of the same source"),
         ]
         for identifier, state, warnings, why in cases:
             with self.subTest(identifier=identifier, why=why):
@@ -307,15 +355,62 @@ class ReviewPageTest(unittest.TestCase):
             ("", list(range(1, 12)), "no filter shows all"),
             ("fuzzy", [8], "fuzzy"),
             ("stale", [9], "stale"),
-            ("warnings", [2, 3, 4, 6, 9, 10, 11], "with warnings only: a stale string has its warning"),
+            ("warnings", [1, 2, 3, 4, 6, 9, 10, 11], "with warnings only: a stale string has its warning"),
             ("text", [5], "free text over the translation, in any letter case"),
-            ("both", [2, 3, 4, 6, 10, 11], "state and warnings together"),
+            ("both", [1, 2, 3, 4, 6, 10, 11], "state and warnings together"),
         ]
         for name, shown, why in cases:
             with self.subTest(filter=name, why=why):
                 dom = self.PoDoms[name]
                 self.assertEqual(Shown(dom), shown)
                 self.assertIn(f"{len(shown)} of 11 strings shown", dom.One("output").Text())
+
+    def test_spaces_at_either_end_are_marked_and_others_are_not(self):
+        cases = [  # identifier, the marked spaces of its translation, why
+            (8, [" "], "a trailing space"),
+            (10, [" "], "a leading space"),
+            (5, [], "spaces between words are plain"),
+        ]
+        for identifier, spaces, why in cases:
+            with self.subTest(identifier=identifier, why=why):
+                translation = Cell(Row(self.Doms[""], identifier), "Translation")
+                self.assertEqual([span.Text() for span in translation.All("span", **{"class": "edge-space"})], spaces)
+        self.assertEqual(Cell(Row(self.Doms[""], 8), "Translation").Text(), "Bereit ", "the space itself stays")
+
+    def test_each_warning_names_its_check(self):
+        cases = [  # identifier, the checks named, why
+            (3, ["width", "accelerator-clash"], "a text too wide, and a clash"),
+            (4, ["accelerators", "shortcut"], "two faults of marks"),
+            (9, [], "an empty text is a state, no check"),
+        ]
+        for identifier, checks, why in cases:
+            with self.subTest(identifier=identifier, why=why):
+                warnings = Cell(Row(self.Doms[""], identifier), "Warnings")
+                self.assertEqual([span.Text() for span in warnings.All("span", **{"class": "check"})], checks)
+
+    def test_translations_identical_to_their_source_are_marked_and_filtered(self):
+        dom = self.ShippedDoms[""]
+        rows = [row for row in dom.All("tr") if "data-state" in row.Attributes]
+        identical = sorted(int(row.Attributes["id"].split("-")[1]) for row in rows
+                           if Cell(row, "Translation").Text() == Cell(row, "English source").Text()
+                           and Cell(row, "English source").Text())
+        self.assertIn(1, identical, "the program's name stays English")
+        for row in rows:
+            marked = row.Attributes["data-unchanged"] == "1"
+            self.assertEqual(marked, int(row.Attributes["id"].split("-")[1]) in identical, row.Attributes["id"])
+            self.assertEqual(bool(list(Cell(row, "State").All("span", **{"class": "unchanged-mark"}))), marked)
+        self.assertEqual(Shown(self.ShippedDoms["unchanged"]), identical)
+        self.assertEqual(Cell(Row(dom, 1), "Warnings").Text(), "", "its flag ignore-unchanged silences the warning")
+
+    def test_the_figures_and_strings_fit_at_1400_and_500_pixels(self):
+        for width, layout in self.Measured.items():
+            with self.subTest(width=width):
+                self.assertLessEqual(layout["page"], layout["viewport"], "the page needs no sideways scrolling")
+                self.assertLessEqual(layout["strings"], layout["viewport"] + 0.5, "every string's cell is on screen")
+                # Each figure is on screen, or the table scrolls within its own box.
+                fits = layout["figures"] <= layout["scroller"] + 0.5
+                self.assertTrue(fits or (layout["scrolls"] and layout["overflow"] == "auto"), layout)
+                self.assertTrue(fits, f"at {width} pixels the figures wrap: {layout}")
 
     def test_the_shipped_page_renders_to_a_picture_that_is_not_blank(self):
         from PIL import Image

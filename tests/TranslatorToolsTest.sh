@@ -23,9 +23,21 @@ grep -qx "548 translated messages." "$work/stats" || fail "msgfmt counts $(cat "
 sed 's/^msgstr "第 %1 頁，共 %2 頁"$/msgstr "第 %1 頁"/' "$zh/strings.po" >"$work/bad.po"
 ! msgfmt --check -o /dev/null "$work/bad.po" 2>/dev/null || fail "msgfmt --check passes a dropped placeholder"
 # The master is written as gettext's own writer writes it: a PO editor or msgcat that saves it
-# unchanged changes no byte, so a translator's diff shows only what the translator did.
+# unchanged changes no byte, so a translator's diff shows only what the translator did. Only the
+# flags of lctool's checks (ignore-<check>, max-length:N) are lost: gettext keeps no flag it
+# does not know.
 msgcat "$zh/strings.po" -o "$work/msgcat.po"
-cmp -s "$zh/strings.po" "$work/msgcat.po" || fail "msgcat rewrites the master: $(diff "$zh/strings.po" "$work/msgcat.po" | head -5)"
+sed -E '/^#,/{s/, (ignore-[a-z-]+|max-length:[0-9]+)//g;/^#,?$/d}' "$zh/strings.po" >"$work/unflagged.po"
+grep -q '^#, ignore-unchanged$' "$zh/strings.po" || fail "the master carries no flag of a check"
+cmp -s "$work/unflagged.po" "$work/msgcat.po" ||
+  fail "msgcat rewrites the master: $(diff "$work/unflagged.po" "$work/msgcat.po" | head -5)"
+# lctool's own update keeps every flag.
+mkdir -p "$work/flags/0404"
+cp -r "$en" "$resources/program.toml" "$work/flags/"
+cp "$zh/locale.toml" "$zh/strings.po" "$work/flags/0404/"
+"$lctool" po update "$work/flags/0404" >/dev/null
+cmp -s "$zh/strings.po" "$work/flags/0404/strings.po" ||
+  fail "po update changes the master: $(diff "$zh/strings.po" "$work/flags/0404/strings.po" | head -5)"
 
 # Round trips of the shipped Chinese through translate-toolkit and our XLIFF, with three messages
 # fuzzy (one of the two "&Remove" among them) and a translator comment: each file, imported into
@@ -110,7 +122,7 @@ PYTHON
 "$lctool" po import "$work/fromxliff.po" "$zh" | tee -a "$work/cycle.txt"
 grep -q ": 547 written, 0 kept, 1 fuzzy, 0 refused$" "$work/cycle.txt" || fail "the import summary: $(cat "$work/cycle.txt")"
 "$lctool" check "$zh" >"$work/check.txt" 2>&1; cat "$work/check.txt" >>"$work/cycle.txt"
-grep -qx "549 strings, 0 errors, 0 warnings (1 fuzzy)" "$work/check.txt" || fail "check after import: $(cat "$work/check.txt")"
+grep -qx "550 strings: 547 translated, 1 fuzzy, 0 stale, 0 untranslated, 2 empty in every language; 0 errors, 0 warnings" "$work/check.txt" || fail "check after import: $(cat "$work/check.txt")"
 # translate-toolkit's checks that check lacks: line breaks, numbers, markup, addresses and
 # escapes carried over. (Its accelerator, placeholder, space and length checks are check's
 # and the review page's; brackets, punctuation, capitals and sentences do not fit Chinese, whose

@@ -1,6 +1,7 @@
 #include "tools/checks/CheckCommands.h"
 
 #include "tools/checks/SourcesCheck.h"
+#include "tools/checks/TextChecks.h"
 
 namespace {
 
@@ -9,16 +10,13 @@ int CheckRun(TSourcePaths paths, std::ostream& out, std::ostream& err) {
   TDiagnostics diagnostics;
   const TSources sources = SourcesRead(paths, diagnostics);
   DiagnosticsPrint(diagnostics, err);
-  out << sources.Strings.size() << (sources.Strings.size() == 1 ? " string, " : " strings, ") << sources.Errors
-      << (sources.Errors == 1 ? " error, " : " errors, ") << sources.Warnings
-      << (sources.Warnings == 1 ? " warning" : " warnings");
-  std::string states;
-  for (const auto& [count, name] :
-       {std::pair{sources.Counts.Stale, " stale"}, std::pair{sources.Counts.Fuzzy, " fuzzy"},
-        std::pair{sources.Counts.Untranslated, " untranslated"}})
-    if (count != 0) states += (states.empty() ? "" : ", ") + std::to_string(count) + name;
-  if (!states.empty()) out << " (" << states << ")";
-  out << "\n";
+  // Against a reference every string counts once, in its state; without one, the strings to pack.
+  if (sources.Counted)
+    out << ReferenceCountsText(sources.Counts);
+  else
+    out << sources.Strings.size() << (sources.Strings.size() == 1 ? " string" : " strings");
+  out << "; " << sources.Errors << (sources.Errors == 1 ? " error, " : " errors, ") << sources.Warnings
+      << (sources.Warnings == 1 ? " warning" : " warnings") << "\n";
   return SourcesFail(paths, sources) ? LctoolExitData : 0;
 }
 
@@ -29,9 +27,20 @@ void CheckCommandAdd(CLI::App& app, TLctoolCommandRun& run) {
   CLI::App* check = app.add_subcommand(
       "check",
       "Verify the sources as pack does and write nothing; against a reference, also report what the host will never "
-      "ask for (errors) and what differs from the source texts (warnings). Ends with a line such as \"550 strings, "
-      "0 errors, 2 warnings\".");
+      "ask for (errors) and what differs from the source texts (warnings). Ends with a line such as \"550 strings: 547 "
+      "translated, "
+      "1 fuzzy, 0 stale, 0 untranslated, 2 empty in every language; 0 errors, 2 warnings\".");
   SourceOptionsAdd(*check, *paths);
+  std::string checks;
+  for (const TCheck& named : TextChecksAll())
+    checks +=
+        std::string(checks.empty() ? "" : ", ") + named.Name + (named.Level == TCheckLevel::Error ? " (an error)" : "");
+  check->footer(
+      check->get_footer() + "\n\n" +
+      "Each finding ends with the name of its check. A PO message's flag \"ignore-<check>\" silences a check for it, "
+      "\"max-length:N\" limits it to N columns (as does a line \"# max-length: N\" above the string in the reference); "
+      "WidthFactor in locale.toml sets how many times its source's width a translation may take. The checks: " +
+      checks + "; the others warn.");
   LctoolCommandRunSet(*check, run, paths, [](const TSourcePaths& options, std::ostream& out, std::ostream& err) {
     return CheckRun(options, out, err);
   });

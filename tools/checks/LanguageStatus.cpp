@@ -14,25 +14,27 @@ TLanguageCheck LanguageCheck(const std::filesystem::path& folder, const TStrings
   const TLanguageFolder paths = LanguageFolderResolve(folder);
   TLanguageCheck check;
   check.Status.Code = paths.Code;
+  TLocaleInfoData locale;
+  std::optional<double> widthFactor;
   if (const auto text = FileTextRead(paths.Locale, check.Findings)) {
-    TLocaleInfoData locale;
-    LocaleSourceParse(*text, paths.Locale, locale, check.Findings);
+    LocaleSourceParse(*text, paths.Locale, locale, check.Findings, nullptr, &widthFactor);
     check.Status.Name = Utf8Of(locale.NameOnEnglish);
   }
+  check.Settings = LanguageCheckSettingsOf(locale.ID, widthFactor, reference, check.Findings);
   TReferenceCounts counts;
   if (StringsPathIsPo(paths.Strings)) {
     check.Master = true;
     TPoMaster master;
     if (PoMasterRead(paths.Strings, master, check.Findings))
-      check.States = TranslationStatesCollect(master, reference, check.Findings);
+      check.States = TranslationStatesCollect(master, reference, check.Findings, check.Settings);
     counts = check.States.Counts;
+    // A master that cannot be read translates nothing; its strings are all still to do.
+    if (counts.Strings() == 0) counts = ReferenceCountsEmpty(reference);
   } else {
     check.Strings = StringsFileRead(paths.Strings, check.Findings);
-    counts = ReferenceCheck(check.Strings, reference, check.Findings);
+    counts = ReferenceCheck(check.Strings, reference, check.Findings, check.Settings);
   }
-  check.Status.Translated = counts.Translated;
-  check.Status.FuzzyOrStale = counts.Fuzzy + counts.Stale;
-  check.Status.Untranslated = counts.Untranslated;
+  check.Status.Counts = counts;
   for (const TDiagnostic& finding : check.Findings) ++(finding.Warning ? check.Status.Warnings : check.Status.Errors);
   // The states have columns of their own; their warnings are not counted again.
   check.Status.Warnings -= std::min(check.Status.Warnings, counts.StateWarnings);
@@ -44,7 +46,7 @@ TStatusReport LanguageStatusCollect(const std::filesystem::path& resources, cons
   TStatusReport report;
   report.Reference = reference.string();
   const TStringsFile referenceStrings = ReferenceStringsRead(reference, diagnostics);
-  for (const TStringsSourceEntry& entry : referenceStrings.Entries) report.Strings += entry.Data.Text.empty() ? 0 : 1;
+  report.Strings = ReferenceCountsEmpty(referenceStrings);
 
   std::vector<std::filesystem::path> folders;
   std::error_code failure;
@@ -61,8 +63,9 @@ TStatusReport LanguageStatusCollect(const std::filesystem::path& resources, cons
   return report;
 }
 
-std::size_t LanguageStatusPercent(const TLanguageStatus& status, std::size_t strings) {
-  return strings == 0 ? 100 : std::min<std::size_t>(100, status.Translated * 100 / strings);
+std::size_t LanguageStatusPercent(const TLanguageStatus& status) {
+  const std::size_t strings = status.Counts.ToTranslate();
+  return strings == 0 ? 100 : std::min<std::size_t>(100, status.Counts.Translated * 100 / strings);
 }
 
 namespace {
@@ -80,29 +83,36 @@ std::string Right(const std::string& text, std::size_t width) {
 std::string StatusReportText(const TStatusReport& report) {
   std::size_t nameWidth = 4;
   for (const TLanguageStatus& status : report.Languages) nameWidth = std::max(nameWidth, status.Name.size());
-  std::string text = "Reference: " + report.Reference + ", " + std::to_string(report.Strings) + " strings\n";
+  std::string text = "Reference: " + report.Reference + ", " + std::to_string(report.Strings.Strings()) + " strings, " +
+                     std::to_string(report.Strings.AlwaysEmpty) + " of them empty in every language\n";
   text +=
-      "Language  " + Left("Name", nameWidth) + "  Translated  Fuzzy or stale  Untranslated  Warnings  Errors   Done\n";
+      "Language  " + Left("Name", nameWidth) + "  Translated  Fuzzy  Stale  Untranslated  Warnings  Errors   Done\n";
   for (const TLanguageStatus& status : report.Languages)
     text += Left(status.Code, 8) + "  " + Left(status.Name, nameWidth) + "  " +
-            Right(std::to_string(status.Translated), 10) + "  " + Right(std::to_string(status.FuzzyOrStale), 14) +
-            "  " + Right(std::to_string(status.Untranslated), 12) + "  " + Right(std::to_string(status.Warnings), 8) +
+            Right(std::to_string(status.Counts.Translated), 10) + "  " + Right(std::to_string(status.Counts.Fuzzy), 5) +
+            "  " + Right(std::to_string(status.Counts.Stale), 5) + "  " +
+            Right(std::to_string(status.Counts.Untranslated), 12) + "  " + Right(std::to_string(status.Warnings), 8) +
             "  " + Right(std::to_string(status.Errors), 6) + "  " +
-            Right(std::to_string(LanguageStatusPercent(status, report.Strings)), 3) + " %\n";
+            Right(std::to_string(LanguageStatusPercent(status)), 3) + " %\n";
   return text;
 }
 
 std::string StatusReportJson(const TStatusReport& report) {
   std::string json = "{\n  \"reference\": " + JsonQuoteUtf8(report.Reference) +
-                     ",\n  \"strings\": " + std::to_string(report.Strings) + ",\n  \"languages\": [";
+                     ",\n  \"strings\": " + std::to_string(report.Strings.Strings()) +
+                     ",\n  \"always_empty\": " + std::to_string(report.Strings.AlwaysEmpty) + ",\n  \"languages\": [";
   for (std::size_t index = 0; index < report.Languages.size(); ++index) {
     const TLanguageStatus& status = report.Languages[index];
+    const TReferenceCounts& counts = status.Counts;
     json += std::string(index == 0 ? "" : ",") + "\n    {\"code\": " + JsonQuoteUtf8(status.Code) +
-            ", \"name\": " + JsonQuoteUtf8(status.Name) + ", \"translated\": " + std::to_string(status.Translated) +
-            ", \"fuzzy_or_stale\": " + std::to_string(status.FuzzyOrStale) +
-            ", \"untranslated\": " + std::to_string(status.Untranslated) +
+            ", \"name\": " + JsonQuoteUtf8(status.Name) + ", \"strings\": " + std::to_string(counts.Strings()) +
+            ", \"translated\": " + std::to_string(counts.Translated) + ", \"fuzzy\": " + std::to_string(counts.Fuzzy) +
+            ", \"stale\": " + std::to_string(counts.Stale) +
+            ", \"fuzzy_or_stale\": " + std::to_string(counts.Fuzzy + counts.Stale) +
+            ", \"untranslated\": " + std::to_string(counts.Untranslated) +
+            ", \"always_empty\": " + std::to_string(counts.AlwaysEmpty) +
             ", \"warnings\": " + std::to_string(status.Warnings) + ", \"errors\": " + std::to_string(status.Errors) +
-            ", \"percent\": " + std::to_string(LanguageStatusPercent(status, report.Strings)) + "}";
+            ", \"percent\": " + std::to_string(LanguageStatusPercent(status)) + "}";
   }
   return json + (report.Languages.empty() ? "]\n}\n" : "\n  ]\n}\n");
 }

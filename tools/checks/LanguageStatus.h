@@ -12,17 +12,15 @@
 
 struct TLanguageStatus {
   std::string Code;
-  std::string Name;  // NameOnEnglish of its locale.toml
-  std::size_t Translated = 0;
-  std::size_t FuzzyOrStale = 0;  // translated, but not packed until a translator looks again
-  std::size_t Untranslated = 0;
+  std::string Name;          // NameOnEnglish of its locale.toml
+  TReferenceCounts Counts;   // every string of the reference in its state, as check counts them
   std::size_t Warnings = 0;  // faults of texts; the states above are not counted again
   std::size_t Errors = 0;    // faults of its sources and against the reference
 };
 
 struct TStatusReport {
   std::string Reference;
-  std::size_t Strings = 0;  // of the reference, without those empty in every language
+  TReferenceCounts Strings;  // of the reference: all untranslated, but those empty in every language
   std::vector<TLanguageStatus> Languages;
 };
 
@@ -32,7 +30,8 @@ struct TLanguageCheck {
   bool Master = false;   // the strings are a PO master (strings.po), whose states are in States
   TStringsFile Strings;  // otherwise: the strings.tsv
   TTranslationStates States;
-  TDiagnostics Findings;  // of its locale.toml and strings, and against the reference
+  TLanguageCheckSettings Settings;  // of its locale.toml and the reference
+  TDiagnostics Findings;            // of its locale.toml and strings, and against the reference
 };
 
 TLanguageCheck LanguageCheck(const std::filesystem::path& folder, const TStringsFile& reference);
@@ -42,8 +41,9 @@ TLanguageCheck LanguageCheck(const std::filesystem::path& folder, const TStrings
 TStatusReport LanguageStatusCollect(const std::filesystem::path& resources, const std::filesystem::path& reference,
                                     TDiagnostics& diagnostics);
 
-// Translated share in whole percent, rounded down: 100 only when nothing is missing.
-std::size_t LanguageStatusPercent(const TLanguageStatus& status, std::size_t strings);
+// Translated share of the strings to translate in whole percent, rounded down: 100 only when
+// nothing is missing.
+std::size_t LanguageStatusPercent(const TLanguageStatus& status);
 
 std::string StatusReportText(const TStatusReport& report);
 std::string StatusReportJson(const TStatusReport& report);

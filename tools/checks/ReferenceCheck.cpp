@@ -5,69 +5,84 @@
 #include <set>
 
 #include "base/TextPointKey.h"
+#include "tools/checks/TextWidth.h"
 #include "tools/common/TextEscape.h"
 #include "tools/common/Utf8Text.h"
+#include "tools/sources/LanguageFolder.h"
 #include "tools/sources/TextMarks.h"
 
 namespace {
 
 std::string Quoted(const std::u16string& text) { return TextQuoted(text); }
 
-std::string PlaceholdersList(std::vector<std::u16string> placeholders) {
-  if (placeholders.empty()) return "none";
-  std::sort(placeholders.begin(), placeholders.end());
-  std::string list;
-  for (const std::u16string& placeholder : placeholders) list += (list.empty() ? "" : " ") + Utf8Of(placeholder);
-  return list;
-}
-
-std::string ShortcutDescribe(const std::optional<std::u16string>& shortcut) {
-  return shortcut ? "shortcut " + Quoted(u"\t" + *shortcut) : std::string("no shortcut");
-}
-
 }  // namespace
 
-std::string TextQuoted(const std::u16string& text) { return "\"" + TextEscape(Utf8Of(text)) + "\""; }
-
-std::vector<TTextFinding> TextMarksCompare(const std::u16string& source, const std::u16string& text) {
-  std::vector<TTextFinding> findings;
-  const auto finding = [&findings](std::string what, std::string expected) {
-    findings.push_back({std::move(what), std::move(expected)});
-  };
-  if (text.empty()) {
-    if (!source.empty()) finding("an empty text where the source has one", "the translation of " + Quoted(source));
-    return findings;
-  }
-  std::vector<std::u16string> sourcePlaceholders = TextPlaceholders(source);
-  std::vector<std::u16string> textPlaceholders = TextPlaceholders(text);
-  std::sort(sourcePlaceholders.begin(), sourcePlaceholders.end());
-  std::sort(textPlaceholders.begin(), textPlaceholders.end());
-  if (sourcePlaceholders != textPlaceholders)
-    finding("placeholders " + PlaceholdersList(textPlaceholders) + " where the source has " +
-                PlaceholdersList(sourcePlaceholders),
-            "the placeholders of " + Quoted(source) + ", each as often");
-  const int sourceAccelerators = TextAcceleratorCount(source);
-  const int accelerators = TextAcceleratorCount(text);
-  if (accelerators > sourceAccelerators)
-    finding(
-        (accelerators == 1 ? std::string("an accelerator mark") : std::to_string(accelerators) + " accelerator marks") +
-            " \"&\" where the source has " + std::to_string(sourceAccelerators),
-        sourceAccelerators == 0 ? std::string("none (\"&&\" writes an ampersand)") : std::string("at most one"));
-  // The control could no longer be reached from the keyboard.
-  if (accelerators == 0 && sourceAccelerators > 0)
-    finding("no accelerator mark \"&\" where the source has one", "one accelerator, such as \"(&S)\"");
-  const auto sourceShortcut = TextShortcut(source);
-  const auto shortcut = TextShortcut(text);
-  if (sourceShortcut != shortcut)
-    finding(ShortcutDescribe(shortcut) + " where the source has " + ShortcutDescribe(sourceShortcut),
-            "the shortcut of " + Quoted(source) + " unchanged");
-  if (TextSpaceLeads(text) && !TextSpaceLeads(source)) finding("a leading space that the source lacks", "");
-  if (TextSpaceTrails(text) && !TextSpaceTrails(source)) finding("a trailing space that the source lacks", "");
-  return findings;
+std::string ConsistencyPlace(std::size_t line, std::uint32_t identifier, const std::u16string& textPoint) {
+  return "line " + std::to_string(line) + " (" + std::to_string(identifier) + " " + TextQuoted(textPoint) + ")";
 }
 
-TReferenceCounts ReferenceCheck(const TStringsFile& language, const TStringsFile& reference,
-                                TDiagnostics& diagnostics) {
+void ConsistencyReport(const std::vector<TConsistencyPlace>& places, TDiagnostics& diagnostics) {
+  std::vector<TConsistencyItem> items;
+  for (const TConsistencyPlace& place : places) items.push_back(place.Item);
+  const std::vector<std::optional<TTextFinding>> findings = ConsistencyFind(items);
+  for (std::size_t index = 0; index < places.size(); ++index)
+    if (findings[index])
+      diagnostics.push_back({places[index].File, places[index].Line, findings[index]->What, findings[index]->Expected,
+                             true, findings[index]->Check});
+}
+
+std::map<std::uint32_t, std::size_t> ReferenceLimitsRead(const TStringsFile& reference, TDiagnostics& diagnostics) {
+  std::map<std::uint32_t, std::size_t> limits;
+  TDiagnostics ignored;  // the reference was read already; its faults are reported there
+  const auto text = FileTextRead(reference.Path, ignored);
+  if (!text) return limits;
+  std::map<std::size_t, std::uint32_t> identifierAt;
+  for (const TStringsSourceEntry& entry : reference.Entries) identifierAt.emplace(entry.Line, entry.Data.ID);
+  // The limit of the comment above the next string; a limit is at least 1 column, so 0 is none.
+  std::size_t pending = 0;
+  StringsSourceLinesVisit(*text, [&](std::size_t lineNumber, std::string_view line) {
+    if (line.empty()) return;
+    if (line.front() != '#') {
+      const auto entry = identifierAt.find(lineNumber);
+      if (pending != 0 && entry != identifierAt.end()) limits[entry->second] = pending;
+      pending = 0;
+      return;
+    }
+    const std::string_view prefix = "# max-length:";
+    if (line.substr(0, prefix.size()) != prefix) return;
+    std::string value(line.substr(prefix.size()));
+    value.erase(0, value.find_first_not_of(' '));
+    if (!value.empty() && value.size() <= 9 && value.find_first_not_of("0123456789") == std::string::npos &&
+        std::stoul(value) != 0)
+      pending = static_cast<std::size_t>(std::stoul(value));
+    else
+      diagnostics.push_back({reference.Path, lineNumber, "\"" + std::string(line.substr(2)) + "\" gives no limit",
+                             "\"# max-length: N\", N the columns that the string below may take"});
+  });
+  return limits;
+}
+
+TLanguageCheckSettings LanguageCheckSettingsOf(std::uint32_t localeIdentifier, std::optional<double> widthFactor,
+                                               const TStringsFile& reference, TDiagnostics& diagnostics) {
+  TLanguageCheckSettings settings;
+  settings.Text.AmbiguousWide = LocaleAmbiguousWide(localeIdentifier);
+  // qps-ploc, qps-ploca, qps-plocm: Windows' pseudo-locales.
+  settings.Text.Pseudo = localeIdentifier == 0x0501 || localeIdentifier == 0x05FE || localeIdentifier == 0x09FF;
+  if (widthFactor) settings.Text.WidthFactor = *widthFactor;
+  settings.ReferenceLimits = ReferenceLimitsRead(reference, diagnostics);
+  return settings;
+}
+
+TStringCheckFlags LanguageCheckSettingsFlags(const TLanguageCheckSettings& settings, std::uint32_t identifier,
+                                             TStringCheckFlags flags) {
+  const auto limit = settings.ReferenceLimits.find(identifier);
+  if (limit != settings.ReferenceLimits.end())
+    flags.MaxLength = std::min(flags.MaxLength.value_or(limit->second), limit->second);
+  return flags;
+}
+
+TReferenceCounts ReferenceCheck(const TStringsFile& language, const TStringsFile& reference, TDiagnostics& diagnostics,
+                                const TLanguageCheckSettings& settings) {
   std::map<std::u16string, const TStringsSourceEntry*> referenceByKey;
   std::map<std::uint32_t, const TStringsSourceEntry*> referenceByIdentifier;
   for (const TStringsSourceEntry& entry : reference.Entries) {
@@ -76,6 +91,7 @@ TReferenceCounts ReferenceCheck(const TStringsFile& language, const TStringsFile
   }
   TReferenceCounts counts;
   std::set<const TStringsSourceEntry*> present;
+  std::vector<TConsistencyPlace> translated;
   for (const TStringsSourceEntry& entry : language.Entries) {
     const auto byKey = referenceByKey.find(TextPointNormalize(entry.Data.TextPoint));
     if (byKey == referenceByKey.end()) {
@@ -100,24 +116,48 @@ TReferenceCounts ReferenceCheck(const TStringsFile& language, const TStringsFile
       continue;
     }
     present.insert(&source);
-    for (TTextFinding& finding : TextMarksCompare(source.Data.Text, entry.Data.Text))
-      diagnostics.push_back({language.Path, entry.Line, std::move(finding.What), std::move(finding.Expected), true});
-    if (source.Data.Text.empty()) continue;
+    for (TTextFinding& finding : TextMarksCompare(source.Data.Text, entry.Data.Text, settings.Text,
+                                                  LanguageCheckSettingsFlags(settings, source.Data.ID, {})))
+      diagnostics.push_back({language.Path, entry.Line, std::move(finding.What), std::move(finding.Expected),
+                             !finding.Error, finding.Check});
+    if (source.Data.Text.empty()) {
+      ++counts.AlwaysEmpty;
+      continue;
+    }
     if (entry.Data.Text.empty()) {
       ++counts.Untranslated;
       ++counts.StateWarnings;  // the warning about the empty text above
     } else {
       ++counts.Translated;
+      translated.push_back(
+          {{source.Data.Text, entry.Data.Text, ConsistencyPlace(entry.Line, source.Data.ID, source.Data.TextPoint)},
+           language.Path,
+           entry.Line});
     }
   }
   for (const TStringsSourceEntry& source : reference.Entries) {
     if (present.count(&source) != 0) continue;
-    if (!source.Data.Text.empty()) ++counts.Untranslated;
+    ++(source.Data.Text.empty() ? counts.AlwaysEmpty : counts.Untranslated);
     ++counts.StateWarnings;
     diagnostics.push_back({reference.Path, source.Line,
                            "untranslated: " + language.Path + " lacks " + std::to_string(source.Data.ID) + " " +
                                Quoted(source.Data.TextPoint),
                            "", true});
   }
+  if (!settings.Text.Pseudo) ConsistencyReport(translated, diagnostics);
+  return counts;
+}
+
+std::string ReferenceCountsText(const TReferenceCounts& counts) {
+  return std::to_string(counts.Strings()) + (counts.Strings() == 1 ? " string: " : " strings: ") +
+         std::to_string(counts.Translated) + " translated, " + std::to_string(counts.Fuzzy) + " fuzzy, " +
+         std::to_string(counts.Stale) + " stale, " + std::to_string(counts.Untranslated) + " untranslated, " +
+         std::to_string(counts.AlwaysEmpty) + " empty in every language";
+}
+
+TReferenceCounts ReferenceCountsEmpty(const TStringsFile& reference) {
+  TReferenceCounts counts;
+  for (const TStringsSourceEntry& entry : reference.Entries)
+    ++(entry.Data.Text.empty() ? counts.AlwaysEmpty : counts.Untranslated);
   return counts;
 }

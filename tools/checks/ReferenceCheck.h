@@ -2,37 +2,70 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "tools/checks/TextChecks.h"
 #include "tools/common/Diagnostic.h"
 #include "tools/sources/StringsSource.h"
 
-// Strings whose source text is empty are empty in every language and count nowhere.
+// Every string of the reference is counted once, in one of these; check, status and review all
+// give these figures.
 struct TReferenceCounts {
   std::size_t Translated = 0;     // packed: a translation of the current source text
   std::size_t Fuzzy = 0;          // translated, but marked fuzzy: not packed
   std::size_t Stale = 0;          // translated from another source text than the current one: not packed
   std::size_t Untranslated = 0;   // no translation
+  std::size_t AlwaysEmpty = 0;    // empty in the reference, so empty in every language and nobody's to translate
   std::size_t StateWarnings = 0;  // the warnings that report a state counted above rather than a fault of a text
+
+  std::size_t Strings() const { return Translated + Fuzzy + Stale + Untranslated + AlwaysEmpty; }
+  std::size_t ToTranslate() const { return Strings() - AlwaysEmpty; }
 };
 
-// One thing that a translation does not carry over from its source.
-struct TTextFinding {
-  std::string What;
-  std::string Expected;
+// The reference's strings, none translated: the figures of a language whose strings cannot be read.
+TReferenceCounts ReferenceCountsEmpty(const TStringsFile& reference);
+
+// "550 strings: 547 translated, 1 fuzzy, 0 stale, 0 untranslated, 2 empty in every language".
+std::string ReferenceCountsText(const TReferenceCounts& counts);
+
+// The checks' settings of one language and the limits that the reference gives its strings.
+struct TLanguageCheckSettings {
+  TTextCheckSettings Text;
+  std::map<std::uint32_t, std::size_t> ReferenceLimits;  // max-length by identifier
 };
 
-// Against the source text: other placeholders, accelerators beyond the source's, a dropped
-// accelerator, another shortcut, a leading or trailing space that the source lacks, an empty text
-// where the source has one.
-std::vector<TTextFinding> TextMarksCompare(const std::u16string& source, const std::u16string& text);
+// The limits of the reference's strings: a comment line "# max-length: N" right above a string
+// (among its other comments) limits it to N columns. A limit that is no number is an error.
+std::map<std::uint32_t, std::size_t> ReferenceLimitsRead(const TStringsFile& reference, TDiagnostics& diagnostics);
 
-// A text, quoted and escaped as in the strings source, so that a tab or a line break shows.
-std::string TextQuoted(const std::u16string& text);
+// A language's settings: ambiguous characters by its locale identifier, the width factor of its
+// locale.toml (the default without one), the reference's limits.
+TLanguageCheckSettings LanguageCheckSettingsOf(std::uint32_t localeIdentifier, std::optional<double> widthFactor,
+                                               const TStringsFile& reference, TDiagnostics& diagnostics);
+
+// A string's flags with the reference's limit for it: of two limits, the smaller holds.
+TStringCheckFlags LanguageCheckSettingsFlags(const TLanguageCheckSettings& settings, std::uint32_t identifier,
+                                             TStringCheckFlags flags);
+
+// How a consistency warning names a string: "line 12 (5 \"Main window - Status bar - Ready\")".
+std::string ConsistencyPlace(std::size_t line, std::uint32_t identifier, const std::u16string& textPoint);
+
+struct TConsistencyPlace {
+  TConsistencyItem Item;
+  std::string File;
+  std::size_t Line = 0;
+};
+
+// ConsistencyFind's warnings, at each string's file and line.
+void ConsistencyReport(const std::vector<TConsistencyPlace>& places, TDiagnostics& diagnostics);
 
 // Errors: an entry whose text point or identifier the reference lacks, or whose identifier differs
 // from the reference's for its text point. Warnings: a reference string the language lacks (given
-// at the reference's line) and the findings of TextMarksCompare. A text left empty where the
-// source is empty is right.
-TReferenceCounts ReferenceCheck(const TStringsFile& language, const TStringsFile& reference, TDiagnostics& diagnostics);
+// at the reference's line), the findings of TextMarksCompare and of the consistency check. A text
+// left empty where the source is empty is right.
+TReferenceCounts ReferenceCheck(const TStringsFile& language, const TStringsFile& reference, TDiagnostics& diagnostics,
+                                const TLanguageCheckSettings& settings = {});

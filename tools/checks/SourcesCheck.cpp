@@ -19,8 +19,10 @@ const char* const StringsFormatSummary =
     "ampersand; %1 to %9, %s and %d are placeholders; the shortcut follows a \\t. TranslatedBy in locale.toml is "
     "set to 2 by the library when it starts.";
 
-void StringsFromTsvRead(const TSourcePaths& paths, TSources& sources, TDiagnostics& diagnostics);
-void StringsFromPoRead(const TSourcePaths& paths, TSources& sources, TDiagnostics& diagnostics);
+void StringsFromTsvRead(const TSourcePaths& paths, const std::optional<double>& widthFactor, TSources& sources,
+                        TDiagnostics& diagnostics);
+void StringsFromPoRead(const TSourcePaths& paths, const std::optional<double>& widthFactor, TSources& sources,
+                       TDiagnostics& diagnostics);
 
 }  // namespace
 
@@ -33,17 +35,18 @@ TSources SourcesRead(const TSourcePaths& paths, TDiagnostics& diagnostics) {
                              "a version part is above 65535, which the Windows version information cannot hold",
                              "version parts from 0 to 65535"});
   }
+  std::optional<double> widthFactor;
   if (const auto text = FileTextRead(paths.Locale, diagnostics)) {
     // A folder whose description names another locale would build a mislabelled library.
-    if (LocaleSourceParse(*text, paths.Locale, sources.Locale, diagnostics) && !paths.Code.empty() &&
-        sources.Locale.ID != std::stoul(paths.Code, nullptr, 16))
+    if (LocaleSourceParse(*text, paths.Locale, sources.Locale, diagnostics, nullptr, &widthFactor) &&
+        !paths.Code.empty() && sources.Locale.ID != std::stoul(paths.Code, nullptr, 16))
       diagnostics.push_back({paths.Locale, 0, "the locale identifier differs from the library's code " + paths.Code,
                              "ID = 0x" + paths.Code});
   }
   if (StringsPathIsPo(paths.Strings)) {
-    StringsFromPoRead(paths, sources, diagnostics);
+    StringsFromPoRead(paths, widthFactor, sources, diagnostics);
   } else {
-    StringsFromTsvRead(paths, sources, diagnostics);
+    StringsFromTsvRead(paths, widthFactor, sources, diagnostics);
   }
   for (const TDiagnostic& diagnostic : diagnostics) ++(diagnostic.Warning ? sources.Warnings : sources.Errors);
   return sources;
@@ -51,16 +54,21 @@ TSources SourcesRead(const TSourcePaths& paths, TDiagnostics& diagnostics) {
 
 namespace {
 
-void StringsFromTsvRead(const TSourcePaths& paths, TSources& sources, TDiagnostics& diagnostics) {
+void StringsFromTsvRead(const TSourcePaths& paths, const std::optional<double>& widthFactor, TSources& sources,
+                        TDiagnostics& diagnostics) {
   const TStringsFile strings = StringsFileRead(paths.Strings, diagnostics);
   for (const TStringsSourceEntry& entry : strings.Entries) sources.Strings.push_back(entry.Data);
   if (!paths.Reference.empty()) {
     const TStringsFile reference = ReferenceStringsRead(paths.Reference, diagnostics);
-    sources.Counts = ReferenceCheck(strings, reference, diagnostics);
+    const TLanguageCheckSettings settings =
+        LanguageCheckSettingsOf(sources.Locale.ID, widthFactor, reference, diagnostics);
+    sources.Counts = ReferenceCheck(strings, reference, diagnostics, settings);
+    sources.Counted = true;
   }
 }
 
-void StringsFromPoRead(const TSourcePaths& paths, TSources& sources, TDiagnostics& diagnostics) {
+void StringsFromPoRead(const TSourcePaths& paths, const std::optional<double>& widthFactor, TSources& sources,
+                       TDiagnostics& diagnostics) {
   if (paths.Reference.empty()) {
     diagnostics.push_back({paths.Strings, 0, "a PO master without the reference",
                            "the reference's folder (--reference), whose strings.tsv gives identifiers and order"});
@@ -68,9 +76,15 @@ void StringsFromPoRead(const TSourcePaths& paths, TSources& sources, TDiagnostic
   }
   const TStringsFile reference = ReferenceStringsRead(paths.Reference, diagnostics);
   TPoMaster master;
+  // A master that cannot be read translates nothing: every string still counts, untranslated.
+  sources.Counts = ReferenceCountsEmpty(reference);
+  sources.Counted = true;
   if (!PoMasterRead(paths.Strings, master, diagnostics)) return;
-  const TTranslationStates states = TranslationStatesCollect(master, reference, diagnostics);
+  const TLanguageCheckSettings settings =
+      LanguageCheckSettingsOf(sources.Locale.ID, widthFactor, reference, diagnostics);
+  const TTranslationStates states = TranslationStatesCollect(master, reference, diagnostics, settings);
   sources.Counts = states.Counts;
+  sources.Counted = true;
   auto record = states.Records.begin();
   for (const TStringsSourceEntry& entry : reference.Entries) {
     if (entry.Data.Text.empty()) {

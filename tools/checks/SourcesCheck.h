@@ -32,7 +32,8 @@ struct TSources {
   std::vector<TLocaleStringData> Strings;
   std::size_t Errors = 0;
   std::size_t Warnings = 0;
-  TReferenceCounts Counts;
+  TReferenceCounts Counts;  // of the strings against the reference
+  bool Counted = false;     // false without a reference
 };
 
 // Reads and verifies all three sources; every fault of every file lands in `diagnostics`. The

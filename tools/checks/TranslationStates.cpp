@@ -1,5 +1,6 @@
 #include "tools/checks/TranslationStates.h"
 
+#include <algorithm>
 #include <map>
 
 #include "base/TextPointKey.h"
@@ -29,12 +30,16 @@ bool TextPointsShownTogether(const std::u16string& first, const std::u16string& 
 
 namespace {
 
+bool Ignores(const TTranslationRecord& record, const char* check) {
+  return std::find(record.Flags.Ignored.begin(), record.Flags.Ignored.end(), check) != record.Flags.Ignored.end();
+}
+
 // Two translated strings shown together with the same accelerator letter: the keyboard reaches
 // only one of them. Each is warned, naming the others, so that each line leads to a string to mend.
 void AcceleratorClashesFind(TTranslationStates& states, const std::string& path, TDiagnostics& diagnostics) {
   std::vector<std::pair<char16_t, TTranslationRecord*>> lettered;
   for (TTranslationRecord& record : states.Records) {
-    if (record.State != TTranslationState::Translated) continue;
+    if (record.State != TTranslationState::Translated || Ignores(record, "accelerator-clash")) continue;
     if (const auto letter = TextAcceleratorLetter(record.Translation)) lettered.emplace_back(*letter, &record);
   }
   for (const auto& [letter, record] : lettered) {
@@ -45,11 +50,38 @@ void AcceleratorClashesFind(TTranslationStates& states, const std::string& path,
                   std::to_string(other->Line) + ")";
     if (others.empty()) continue;
     record->AcceleratorClash = true;
-    const TDiagnostic warning{path, record->Line,
+    const TDiagnostic warning{path,
+                              record->Line,
                               StringLabel(record->ID, record->TextPoint) + ": accelerator " +
                                   TextQuoted(std::u16string(1, letter)) + " is also " + others,
-                              "another letter in " + TextQuoted(WindowOf(record->TextPoint)), true};
+                              "another letter in " + TextQuoted(WindowOf(record->TextPoint)),
+                              true,
+                              "accelerator-clash"};
     record->Warnings.push_back(warning);
+    diagnostics.push_back(warning);
+  }
+}
+
+// One source text translated in several ways among the translated strings, each silenced one left out.
+void ConsistencyCheck(TTranslationStates& states, const std::string& path, TDiagnostics& diagnostics) {
+  std::vector<TTranslationRecord*> compared;
+  std::vector<TConsistencyItem> items;
+  for (TTranslationRecord& record : states.Records) {
+    if (record.State != TTranslationState::Translated || Ignores(record, "consistency")) continue;
+    compared.push_back(&record);
+    items.push_back({record.Source, record.Translation, ConsistencyPlace(record.Line, record.ID, record.TextPoint)});
+  }
+  const std::vector<std::optional<TTextFinding>> findings = ConsistencyFind(items);
+  for (std::size_t index = 0; index < compared.size(); ++index) {
+    if (!findings[index]) continue;
+    TTranslationRecord& record = *compared[index];
+    const TDiagnostic warning{path,
+                              record.Line,
+                              StringLabel(record.ID, record.TextPoint) + ": " + findings[index]->What,
+                              findings[index]->Expected,
+                              true,
+                              findings[index]->Check};
+    record.Warnings.push_back(warning);
     diagnostics.push_back(warning);
   }
 }
@@ -75,7 +107,7 @@ std::string StringLabel(std::uint32_t identifier, const std::u16string& textPoin
 }
 
 TTranslationStates TranslationStatesCollect(const TPoMaster& master, const TStringsFile& reference,
-                                            TDiagnostics& diagnostics) {
+                                            TDiagnostics& diagnostics, const TLanguageCheckSettings& settings) {
   std::map<std::u16string, const TStringsSourceEntry*> referenceByKey;
   for (const TStringsSourceEntry& entry : reference.Entries)
     referenceByKey.emplace(TextPointNormalize(entry.Data.TextPoint), &entry);
@@ -122,7 +154,10 @@ TTranslationStates TranslationStatesCollect(const TPoMaster& master, const TStri
 
   TTranslationStates states;
   for (const TStringsSourceEntry& entry : reference.Entries) {
-    if (entry.Data.Text.empty()) continue;
+    if (entry.Data.Text.empty()) {
+      ++states.Counts.AlwaysEmpty;
+      continue;
+    }
     TTranslationRecord record;
     record.ID = entry.Data.ID;
     record.TextPoint = entry.Data.TextPoint;
@@ -135,6 +170,12 @@ TTranslationStates TranslationStatesCollect(const TPoMaster& master, const TStri
       record.TranslatedFrom = message.Source;
       record.PreviousSource = message.PreviousSource;
       record.TranslatorComments = message.TranslatorComments;
+      std::vector<std::string> faults;
+      record.Flags = StringCheckFlagsRead(message.Flags, faults);
+      for (std::string& fault : faults)
+        diagnostics.push_back({master.Path, message.Line,
+                               StringLabel(entry.Data.ID, entry.Data.TextPoint) + ": " + fault,
+                               "max-length:N or ignore-<check>, a check of lctool check --help", true});
       if (message.Translation.empty())
         record.State = TTranslationState::Untranslated;
       else if (message.Fuzzy)
@@ -151,9 +192,10 @@ TTranslationStates TranslationStatesCollect(const TPoMaster& master, const TStri
                                      ", while the source is now " + TextQuoted(record.Source) + "; not packed",
                                  "a translation of the current source (lctool po update marks it fuzzy)", true});
     if (record.State == TTranslationState::Translated)
-      for (TTextFinding& finding : TextMarksCompare(record.Source, record.Translation))
-        record.Warnings.push_back(
-            {master.Path, record.Line, label + ": " + finding.What, std::move(finding.Expected), true});
+      for (TTextFinding& finding : TextMarksCompare(record.Source, record.Translation, settings.Text,
+                                                    LanguageCheckSettingsFlags(settings, record.ID, record.Flags)))
+        record.Warnings.push_back({master.Path, record.Line, label + ": " + finding.What, std::move(finding.Expected),
+                                   !finding.Error, finding.Check});
     diagnostics.insert(diagnostics.end(), record.Warnings.begin(), record.Warnings.end());
     switch (record.State) {
       case TTranslationState::Translated:
@@ -173,6 +215,7 @@ TTranslationStates TranslationStatesCollect(const TPoMaster& master, const TStri
     states.Records.push_back(std::move(record));
   }
   AcceleratorClashesFind(states, master.Path, diagnostics);
+  if (!settings.Text.Pseudo) ConsistencyCheck(states, master.Path, diagnostics);
   return states;
 }
 

@@ -34,6 +34,7 @@ struct TTranslationRecord {
   std::u16string TranslatedFrom;                 // the msgid the translation was made from
   std::optional<std::u16string> PreviousSource;  // "#| msgid" of a fuzzy message
   std::string TranslatorComments;
+  TStringCheckFlags Flags;        // the message's max-length and silenced checks
   std::size_t Line = 0;           // the message's line in the PO file; 0 when the file has no message for it
   TDiagnostics Warnings;          // this string's warnings, also among the collection's diagnostics
   bool AcceleratorClash = false;  // another string shown with it has the same accelerator letter
@@ -47,10 +48,11 @@ struct TTranslationStates {
 // `master` against `reference`. Errors (each with the PO line): a message without a context, a
 // context the reference lacks or gives twice, an "ID n" other than the reference's. Warnings, each
 // naming the identifier and the text point: a stale translation, the findings of TextMarksCompare
-// on a translated one, and two translated strings shown together in one window (the text point's
-// part before " - ") with the same accelerator letter, on each of them.
+// on a translated one (with the message's flags and the reference's limit), two translated strings
+// shown together in one window (the text point's part before " - ") with the same accelerator
+// letter, on each of them, one source text translated in several ways, and a flag that is wrong.
 TTranslationStates TranslationStatesCollect(const TPoMaster& master, const TStringsFile& reference,
-                                            TDiagnostics& diagnostics);
+                                            TDiagnostics& diagnostics, const TLanguageCheckSettings& settings = {});
 
 // The same from the files: a strings.po and the reference's strings.tsv.
 TTranslationStates TranslationStatesRead(const std::string& poPath, const std::string& referencePath,

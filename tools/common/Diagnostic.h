@@ -12,18 +12,20 @@ struct TDiagnostic {
   std::string What;
   std::string Expected;
   bool Warning = false;  // a likely mistake that still builds a working library
+  std::string Check{};   // the named check that found it, for its flag "ignore-<check>"; empty for none
 };
 
 using TDiagnostics = std::vector<TDiagnostic>;
 
-// "file:line: [warning: ]what; expected expected" (the line and the expectation are left out when
-// absent).
+// "file:line: [warning: ]what; expected expected [check]" (the line, the expectation and the check
+// are left out when absent).
 inline std::string DiagnosticText(const TDiagnostic& diagnostic) {
   std::string text = diagnostic.File;
   if (diagnostic.Line != 0) text += ":" + std::to_string(diagnostic.Line);
   text += diagnostic.Warning ? ": warning: " : ": ";
   text += diagnostic.What;
   if (!diagnostic.Expected.empty()) text += "; expected " + diagnostic.Expected;
+  if (!diagnostic.Check.empty()) text += " [" + diagnostic.Check + "]";
   return text;
 }
 

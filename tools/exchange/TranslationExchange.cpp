@@ -172,6 +172,7 @@ TPoMaster PoMasterUpdate(const TPoMaster& master, const TLanguageMaster& languag
       taken.insert(&old);
       message.Translation = old.Translation;
       message.TranslatorComments = old.TranslatorComments;
+      message.Flags = old.Flags;
       message.Fuzzy = old.Fuzzy;
       if (old.Fuzzy) message.PreviousSource = old.PreviousSource;
       if (old.Source != message.Source && !old.Translation.empty()) {

@@ -18,7 +18,7 @@ struct TReviewOptions {
 // Prints a page's findings and its summary line; true when the page has errors.
 bool PageReport(const TReviewPage& page, const std::string& path, std::ostream& out, std::ostream& err) {
   DiagnosticsPrint(page.Findings, err);
-  out << path << ": " << page.Strings.size() << " strings, " << page.Status.Errors
+  out << path << ": " << ReferenceCountsText(page.Status.Counts) << "; " << page.Status.Errors
       << (page.Status.Errors == 1 ? " error, " : " errors, ") << page.Status.Warnings
       << (page.Status.Warnings == 1 ? " warning" : " warnings") << "\n";
   return page.Status.Errors != 0;

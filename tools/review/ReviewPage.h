@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@ struct TReviewWarning {
   std::string Text;
   std::string File;
   std::size_t Line = 0;
+  std::string Check;  // the name of the check that found it; empty for none
+  bool Error = false;
 };
 
 struct TReviewString {
@@ -34,13 +37,14 @@ struct TReviewString {
   TReviewState State = TReviewState::Untranslated;
   std::u16string PreviousSource;  // the source the translation was made from, when stale
   std::vector<TReviewWarning> Warnings;
-  bool AcceleratorClash = false;  // another string of its window has the same accelerator letter
+  bool AcceleratorClash = false;         // another string of its window has the same accelerator letter
+  std::optional<std::size_t> MaxLength;  // the string's limit in columns, from its flag or the reference
 };
 
 struct TReviewPage {
   TLanguageStatus Status;  // code, English name and the figures of lctool status
   std::string ReferencePath;
-  std::size_t ReferenceStrings = 0;    // without those empty in every language, as lctool status counts
+  TTextCheckSettings Settings;         // how the language counts widths, and its width factor
   TDiagnostics Findings;               // errors, and warnings that concern no reference string
   std::vector<TReviewString> Strings;  // in the reference's order
 };

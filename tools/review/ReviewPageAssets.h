@@ -12,8 +12,11 @@ table { border-collapse: collapse; width: 100%; margin: .4rem 0 .8rem; }
 th, td { border: 1px solid var(--line); padding: .25rem .4rem; text-align: left; vertical-align: top; overflow-wrap: anywhere; }
 thead th { background: var(--soft); overflow-wrap: normal; }
 th[scope="row"] { white-space: nowrap; }
+.figures-scroll { max-width: 100%; overflow-x: auto; margin: .4rem 0 .8rem; }
+.figures-scroll table { margin: 0; }
 table.figures { width: auto; }
 table.figures td { text-align: right; }
+table.figures th { overflow-wrap: normal; }
 details { border-left: 3px solid var(--line); padding-left: .6rem; margin: .4rem 0; }
 details details { border-left-style: dotted; }
 summary { cursor: pointer; padding: .2rem 0; }
@@ -39,11 +42,17 @@ del { background: #ffe0e0; }
 ins { background: #dff5df; text-decoration: none; border-bottom: 2px solid #1a6b1a; }
 .bar { display: block; position: relative; height: .6rem; border: 1px solid var(--line); background: #fff; min-width: 4rem; }
 .bar-fill { display: block; height: 100%; background: #6c8fd6; }
-.bar-source { position: absolute; top: -2px; bottom: -2px; left: 50%; border-left: 2px solid #111; }
-.bar-limit { position: absolute; top: -2px; bottom: -2px; left: 75%; border-left: 2px dashed #a00; }
+.bar-source { position: absolute; top: -2px; bottom: -2px; border-left: 2px solid #111; }
+.bar-limit { position: absolute; top: -2px; bottom: -2px; border-left: 2px dashed #a00; }
 .over .bar-fill { background: #c00; background-image: repeating-linear-gradient(45deg, transparent 0 3px, #fff8 3px 6px); }
 .length { font-size: .85rem; min-width: 7rem; }
 .warnings ul { margin: 0; padding-left: 1.1rem; }
+.warnings li.error { color: #a00; }
+.check { font-family: ui-monospace, monospace; font-size: .8em; background: #fff3cd; border: 1px solid #b58a00; border-radius: 3px; padding: 0 3px; white-space: nowrap; }
+.edge-space { background: #ffe2b3; outline: 1px dashed #b36b00; }
+.edge-space::after { content: "\2423"; color: #b36b00; font-size: .8em; }
+.unchanged-mark { display: inline-block; font-size: .8em; background: #eee; border: 1px solid #666; border-radius: 3px; padding: 0 3px; white-space: nowrap; }
+tr.unchanged td.translation { background: #f4f4f4; }
 .where { font-family: ui-monospace, monospace; font-size: .85em; color: #444; }
 [hidden] { display: none !important; }
 .visually-hidden { position: absolute; width: 1px; height: 1px; overflow: hidden; clip: rect(0 0 0 0); white-space: nowrap; }
@@ -53,6 +62,13 @@ ins { background: #dff5df; text-decoration: none; border-bottom: 2px solid #1a6b
   table.strings tr { border: 1px solid var(--line); margin: .5rem 0; }
   table.strings th, table.strings td { border: 0; border-top: 1px solid var(--soft); }
   table.strings [data-label]::before { content: attr(data-label) ": "; font-weight: bold; }
+}
+@media (max-width: 40em) {
+  .figures-scroll table.figures:not(.languages), table.figures:not(.languages) tbody { display: block; }
+  table.figures:not(.languages) thead { position: absolute; width: 1px; height: 1px; overflow: hidden; clip: rect(0 0 0 0); }
+  table.figures:not(.languages) tr { display: flex; flex-wrap: wrap; }
+  table.figures:not(.languages) td { display: block; flex: 1 1 9em; text-align: left; }
+  table.figures:not(.languages) td::before { content: attr(data-label) ": "; font-weight: bold; }
 }
 @media print {
   form.filters { display: none; }
@@ -68,6 +84,7 @@ inline constexpr const char* ReviewPageScript = R"js(
   var state = document.getElementById('filter-state');
   var warnings = document.getElementById('filter-warnings');
   var text = document.getElementById('filter-text');
+  var unchanged = document.getElementById('filter-unchanged');
   var shown = document.getElementById('filter-shown');
   var rows = Array.prototype.slice.call(document.querySelectorAll('tr[data-state]'));
   var groups = Array.prototype.slice.call(document.querySelectorAll('details.group'));
@@ -76,6 +93,7 @@ inline constexpr const char* ReviewPageScript = R"js(
     rows.forEach(function (row) {
       var visible = (!wanted || row.getAttribute('data-state') === wanted) &&
         (!warned || row.getAttribute('data-warnings') !== '0') &&
+        (!unchanged.checked || row.getAttribute('data-unchanged') === '1') &&
         (!query || row.textContent.toLowerCase().indexOf(query) >= 0);
       row.hidden = !visible;
       if (visible) count++;
@@ -85,6 +103,7 @@ inline constexpr const char* ReviewPageScript = R"js(
     var fragment = [];
     if (wanted) fragment.push('state=' + encodeURIComponent(wanted));
     if (warned) fragment.push('warnings=1');
+    if (unchanged.checked) fragment.push('unchanged=1');
     if (query) fragment.push('text=' + encodeURIComponent(text.value.trim()));
     try { history.replaceState(null, '', fragment.length ? '#' + fragment.join('&') : location.pathname); } catch (e) {}
   }
@@ -92,11 +111,12 @@ inline constexpr const char* ReviewPageScript = R"js(
     var parameters = new URLSearchParams(location.hash.replace(/^#/, ''));
     state.value = parameters.get('state') || '';
     warnings.checked = parameters.get('warnings') === '1';
+    unchanged.checked = parameters.get('unchanged') === '1';
     text.value = parameters.get('text') || '';
   }
   form.hidden = false;
   form.addEventListener('submit', function (event) { event.preventDefault(); });
-  [state, warnings, text].forEach(function (control) { control.addEventListener('input', apply); control.addEventListener('change', apply); });
+  [state, warnings, unchanged, text].forEach(function (control) { control.addEventListener('input', apply); control.addEventListener('change', apply); });
   window.addEventListener('hashchange', function () { fromFragment(); apply(); });
   // Every group is printed open; the reader's own choice comes back afterwards.
   var wasOpen = [];

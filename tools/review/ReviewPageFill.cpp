@@ -27,6 +27,10 @@ std::string WarningText(const TDiagnostic& diagnostic) {
   return diagnostic.Expected.empty() ? diagnostic.What : diagnostic.What + "; expected " + diagnostic.Expected;
 }
 
+TReviewWarning ReviewWarningOf(const TDiagnostic& diagnostic) {
+  return {WarningText(diagnostic), diagnostic.File, diagnostic.Line, diagnostic.Check, !diagnostic.Warning};
+}
+
 // Two strings of a strings.tsv on screen together with the same accelerator letter, by the rule
 // that check applies to a PO master: each is marked and names the others.
 void AcceleratorClashesMark(std::vector<TReviewString>& strings, const std::string& file,
@@ -47,7 +51,7 @@ void AcceleratorClashesMark(std::vector<TReviewString>& strings, const std::stri
       const auto line = lineOf.find(string->ID);
       string->Warnings.push_back(
           {"accelerator \"" + Utf8Of(std::u16string(1, letter)) + "\" is also the accelerator of " + others, file,
-           line == lineOf.end() ? 0 : line->second});
+           line == lineOf.end() ? 0 : line->second, "accelerator-clash"});
     }
   }
 }
@@ -91,9 +95,9 @@ void MasterStringsFill(TReviewPage& page, const TStringsFile& reference, const T
       if (record.State == TTranslationState::Stale) string.PreviousSource = record.TranslatedFrom;
       if (record.State == TTranslationState::Fuzzy && record.PreviousSource)
         string.PreviousSource = *record.PreviousSource;
-      for (const TDiagnostic& warning : record.Warnings)
-        string.Warnings.push_back({WarningText(warning), warning.File, warning.Line});
+      for (const TDiagnostic& warning : record.Warnings) string.Warnings.push_back(ReviewWarningOf(warning));
       string.AcceleratorClash = record.AcceleratorClash;
+      string.MaxLength = LanguageCheckSettingsFlags(check.Settings, record.ID, record.Flags).MaxLength;
     }
     page.Strings.push_back(std::move(string));
   }
@@ -113,10 +117,9 @@ TReviewPage ReviewPageFill(const std::filesystem::path& folder) {
   }
   page.ReferencePath = paths.Reference;
   const TStringsFile reference = ReferenceStringsRead(paths.Reference, page.Findings);
-  // As lctool status counts them: the strings empty in every language are nobody's to translate.
-  for (const TStringsSourceEntry& entry : reference.Entries) page.ReferenceStrings += entry.Data.Text.empty() ? 0 : 1;
   TLanguageCheck check = LanguageCheck(folder, reference);
   page.Status = check.Status;
+  page.Settings = check.Settings.Text;
   if (check.Master) {
     // The strings' own warnings stand beside them; the rest, errors first of all, at the top.
     for (TDiagnostic& finding : check.Findings)
@@ -129,8 +132,9 @@ TReviewPage ReviewPageFill(const std::filesystem::path& folder) {
   for (TDiagnostic& finding : check.Findings) {
     // A warning at the reference's line is an untranslated string, which its state shows.
     if (finding.Warning && finding.File == reference.Path) continue;
-    if (finding.Warning && finding.File == check.Strings.Path && finding.Line != 0)
-      warningsByLine[finding.Line].push_back({WarningText(finding), finding.File, finding.Line});
+    // A string's warnings and the errors of its checks (a limit passed) stand beside it.
+    if (finding.File == check.Strings.Path && finding.Line != 0 && (finding.Warning || !finding.Check.empty()))
+      warningsByLine[finding.Line].push_back(ReviewWarningOf(finding));
     else
       page.Findings.push_back(std::move(finding));
   }
@@ -149,6 +153,7 @@ TReviewPage ReviewPageFill(const std::filesystem::path& folder) {
       string.State =
           string.Translation.empty() && !string.Source.empty() ? TReviewState::Untranslated : TReviewState::Translated;
       string.Warnings = warningsByLine[translation.Line];
+      string.MaxLength = LanguageCheckSettingsFlags(check.Settings, string.ID, {}).MaxLength;
       lineOf[string.ID] = translation.Line;
     }
     page.Strings.push_back(std::move(string));

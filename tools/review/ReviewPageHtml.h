@@ -6,9 +6,6 @@
 #include "tools/checks/LanguageStatus.h"
 #include "tools/review/ReviewPage.h"
 
-// A translation longer than this many times its source's characters is marked on its length bar.
-inline constexpr double ReviewLengthFactor = 1.5;
-
 // The page: figures and findings at the top, filters, then the strings grouped by window and area
 // in the reference's order. Inline style and script only; it fetches nothing. The filters start from
 // the address's fragment, such as "#state=untranslated&warnings=1&text=save".

@@ -45,6 +45,8 @@ const char* InvisibleName(char16_t character) {
   }
 }
 
+bool SpaceIs(char16_t character) { return character == u' ' || character == u'\u00A0' || character == u'\u3000'; }
+
 bool PlaceholderLetterIs(char16_t character) {
   return (character >= u'1' && character <= u'9') || character == u's' || character == u'd';
 }
@@ -53,8 +55,16 @@ class TTextHtml {
  public:
   std::string Html;
 
-  void Plain(char16_t character) {
-    if (const char* name = InvisibleName(character)) {
+  // `edge`: the character stands among the text's leading or trailing spaces.
+  void Plain(char16_t character, bool edge = false) {
+    if (edge && SpaceIs(character)) {
+      Flush();
+      Html += std::string("<span class=\"edge-space\" title=\"") +
+              (character == u' '        ? "space"
+               : character == u'\u00A0' ? "no-break space"
+                                        : "ideographic space") +
+              "\">" + Utf8Of(std::u16string(1, character)) + "</span>";
+    } else if (const char* name = InvisibleName(character)) {
       Flush();
       Html += "<span class=\"invisible\" data-mark=\"" + std::string(name) + "\" title=\"" + name + "\">" +
               Utf8Of(std::u16string(1, character)) + "</span>";
@@ -86,14 +96,14 @@ class TTextHtml {
 
 }  // namespace
 
-std::size_t ReviewTextLength(const std::u16string& text) {
-  std::size_t length = 0;
-  for (const char16_t unit : text) length += unit >= 0xDC00 && unit <= 0xDFFF ? 0 : 1;
-  return length;
-}
-
 std::string ReviewTextHtml(const std::u16string& text, bool acceleratorClash) {
   TTextHtml html;
+  // The spaces at either end, which a host shows but a reader would not see.
+  std::size_t leading = 0;
+  while (leading < text.size() && SpaceIs(text[leading])) ++leading;
+  std::size_t trailing = text.size();
+  while (trailing > leading && SpaceIs(text[trailing - 1])) --trailing;
+  const auto edge = [&](std::size_t index) { return index < leading || index >= trailing; };
   const std::size_t tab = text.find(u'\t');
   const std::size_t labelEnd = tab == std::u16string::npos ? text.size() : tab;
   bool firstAccelerator = true;
@@ -114,12 +124,12 @@ std::string ReviewTextHtml(const std::u16string& text, bool acceleratorClash) {
       html.Mark(text[index + 1] == u'%' ? "placeholder percent" : "placeholder", text.substr(index, 2));
       ++index;
     } else {
-      html.Plain(character);
+      html.Plain(character, edge(index));
     }
   }
   if (tab != std::u16string::npos) {
     html.Open("<span class=\"shortcut\">");
-    for (std::size_t index = tab; index < text.size(); ++index) html.Plain(text[index]);
+    for (std::size_t index = tab; index < text.size(); ++index) html.Plain(text[index], edge(index));
     html.Open("</span>");
   }
   html.Flush();

@@ -7,8 +7,5 @@
 // The text escaped for HTML: the accelerator letter underlined (and marked when it clashes),
 // "&&" as the ampersand it writes, placeholders and "%%" highlighted, the shortcut after the first
 // tab set apart with its "\t", line breaks as "\n" and "\r", and invisible marks such as U+200F
-// kept and named beside them.
+// kept and named beside them, and the spaces at either end marked so that they show.
 std::string ReviewTextHtml(const std::u16string& text, bool acceleratorClash);
-
-// Its length in characters (code points), as the length bar compares them.
-std::size_t ReviewTextLength(const std::u16string& text);

@@ -6,7 +6,7 @@
 #include "tools/sources/TomlText.h"
 
 bool LocaleSourceParse(std::string_view text, const std::string& fileName, TLocaleInfoData& options,
-                       TDiagnostics& diagnostics, std::string* languageTag) {
+                       TDiagnostics& diagnostics, std::string* languageTag, std::optional<double>* widthFactor) {
   const std::size_t before = diagnostics.size();
   const auto document = TomlDocumentParse(text, fileName, diagnostics);
   if (!document) return false;
@@ -25,6 +25,9 @@ bool LocaleSourceParse(std::string_view text, const std::string& fileName, TLoca
   if (!tagSound)
     diagnostics.push_back({fileName, 0, "\"Language\" is \"" + tag + "\"", "a language tag such as \"zh-TW\""});
   if (languageTag != nullptr) *languageTag = tag;
+  std::optional<double> factor;
+  reader.OptionalNumberRead("WidthFactor", 1, 100, factor);
+  if (widthFactor != nullptr) *widthFactor = factor;
   reader.UnknownKeysReport();
   return diagnostics.size() == before;
 }

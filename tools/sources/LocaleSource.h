@@ -1,6 +1,7 @@
 // The locale description source: a TOML file with the identifier, translator code and three names.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -8,11 +9,13 @@
 #include "tools/common/Diagnostic.h"
 
 // Fills `options` from the keys ID (0 to 0xFFFF), TranslatedBy, NameOnEnglish, NameOnLocal and
-// MicrosoftName, and `languageTag` from the optional key Language (a language tag such as "zh-TW",
-// which the translation files carry). Adds a diagnostic for every fault and returns false when
-// there was one.
+// MicrosoftName, `languageTag` from the optional key Language (a language tag such as "zh-TW",
+// which the translation files carry) and `widthFactor` from the optional key WidthFactor (how many
+// times its source's width a translation may take before lctool check warns, 1 to 100). Adds a
+// diagnostic for every fault and returns false when there was one.
 bool LocaleSourceParse(std::string_view text, const std::string& fileName, TLocaleInfoData& options,
-                       TDiagnostics& diagnostics, std::string* languageTag = nullptr);
+                       TDiagnostics& diagnostics, std::string* languageTag = nullptr,
+                       std::optional<double>* widthFactor = nullptr);
 
 // The source text of a description. `lossless` is set to false when a name holds an unpaired
 // surrogate, which TOML cannot carry.

@@ -2,12 +2,16 @@
 
 #include <gettext-po.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <optional>
 #include <system_error>
 
+#include "tools/common/OutputFiles.h"
 #include "tools/common/Utf8Text.h"
 #include "tools/sources/LanguageFolder.h"
 #include "tools/sources/TextMarks.h"
@@ -65,10 +69,25 @@ struct TPoFileFree {
 };
 using TPoFile = std::unique_ptr<std::remove_pointer_t<po_file_t>, TPoFileFree>;
 
-// The line on which each message that the library reads starts, obsolete ones left out: its
-// msgctxt line, or its msgid line when it has no context. The library keeps no line of its own.
-std::vector<std::size_t> MessageLines(const std::string& text) {
-  std::vector<std::size_t> lines;
+// Where each message that the library reads starts, obsolete ones left out: its msgctxt line, or
+// its msgid line when it has no context; and the flags of its "#," lines, which the library keeps
+// only when they are its own. The library keeps no line of its own.
+struct TMessageStart {
+  std::size_t Line = 0;
+  std::vector<std::string> Flags;
+};
+
+// The flags that the library reads and writes itself.
+bool FlagIsGettexts(std::string_view flag) {
+  const auto ends = [flag](std::string_view end) {
+    return flag.size() >= end.size() && flag.compare(flag.size() - end.size(), end.size(), end) == 0;
+  };
+  return flag == "fuzzy" || flag == "wrap" || flag == "no-wrap" || ends("-format") || flag.rfind("range:", 0) == 0;
+}
+
+std::vector<TMessageStart> MessageStarts(const std::string& text) {
+  std::vector<TMessageStart> starts;
+  std::vector<std::string> flags;
   bool contextOpen = false;
   std::size_t lineNumber = 0;
   for (std::size_t start = 0; start < text.size();) {
@@ -80,15 +99,76 @@ std::vector<std::size_t> MessageLines(const std::string& text) {
     const std::size_t first = line.find_first_not_of(" \t");
     if (first == std::string_view::npos) continue;
     line.remove_prefix(first);
-    if (line.rfind("msgctxt", 0) == 0) {
-      lines.push_back(lineNumber);
+    if (line.rfind("#,", 0) == 0) {
+      for (std::size_t at = 2; at < line.size();) {
+        std::size_t comma = line.find(',', at);
+        if (comma == std::string_view::npos) comma = line.size();
+        std::string_view flag = line.substr(at, comma - at);
+        while (!flag.empty() && (flag.front() == ' ' || flag.front() == '\t')) flag.remove_prefix(1);
+        while (!flag.empty() && (flag.back() == ' ' || flag.back() == '\t' || flag.back() == '\r'))
+          flag.remove_suffix(1);
+        if (!flag.empty() && !FlagIsGettexts(flag)) flags.emplace_back(flag);
+        at = comma + 1;
+      }
+    } else if (line.rfind("#~", 0) == 0) {
+      flags.clear();  // an obsolete message's own
+    } else if (line.rfind("msgctxt", 0) == 0) {
+      starts.push_back({lineNumber, std::move(flags)});
+      flags.clear();
       contextOpen = true;
     } else if (line.rfind("msgid", 0) == 0 && line.rfind("msgid_plural", 0) != 0) {
-      if (!contextOpen) lines.push_back(lineNumber);
+      if (!contextOpen) starts.push_back({lineNumber, std::move(flags)});
+      flags.clear();
       contextOpen = false;
     }
   }
-  return lines;
+  return starts;
+}
+
+// `text`, as the library wrote `master`, with each message's flags that the library left out: on
+// its "#," line, or on a new one above its "#|" and msgctxt lines.
+std::string FlagsRestore(const std::string& text, const TPoMaster& master) {
+  std::vector<std::string_view> lines;
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    lines.emplace_back(text.data() + start, end - start);
+    start = end + 1;
+  }
+  const std::vector<TMessageStart> starts = MessageStarts(text);
+  std::map<std::size_t, std::string> flagLines;  // line index -> its new text
+  std::map<std::size_t, std::string> inserted;   // a new line before this index
+  std::size_t startIndex = 1;                    // the header is the first
+  for (const TPoMessage& message : master.Messages) {
+    if (message.Obsolete) continue;
+    if (startIndex >= starts.size()) break;
+    const TMessageStart& start = starts[startIndex++];
+    std::vector<std::string> missing;
+    for (const std::string& flag : message.Flags)
+      if (std::find(start.Flags.begin(), start.Flags.end(), flag) == start.Flags.end()) missing.push_back(flag);
+    if (missing.empty()) continue;
+    std::string added;
+    for (const std::string& flag : missing) added += ", " + flag;
+    std::size_t above = start.Line - 1;  // the message's first line, as an index
+    std::optional<std::size_t> flagLine;
+    while (above > 0 && !lines[above - 1].empty() && lines[above - 1].front() == '#') {
+      if (lines[above - 1].rfind("#,", 0) == 0) flagLine = above - 1;
+      if (lines[above - 1].rfind("#|", 0) != 0 && !flagLine) break;
+      --above;
+    }
+    if (flagLine)
+      flagLines[*flagLine] = std::string(lines[*flagLine]) + added;
+    else
+      inserted[above] = "#," + added.substr(1);
+  }
+  std::string restored;
+  for (std::size_t index = 0; index < lines.size(); ++index) {
+    if (const auto line = inserted.find(index); line != inserted.end()) restored += line->second + "\n";
+    const auto changed = flagLines.find(index);
+    restored += changed != flagLines.end() ? changed->second : std::string(lines[index]);
+    if (index + 1 < lines.size() || (!text.empty() && text.back() == '\n')) restored += "\n";
+  }
+  return restored;
 }
 
 std::string CharsetOf(const std::string& header) {
@@ -135,14 +215,17 @@ bool PoMasterRead(const std::string& path, TPoMaster& master, TDiagnostics& diag
     if (diagnostics.size() == before) diagnostics.push_back({path, 0, "cannot be read as a PO file", "a PO file"});
     return false;
   }
-  const std::vector<std::size_t> lines = MessageLines(*text);
+  const std::vector<TMessageStart> starts = MessageStarts(*text);
   std::size_t lineIndex = 0;
   bool headerSeen = false;
   po_message_iterator_t iterator = po_message_iterator(file.get(), nullptr);
   for (po_message_t message = po_next_message(iterator); message != nullptr; message = po_next_message(iterator)) {
     TPoMessage read;
     read.Obsolete = po_message_is_obsolete(message) != 0;
-    if (!read.Obsolete) read.Line = lineIndex < lines.size() ? lines[lineIndex++] : 0;
+    if (!read.Obsolete && lineIndex < starts.size()) {
+      read.Line = starts[lineIndex].Line;
+      read.Flags = starts[lineIndex++].Flags;
+    }
     const char* context = po_message_msgctxt(message);
     if (!read.Obsolete && !headerSeen && context == nullptr && po_message_msgid(message)[0] == '\0') {
       headerSeen = true;
@@ -229,12 +312,13 @@ bool PoMasterWrite(const TPoMaster& master, const std::string& path, std::string
                                           : std::filesystem::path(path).parent_path(),
                                       failure);
   const std::string temporary = path + ".tmp";
-  const bool done = PoFileWriteGuarded(file.get(), temporary.c_str()) != nullptr && diagnostics.empty();
-  if (done) std::filesystem::rename(temporary, path, failure);
-  if (!done || failure) {
-    std::filesystem::remove(temporary, failure);
+  const bool written = PoFileWriteGuarded(file.get(), temporary.c_str()) != nullptr && diagnostics.empty();
+  const auto text = written ? FileTextRead(temporary, diagnostics) : std::nullopt;
+  std::filesystem::remove(temporary, failure);
+  if (!text) {
     error = path + ": cannot be written" + (diagnostics.empty() ? std::string() : ": " + diagnostics.front().What);
     return false;
   }
-  return true;
+  // The library writes only the flags it knows; the others (max-length:N, ignore-<check>) go back in.
+  return TextFileWrite(path, FlagsRestore(*text, master), error);
 }

@@ -20,6 +20,7 @@ struct TPoMessage {
   std::string ExtractedComments;                 // "#." lines, joined by line feeds
   std::string TranslatorComments;                // "# " lines, joined by line feeds
   std::vector<std::string> References;           // "#:" entries
+  std::vector<std::string> Flags;                // the "#," flags that gettext does not keep, such as "max-length:20"
   bool Fuzzy = false;
   bool Obsolete = false;  // "#~": kept for its translation, no longer a string of the source
 };

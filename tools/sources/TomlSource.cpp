@@ -1,5 +1,7 @@
 #include "tools/sources/TomlSource.h"
 
+#include <cstdio>
+
 #include "tools/common/Utf8Text.h"
 
 namespace {
@@ -126,6 +128,23 @@ void TTomlTableReader::OptionalStringRead(const char* key, std::string& value) {
   const auto* text = node->as_string();
   if (text == nullptr) return TypeReport(key, *node, "a string");
   value = text->get();
+}
+
+void TTomlTableReader::OptionalNumberRead(const char* key, double minimum, double maximum,
+                                          std::optional<double>& value) {
+  KnownKeys.insert(key);
+  const toml::node* node = Table.get(key);
+  if (node == nullptr) return;
+  std::optional<double> number = node->value<double>();
+  char range[64];
+  std::snprintf(range, sizeof range, "a number from %g to %g", minimum, maximum);
+  if (!number) return TypeReport(key, *node, range);
+  if (!(*number >= minimum && *number <= maximum)) {
+    char given[32];
+    std::snprintf(given, sizeof given, "%g", *number);
+    return Report(LineOf(node->source()), KeyName(key) + " is " + given, range);
+  }
+  value = number;
 }
 
 const toml::table* TTomlTableReader::TableRead(const char* key) {

@@ -32,6 +32,8 @@ class TTomlTableReader {
   void BooleanRead(const char* key, bool& value);
   // A key that may be missing: leaves `value` unchanged then, and reports nothing.
   void OptionalStringRead(const char* key, std::string& value);
+  // A number (integer or not) that may be missing, from `minimum` to `maximum`.
+  void OptionalNumberRead(const char* key, double minimum, double maximum, std::optional<double>& value);
   // A nested table; null (with a diagnostic) when it is missing or not a table.
   const toml::table* TableRead(const char* key);
   // Reports every key of the table that no read asked for.

@@ -1,0 +1,193 @@
+// The display width of a text and the named checks of a translation against its source.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "tools/checks/TextChecks.h"
+#include "tools/checks/TextWidth.h"
+
+namespace {
+
+TEST(TextWidthTest, ColumnsAsAHostShowsTheText) {
+  const struct {
+    const char* reason;
+    std::u16string text;
+    bool ambiguousWide;
+    std::size_t columns;
+  } rows[] = {
+      {"Latin letters take one column each", u"Overwrite", false, 9},
+      {"an ideograph takes two", u"\u8986\u5BEB\u6A21\u5F0F\u5DF2\u7D93\u958B\u555F\u4E2D\u7684\u72C0\u614B", false,
+       24},
+      {"the accelerator's & takes none, its bracket and letter do", u"\u53E6\u5B58\u65B0\u6A94(&A)...", false, 14},
+      {"\"&&\" draws one ampersand", u"Fish && Chips", false, 12},
+      {"\"%%\" writes one percent sign", u"100%%", false, 4},
+      {"the shortcut after the tab is drawn apart", u"&Save\tCtrl+S", false, 4},
+      {"a combining accent adds nothing to its letter", u"Caf\u0065\u0301", false, 4},
+      {"zero-width and direction marks take nothing", u"\u200FA\u200BB\uFEFF", false, 2},
+      {"full-width punctuation takes two", u"\uFF08\u9078\u7528\uFF09", false, 8},
+      {"an ambiguous character is narrow outside East Asia", u"\u2026\u00B7", false, 2},
+      {"and wide in Chinese, Japanese and Korean", u"\u2026\u00B7", true, 4},
+      {"half-width katakana take one", u"\uFF71\uFF72", false, 2},
+      {"a Hangul syllable takes two", u"\uD55C\uAE00", false, 4},
+      {"an ideograph beyond the BMP takes two", u"\U00020000", false, 2},
+      {"an unassigned code point of the ideograph blocks is wide", u"\U0002FFFC", false, 2},
+      {"of several lines the widest counts", u"ab\ncdef\r\ngh", false, 4},
+      {"an unpaired surrogate takes one", std::u16string(1, u'\xD800'), false, 1},
+      {"an empty text takes none", u"", true, 0},
+  };
+  for (const auto& row : rows) EXPECT_EQ(TextDisplayWidth(row.text, row.ambiguousWide), row.columns) << row.reason;
+}
+
+TEST(TextWidthTest, AmbiguousCharactersAreWideInEastAsianLanguagesOnly) {
+  const struct {
+    std::uint32_t locale;
+    bool wide;
+  } rows[] = {{0x0404, true}, {0x0804, true},  {0x0C04, true},  {0x0411, true},
+              {0x0412, true}, {0x0407, false}, {0x0409, false}, {0x0501, false}};
+  for (const auto& row : rows) EXPECT_EQ(LocaleAmbiguousWide(row.locale), row.wide) << std::hex << row.locale;
+}
+
+std::vector<std::string> ChecksFound(const std::u16string& source, const std::u16string& text,
+                                     const TTextCheckSettings& settings = {}, const TStringCheckFlags& flags = {}) {
+  std::vector<std::string> names;
+  for (const TTextFinding& finding : TextMarksCompare(source, text, settings, flags)) names.push_back(finding.Check);
+  return names;
+}
+
+TTextCheckSettings Chinese() {
+  TTextCheckSettings settings;
+  settings.AmbiguousWide = true;
+  settings.WidthFactor = 2.0;
+  return settings;
+}
+
+TEST(TextChecksTest, EachCheckFindsItsFaultAndPassesTheConvention) {
+  using Names = std::vector<std::string>;
+  const struct {
+    const char* reason;
+    std::u16string source;
+    std::u16string text;
+    Names checks;
+  } rows[] = {
+      {"a faithful Chinese menu item", u"Save &As...\tF12", u"\u53E6\u5B58\u65B0\u6A94(&A)...\tF12", {}},
+      {"a translation left as the source", u"Insert", u"Insert", {"unchanged"}},
+      {"unchanged in any letter case, accelerator moved", u"&Insert", u"insert(&I)", {"unchanged"}},
+      {"a code in capitals stays as it is", u"OK", u"OK", {}},
+      {"a full stop dropped", u"Document saved.", u"\u6587\u4EF6\u5DF2\u5132\u5B58", {"end-punctuation"}},
+      {"a full stop added", u"Document saved", u"\u6587\u4EF6\u5DF2\u5132\u5B58\u3002", {"end-punctuation"}},
+      {"\u3002 ends as . does", u"Document saved.", u"\u6587\u4EF6\u5DF2\u5132\u5B58\u3002", {}},
+      {"\u2026\u2026 ends as ... does", u"Loading...", u"\u8F09\u5165\u4E2D\u2026\u2026", {}},
+      {"\uFF1F ends as ? does, after the placeholder too", u"Delete %1?", u"\u522A\u9664 %1\uFF1F", {}},
+      {"a double space added", u"Page %1 of %2", u"\u7B2C %1 \u9801\uFF0C\u5171  %2 \u9801", {"double-space"}},
+      {"a line break added in a status bar text", u"Ready", u"\u5C31\n\u7DD2", {"newlines"}},
+      {"a line break at the end dropped", u"Done\n", u"\u5B8C\u6210", {"newlines", "newlines"}},
+      {"the accelerator's brackets are the rule", u"&Open", u"\u958B\u555F(&O)", {}},
+      {"full-width brackets for the source's", u"(Modified)", u"\uFF08\u5DF2\u4FEE\u6539\uFF09", {}},
+      {"a bracket left open", u"(Modified)", u"\uFF08\u5DF2\u4FEE\u6539", {"brackets"}},
+      {"brackets the source lacks",
+       u"To continue, click Next.",
+       u"\u8ACB\u6309 [\u4E0B\u4E00\u6B65] \u7E7C\u7E8C\u3002",
+       {"brackets"}},
+      {"a quotation bracket left open", u"Name", u"\u300C\u540D\u7A31", {"brackets"}},
+      {"a half-width colon after Chinese text", u"Words: %1", u"\u5B57\u6578: %1", {"cjk-punctuation"}},
+      {"a half-width comma between Chinese words",
+       u"Line %1, Column %2",
+       u"\u7B2C %1 \u884C,\u7B2C %2 \u6B04",
+       {"cjk-punctuation"}},
+      {"a half-width full stop at the end of Chinese text", u"Done.", u"\u5B8C\u6210.", {"cjk-punctuation"}},
+      {"an ellipsis after Chinese text is the menu's", u"Print...", u"\u5217\u5370...", {}},
+      {"full-width brackets around an accelerator", u"&Save", u"\u5132\u5B58\uFF08&S\uFF09", {"cjk-punctuation"}},
+      {"a version number beside Chinese text", u"Version 1.2", u"\u7248\u672C 1.2", {}},
+      {"much wider on screen than the source",
+       u"Overwrite",
+       u"\u8986\u5BEB\u6A21\u5F0F\u5DF2\u7D93\u958B\u555F\u4E2D\u7684\u72C0\u614B",
+       {"width"}},
+      {"twice as wide is within the factor", u"OK", u"\u78BA\u5B9A", {}},
+      {"the accelerator's brackets do not make a text too wide", u"&Up", u"\u5411\u4E0A(&U)", {}},
+      {"a dropped trailing space", u"Name ", u"\u540D\u7A31", {"spaces"}},
+      {"a full-width colon holds the room of \": \"", u"Name: ", u"\u540D\u7A31\uFF1A", {}},
+      {"an added placeholder, accelerator and shortcut",
+       u"Save",
+       u"%1 &\u5132\u5B58\tCtrl+S",
+       {"placeholders", "accelerators", "shortcut"}},
+  };
+  for (const auto& row : rows) EXPECT_EQ(ChecksFound(row.source, row.text, Chinese()), row.checks) << row.reason;
+}
+
+TEST(TextChecksTest, FlagsSilenceAndLimitOneString) {
+  const std::u16string wide = u"\u8986\u5BEB\u6A21\u5F0F\u5DF2\u7D93\u958B\u555F";  // 16 columns
+  TStringCheckFlags limited;
+  limited.MaxLength = 12;
+  const std::vector<TTextFinding> findings = TextMarksCompare(u"Overwrite mode", wide, Chinese(), limited);
+  ASSERT_EQ(findings.size(), 1u);
+  EXPECT_STREQ(findings[0].Check, "max-length");
+  EXPECT_TRUE(findings[0].Error) << "a limit passed is an error";
+  EXPECT_NE(findings[0].What.find("16 columns wide, beyond the string's limit of 12"), std::string::npos);
+  limited.MaxLength = 16;
+  EXPECT_TRUE(TextMarksCompare(u"Overwrite mode", wide, Chinese(), limited).empty()) << "the limit itself fits";
+
+  TStringCheckFlags silenced;
+  silenced.Ignored = {"unchanged"};
+  EXPECT_TRUE(ChecksFound(u"Vellumtide", u"Vellumtide", {}, silenced).empty());
+  EXPECT_EQ(ChecksFound(u"Vellumtide.", u"Vellumtide", {}, silenced), std::vector<std::string>{"end-punctuation"})
+      << "only the check named";
+
+  TTextCheckSettings pseudo;
+  pseudo.Pseudo = true;
+  EXPECT_EQ(ChecksFound(u"Save %1", u"[\u0160\u00E0\u1E7D\u00E9 ]", pseudo), std::vector<std::string>{"placeholders"})
+      << "a pseudo-locale keeps the marks, its wording is made by rule";
+}
+
+TEST(TextChecksTest, FlagsAreReadAndTheirFaultsNamed) {
+  const struct {
+    const char* reason;
+    std::vector<std::string> flags;
+    std::optional<std::size_t> maxLength;
+    std::vector<std::string> ignored;
+    std::size_t faults;
+  } rows[] = {
+      {"gettext's own flags pass", {"fuzzy", "qt-format"}, std::nullopt, {}, 0},
+      {"a limit and two silenced checks",
+       {"max-length:20", "ignore-unchanged", "ignore-width"},
+       20,
+       {"unchanged", "width"},
+       0},
+      {"a limit that is no number", {"max-length:wide"}, std::nullopt, {}, 1},
+      {"a limit of nothing", {"max-length:0"}, std::nullopt, {}, 1},
+      {"a check that does not exist", {"ignore-spelling"}, std::nullopt, {}, 1},
+  };
+  for (const auto& row : rows) {
+    std::vector<std::string> faults;
+    const TStringCheckFlags flags = StringCheckFlagsRead(row.flags, faults);
+    EXPECT_EQ(flags.MaxLength, row.maxLength) << row.reason;
+    EXPECT_EQ(flags.Ignored, row.ignored) << row.reason;
+    EXPECT_EQ(faults.size(), row.faults) << row.reason;
+  }
+  for (const TCheck& check : TextChecksAll()) EXPECT_EQ(TextCheckFind(check.Name), &check);
+}
+
+TEST(TextChecksTest, ConsistencyWarnsTheTranslationsOtherThanTheCommonOne) {
+  std::vector<TConsistencyItem> items;
+  for (int place = 0; place < 8; ++place)
+    items.push_back({u"OK", u"\u78BA\u5B9A", "line " + std::to_string(10 + place)});
+  items.push_back({u"OK", u"\u597D", "line 90"});
+  // Accelerators and their brackets are no other translation.
+  items.push_back({u"&Open", u"\u958B\u555F(&O)", "line 100"});
+  items.push_back({u"Open", u"\u958B\u555F", "line 101"});
+  const auto findings = ConsistencyFind(items);
+  for (std::size_t index = 0; index < items.size(); ++index)
+    EXPECT_EQ(findings[index].has_value(), index == 8) << items[index].Place;
+  ASSERT_TRUE(findings[8]);
+  EXPECT_EQ(
+      findings[8]->What.rfind("\"OK\" is translated \"\u597D\" here, but \"\u78BA\u5B9A\" at line 10, line 11", 0), 0u)
+      << findings[8]->What;
+  EXPECT_NE(findings[8]->What.find("line 17"), std::string::npos) << "every place is named";
+
+  // Of two translations, one each, neither is the common one: both are warned.
+  const auto tie = ConsistencyFind({{u"Normal", u"\u5167\u6587", "a"}, {u"Normal", u"\u6A19\u6E96", "b"}});
+  EXPECT_TRUE(tie[0] && tie[1]);
+}
+
+}  // namespace

@@ -1,0 +1,534 @@
+#include "tools/checks/TextChecks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <iterator>
+#include <map>
+
+#include "tools/checks/TextWidth.h"
+#include "tools/common/TextEscape.h"
+#include "tools/common/Utf8Text.h"
+#include "tools/sources/TextMarks.h"
+
+namespace {
+
+const std::vector<TCheck> Checks = {
+    {"placeholders", TCheckLevel::Warning},
+    {"accelerators", TCheckLevel::Warning},
+    {"accelerator-clash", TCheckLevel::Warning},
+    {"shortcut", TCheckLevel::Warning},
+    {"spaces", TCheckLevel::Warning},
+    {"unchanged", TCheckLevel::Warning},
+    {"end-punctuation", TCheckLevel::Warning},
+    {"double-space", TCheckLevel::Warning},
+    {"newlines", TCheckLevel::Warning},
+    {"brackets", TCheckLevel::Warning},
+    {"consistency", TCheckLevel::Warning},
+    {"cjk-punctuation", TCheckLevel::Warning},
+    {"width", TCheckLevel::Warning},
+    {"max-length", TCheckLevel::Error},
+};
+
+std::string Quoted(const std::u16string& text) { return TextQuoted(text); }
+
+std::string PlaceholdersList(std::vector<std::u16string> placeholders) {
+  if (placeholders.empty()) return "none";
+  std::sort(placeholders.begin(), placeholders.end());
+  std::string list;
+  for (const std::u16string& placeholder : placeholders) list += (list.empty() ? "" : " ") + Utf8Of(placeholder);
+  return list;
+}
+
+std::string ShortcutDescribe(const std::optional<std::u16string>& shortcut) {
+  return shortcut ? "shortcut " + Quoted(u"\t" + *shortcut) : std::string("no shortcut");
+}
+
+std::u16string LabelOf(const std::u16string& text) { return text.substr(0, text.find(u'\t')); }
+
+// Ideographs and kana: the characters beside which Chinese and Japanese write full-width punctuation.
+bool CodePointIsCjk(char32_t codePoint) {
+  return (codePoint >= 0x3040 && codePoint <= 0x30FF) || (codePoint >= 0x3400 && codePoint <= 0x4DBF) ||
+         (codePoint >= 0x4E00 && codePoint <= 0x9FFF) || (codePoint >= 0xF900 && codePoint <= 0xFAFF) ||
+         (codePoint >= 0x20000 && codePoint <= 0x3FFFF);
+}
+
+bool UnitIsCjk(const std::u16string& text, std::size_t index) {
+  if (index >= text.size()) return false;
+  const char16_t unit = text[index];
+  // Ideographs beyond the BMP are a pair of planes 2 and 3; either half counts.
+  if (unit >= 0xD840 && unit <= 0xD8BF) return true;
+  if (unit >= 0xDC00 && unit <= 0xDFFF) return index > 0 && text[index - 1] >= 0xD840 && text[index - 1] <= 0xD8BF;
+  return CodePointIsCjk(unit);
+}
+
+// A bracketed accelerator, "(&X)" or "（&X）", at `index`: its length, else 0.
+std::size_t AcceleratorBracketAt(const std::u16string& text, std::size_t index) {
+  if (index + 4 > text.size()) return 0;
+  const char16_t open = text[index];
+  if ((open != u'(' && open != u'\uFF08') || text[index + 1] != u'&' || text[index + 2] == u'&') return 0;
+  const char16_t close = text[index + 3];
+  return close == u')' || close == u'\uFF09' ? 4 : 0;
+}
+
+// The label as its words read: without bracketed accelerators, accelerator marks ("&&" is "&")
+// and, when asked, placeholders.
+std::u16string LabelPlain(const std::u16string& text, bool placeholdersToo) {
+  const std::u16string label = LabelOf(text);
+  std::u16string plain;
+  for (std::size_t index = 0; index < label.size(); ++index) {
+    if (const std::size_t bracket = AcceleratorBracketAt(label, index)) {
+      index += bracket - 1;
+      continue;
+    }
+    const char16_t unit = label[index];
+    const bool hasNext = index + 1 < label.size();
+    if (unit == u'&' && hasNext) {
+      if (label[index + 1] == u'&') plain += u'&', ++index;
+      continue;
+    }
+    if (placeholdersToo && unit == u'%' && hasNext) {
+      const char16_t next = label[index + 1];
+      if ((next >= u'1' && next <= u'9') || next == u's' || next == u'd') {
+        ++index;
+        continue;
+      }
+      if (next == u'%') {
+        plain += u'%';
+        ++index;
+        continue;
+      }
+    }
+    plain += unit;
+  }
+  return plain;
+}
+
+bool CharacterIsSpace(char16_t unit) { return unit == u' ' || unit == u'\u00A0' || unit == u'\u3000'; }
+
+std::u16string Trimmed(const std::u16string& text) {
+  std::size_t start = 0;
+  std::size_t end = text.size();
+  while (start < end && (CharacterIsSpace(text[start]) || text[start] == u'\n' || text[start] == u'\r')) ++start;
+  while (end > start && (CharacterIsSpace(text[end - 1]) || text[end - 1] == u'\n' || text[end - 1] == u'\r')) --end;
+  return text.substr(start, end - start);
+}
+
+std::u16string AsciiLower(std::u16string text) {
+  for (char16_t& unit : text)
+    if (unit >= u'A' && unit <= u'Z') unit = static_cast<char16_t>(unit - u'A' + u'a');
+  return text;
+}
+
+// End punctuation by what it means, so that "。" and "." are the same end.
+char EndMarkOf(char16_t unit) {
+  switch (unit) {
+    case u'.':
+    case u'\u3002':
+    case u'\uFF0E':
+      return '.';
+    case u',':
+    case u'\uFF0C':
+    case u'\u3001':
+      return ',';
+    case u':':
+    case u'\uFF1A':
+      return ':';
+    case u';':
+    case u'\uFF1B':
+      return ';';
+    case u'?':
+    case u'\uFF1F':
+      return '?';
+    case u'!':
+    case u'\uFF01':
+      return '!';
+    case u'\u2026':
+      return 'e';
+    default:
+      return 0;
+  }
+}
+
+// The punctuation that ends a label, as marks: an ellipsis ("...", "…" or "……") is one mark "e".
+std::string EndMarks(const std::u16string& text) {
+  const std::u16string plain = Trimmed(LabelPlain(text, true));
+  std::string marks;
+  std::size_t end = plain.size();
+  while (end > 0) {
+    const char mark = EndMarkOf(plain[end - 1]);
+    if (mark == 0) break;
+    --end;
+    marks.insert(marks.begin(), mark);
+  }
+  // "..." and "……" mean one ellipsis.
+  std::string joined;
+  for (std::size_t index = 0; index < marks.size(); ++index) {
+    if (marks.compare(index, 3, "...") == 0) {
+      joined += 'e';
+      index += 2;
+    } else if (marks[index] != 'e' || joined.empty() || joined.back() != 'e') {
+      joined += marks[index];
+    }
+  }
+  return joined;
+}
+
+std::string EndMarksDescribe(const std::string& marks) {
+  if (marks.empty()) return "no end punctuation";
+  std::string text;
+  for (const char mark : marks) text += mark == 'e' ? std::string("\u2026") : std::string(1, mark);
+  return "the end \"" + text + "\"";
+}
+
+std::size_t DoubleSpaces(const std::u16string& text) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(u"  "); at != std::u16string::npos; at = text.find(u"  ", at + 2)) ++count;
+  return count;
+}
+
+std::size_t LineBreaks(const std::u16string& text) {
+  return static_cast<std::size_t>(std::count(text.begin(), text.end(), u'\n') +
+                                  std::count(text.begin(), text.end(), u'\r'));
+}
+
+bool LineBreakAt(const std::u16string& text, bool atEnd) {
+  if (text.empty()) return false;
+  const char16_t unit = atEnd ? text.back() : text.front();
+  return unit == u'\n' || unit == u'\r';
+}
+
+// The brackets of three kinds, half- and full-width alike; the Chinese quotation and title
+// brackets only need to be closed.
+struct TBracketPair {
+  char16_t Open;
+  char16_t Close;
+  int Kind;  // 0 round, 1 square, 2 curly, 3 only balanced
+};
+
+const TBracketPair BracketPairs[] = {
+    {u'(', u')', 0},           {u'\uFF08', u'\uFF09', 0}, {u'[', u']', 1},           {u'\uFF3B', u'\uFF3D', 1},
+    {u'\u3010', u'\u3011', 1}, {u'\u3014', u'\u3015', 1}, {u'{', u'}', 2},           {u'\uFF5B', u'\uFF5D', 2},
+    {u'\u300C', u'\u300D', 3}, {u'\u300E', u'\u300F', 3}, {u'\u300A', u'\u300B', 3}, {u'\u3008', u'\u3009', 3},
+};
+
+const TBracketPair* BracketOf(char16_t unit, bool& opens) {
+  for (const TBracketPair& pair : BracketPairs) {
+    if (unit == pair.Open || unit == pair.Close) {
+      opens = unit == pair.Open;
+      return &pair;
+    }
+  }
+  return nullptr;
+}
+
+struct TBrackets {
+  int Opened[3] = {0, 0, 0};
+  int Closed[3] = {0, 0, 0};
+  std::u16string Unbalanced;  // the first bracket left open or closing nothing of its own
+};
+
+TBrackets BracketsCount(const std::u16string& text) {
+  const std::u16string plain = LabelPlain(text, true) + (text.find(u'\t') == std::u16string::npos ? u"" : u"\t") +
+                               text.substr(std::min(text.find(u'\t'), text.size()));
+  TBrackets brackets;
+  std::vector<const TBracketPair*> open;
+  for (const char16_t unit : plain) {
+    bool opens = false;
+    const TBracketPair* pair = BracketOf(unit, opens);
+    if (pair == nullptr) continue;
+    if (pair->Kind < 3) ++(opens ? brackets.Opened : brackets.Closed)[pair->Kind];
+    if (opens) {
+      open.push_back(pair);
+    } else if (!open.empty() && open.back() == pair) {
+      open.pop_back();
+    } else if (brackets.Unbalanced.empty()) {
+      brackets.Unbalanced = std::u16string(1, unit);
+    }
+  }
+  if (brackets.Unbalanced.empty() && !open.empty()) brackets.Unbalanced = std::u16string(1, open.front()->Open);
+  return brackets;
+}
+
+void BracketsCompare(const std::u16string& source, const std::u16string& text,
+                     const std::function<void(std::string, std::string)>& finding);
+
+// Half-width punctuation beside ideographs or kana, where the full-width form belongs; and
+// full-width brackets around an accelerator, where "(&X)" is the rule.
+void CjkPunctuationFind(const std::u16string& text, const std::function<void(std::string, std::string)>& finding) {
+  const std::u16string label = LabelOf(text);
+  static const std::u16string HalfWidth = u",:;?!";
+  static const std::u16string FullWidth = u"\uFF0C\uFF1A\uFF1B\uFF1F\uFF01";
+  std::u16string found;
+  std::u16string wanted;
+  const auto add = [&](char16_t half, char16_t full) {
+    if (found.find(half) != std::u16string::npos) return;
+    found += half;
+    wanted += full;
+  };
+  for (std::size_t index = 0; index < label.size(); ++index) {
+    const char16_t unit = label[index];
+    const bool before = index > 0 && UnitIsCjk(label, index - 1);
+    const std::size_t half = HalfWidth.find(unit);
+    if (half != std::u16string::npos && (before || UnitIsCjk(label, index + 1))) add(unit, FullWidth[half]);
+    // A full stop, not a part of "..." or of a file name: after an ideograph, at the end or before one.
+    if (unit == u'.' && before && (index + 1 == label.size() || UnitIsCjk(label, index + 1)) &&
+        label[index - 1] != u'.')
+      add(u'.', u'\u3002');
+  }
+  if (!found.empty()) {
+    std::string marks;
+    std::string forms;
+    for (std::size_t index = 0; index < found.size(); ++index) {
+      marks += (index == 0 ? "" : " ") + Quoted(found.substr(index, 1));
+      forms += (index == 0 ? "" : " ") + Quoted(wanted.substr(index, 1));
+    }
+    finding("half-width " + marks + " beside CJK characters", "the full-width " + forms);
+  }
+  for (std::size_t index = 0; index < label.size(); ++index) {
+    if (AcceleratorBracketAt(label, index) != 0 && (label[index] == u'\uFF08' || label[index + 3] == u'\uFF09')) {
+      const std::u16string bracket = label.substr(index, 4);
+      finding("full-width brackets around the accelerator " + Quoted(bracket),
+              Quoted(u"(&" + bracket.substr(2, 1) + u")") + ", in half-width brackets");
+      break;
+    }
+  }
+}
+
+std::string Percent(std::size_t part, std::size_t whole) {
+  return std::to_string(static_cast<unsigned long long>(std::llround(100.0 * part / whole))) + "\u00A0%";
+}
+
+std::string FactorText(double factor) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", factor);
+  return text;
+}
+
+}  // namespace
+
+const std::vector<TCheck>& TextChecksAll() { return Checks; }
+
+const TCheck* TextCheckFind(std::string_view name) {
+  for (const TCheck& check : Checks)
+    if (name == check.Name) return &check;
+  return nullptr;
+}
+
+TStringCheckFlags StringCheckFlagsRead(const std::vector<std::string>& flags, std::vector<std::string>& faults) {
+  TStringCheckFlags read;
+  for (const std::string& flag : flags) {
+    if (flag.rfind("max-length:", 0) == 0) {
+      const std::string value = flag.substr(11);
+      const bool digits =
+          !value.empty() && value.size() <= 9 && value.find_first_not_of("0123456789") == std::string::npos;
+      if (digits && std::stoul(value) != 0)
+        read.MaxLength = static_cast<std::size_t>(std::stoul(value));
+      else
+        faults.push_back("flag \"" + flag + "\" gives no limit");
+    } else if (flag.rfind("ignore-", 0) == 0) {
+      const std::string name = flag.substr(7);
+      if (TextCheckFind(name) != nullptr)
+        read.Ignored.push_back(name);
+      else
+        faults.push_back("flag \"" + flag + "\" names no check");
+    }
+  }
+  return read;
+}
+
+std::string TextQuoted(const std::u16string& text) { return "\"" + TextEscape(Utf8Of(text)) + "\""; }
+
+std::u16string TextConsistencyKey(const std::u16string& text) { return Trimmed(LabelPlain(text, false)); }
+
+std::vector<TTextFinding> TextMarksCompare(const std::u16string& source, const std::u16string& text,
+                                           const TTextCheckSettings& settings, const TStringCheckFlags& flags) {
+  std::vector<TTextFinding> findings;
+  const auto checked = [&flags, &settings](const char* check) {
+    static const std::string_view Wording[] = {"unchanged",   "end-punctuation", "double-space", "brackets",
+                                               "consistency", "cjk-punctuation", "width"};
+    if (settings.Pseudo && std::find(std::begin(Wording), std::end(Wording), check) != std::end(Wording)) return false;
+    return std::find(flags.Ignored.begin(), flags.Ignored.end(), check) == flags.Ignored.end();
+  };
+  const auto finder = [&findings](const char* check) {
+    return [&findings, check](std::string what, std::string expected) {
+      findings.push_back(
+          {std::move(what), std::move(expected), check, TextCheckFind(check)->Level == TCheckLevel::Error});
+    };
+  };
+  if (text.empty()) {
+    if (!source.empty())
+      findings.push_back({"an empty text where the source has one", "the translation of " + Quoted(source), ""});
+    return findings;
+  }
+  if (checked("placeholders")) {
+    std::vector<std::u16string> sourcePlaceholders = TextPlaceholders(source);
+    std::vector<std::u16string> textPlaceholders = TextPlaceholders(text);
+    std::sort(sourcePlaceholders.begin(), sourcePlaceholders.end());
+    std::sort(textPlaceholders.begin(), textPlaceholders.end());
+    if (sourcePlaceholders != textPlaceholders)
+      finder("placeholders")("placeholders " + PlaceholdersList(textPlaceholders) + " where the source has " +
+                                 PlaceholdersList(sourcePlaceholders),
+                             "the placeholders of " + Quoted(source) + ", each as often");
+  }
+  if (checked("accelerators")) {
+    const int sourceAccelerators = TextAcceleratorCount(source);
+    const int accelerators = TextAcceleratorCount(text);
+    if (accelerators > sourceAccelerators)
+      finder("accelerators")(
+          (accelerators == 1 ? std::string("an accelerator mark")
+                             : std::to_string(accelerators) + " accelerator marks") +
+              " \"&\" where the source has " + std::to_string(sourceAccelerators),
+          sourceAccelerators == 0 ? std::string("none (\"&&\" writes an ampersand)") : std::string("at most one"));
+    // The control could no longer be reached from the keyboard.
+    if (accelerators == 0 && sourceAccelerators > 0)
+      finder("accelerators")("no accelerator mark \"&\" where the source has one", "one accelerator, such as \"(&S)\"");
+  }
+  if (checked("shortcut")) {
+    const auto sourceShortcut = TextShortcut(source);
+    const auto shortcut = TextShortcut(text);
+    if (sourceShortcut != shortcut)
+      finder("shortcut")(ShortcutDescribe(shortcut) + " where the source has " + ShortcutDescribe(sourceShortcut),
+                         "the shortcut of " + Quoted(source) + " unchanged");
+  }
+  if (checked("spaces")) {
+    const auto spaces = finder("spaces");
+    if (TextSpaceLeads(text) && !TextSpaceLeads(source)) spaces("a leading space that the source lacks", "");
+    if (TextSpaceTrails(text) && !TextSpaceTrails(source)) spaces("a trailing space that the source lacks", "");
+    if (TextSpaceLeads(source) && !TextSpaceLeads(text)) spaces("no leading space where the source has one", "");
+    // A full-width mark holds the room of the space after its half-width form ("Name: " as "名稱：").
+    const std::u16string sourceLabel = Trimmed(source);
+    const bool absorbed = !sourceLabel.empty() && EndMarkOf(sourceLabel.back()) != 0 && !text.empty() &&
+                          text.back() >= u'\u3000' && EndMarkOf(text.back()) != 0;
+    if (TextSpaceTrails(source) && !TextSpaceTrails(text) && !absorbed)
+      spaces("no trailing space where the source has one", "");
+  }
+  if (checked("unchanged")) {
+    const std::u16string plainSource = Trimmed(LabelPlain(source, true));
+    const std::u16string plainText = Trimmed(LabelPlain(text, true));
+    // Names and codes in capitals ("OK", "PDF") stay as they are, and so does what has no word.
+    const bool hasLower =
+        std::any_of(plainSource.begin(), plainSource.end(), [](char16_t unit) { return unit >= u'a' && unit <= u'z'; });
+    if (plainSource.size() >= 2 && hasLower && AsciiLower(plainSource) == AsciiLower(plainText))
+      finder("unchanged")("the translation is the source text",
+                          "a translation, or the flag ignore-unchanged where "
+                          "the text stays English");
+  }
+  if (checked("end-punctuation")) {
+    const std::string sourceEnd = EndMarks(source);
+    const std::string end = EndMarks(text);
+    if (sourceEnd != end)
+      finder("end-punctuation")(EndMarksDescribe(end) + " where the source has " + EndMarksDescribe(sourceEnd),
+                                "the same end, in the language's form (\"\u3002\" for \".\")");
+  }
+  if (checked("double-space")) {
+    const std::size_t sourceDoubles = DoubleSpaces(LabelPlain(source, false));
+    const std::size_t doubles = DoubleSpaces(LabelPlain(text, false));
+    if (sourceDoubles != doubles)
+      finder("double-space")(std::to_string(doubles) + (doubles == 1 ? " double space" : " double spaces") +
+                                 " where the source has " + std::to_string(sourceDoubles),
+                             "single spaces as the source has them");
+  }
+  if (checked("newlines")) {
+    const auto newlines = finder("newlines");
+    const std::size_t sourceBreaks = LineBreaks(source);
+    const std::size_t breaks = LineBreaks(text);
+    if (sourceBreaks != breaks)
+      newlines(std::to_string(breaks) + (breaks == 1 ? " line break" : " line breaks") + " where the source has " +
+                   std::to_string(sourceBreaks),
+               "the line breaks of the source");
+    for (const bool atEnd : {false, true})
+      if (LineBreakAt(source, atEnd) != LineBreakAt(text, atEnd))
+        newlines(std::string(LineBreakAt(text, atEnd) ? "a" : "no") + " line break at the " +
+                     (atEnd ? "end" : "start") +
+                     (LineBreakAt(text, atEnd) ? " that the source lacks" : " where the source has one"),
+                 "");
+  }
+  if (checked("brackets")) BracketsCompare(source, text, finder("brackets"));
+  if (checked("cjk-punctuation")) CjkPunctuationFind(text, finder("cjk-punctuation"));
+  const std::size_t width = TextDisplayWidth(text, settings.AmbiguousWide);
+  const std::size_t sourceWidth = TextDisplayWidth(source, false);
+  // The bracketed accelerator "(&X)" is the convention of the language, not a longer wording.
+  std::u16string unbracketed;
+  for (std::size_t index = 0; index < text.size(); ++index) {
+    if (const std::size_t bracket = AcceleratorBracketAt(text, index); bracket != 0 && index < text.find(u'\t')) {
+      index += bracket - 1;
+      continue;
+    }
+    unbracketed += text[index];
+  }
+  const std::size_t wording = TextDisplayWidth(unbracketed, settings.AmbiguousWide);
+  if (checked("width") && sourceWidth != 0 && static_cast<double>(wording) > settings.WidthFactor * sourceWidth)
+    finder("width")(std::to_string(wording) + " columns wide where the source takes " + std::to_string(sourceWidth) +
+                        " (" + Percent(wording, sourceWidth) + ")",
+                    "at most " + FactorText(settings.WidthFactor) + " \u00D7 the source's width");
+  if (checked("max-length") && flags.MaxLength && width > *flags.MaxLength)
+    finder("max-length")(
+        std::to_string(width) + " columns wide, beyond the string's limit of " + std::to_string(*flags.MaxLength),
+        "at most " + std::to_string(*flags.MaxLength) + " columns (max-length)");
+  return findings;
+}
+
+namespace {
+
+void BracketsCompare(const std::u16string& source, const std::u16string& text,
+                     const std::function<void(std::string, std::string)>& finding) {
+  static const char* const Kinds[] = {"round", "square", "curly"};
+  const TBrackets sourceBrackets = BracketsCount(source);
+  const TBrackets brackets = BracketsCount(text);
+  std::string differences;
+  for (int kind = 0; kind < 3; ++kind) {
+    if (sourceBrackets.Opened[kind] == brackets.Opened[kind] && sourceBrackets.Closed[kind] == brackets.Closed[kind])
+      continue;
+    differences += (differences.empty() ? "" : ", ") + std::to_string(brackets.Opened[kind]) + " opening and " +
+                   std::to_string(brackets.Closed[kind]) + " closing " + Kinds[kind] +
+                   " brackets where the source has " + std::to_string(sourceBrackets.Opened[kind]) + " and " +
+                   std::to_string(sourceBrackets.Closed[kind]);
+  }
+  if (!differences.empty())
+    finding(differences,
+            "the brackets of the source, half- or full-width; a bracketed accelerator \"(&X)\" counts "
+            "as none");
+  else if (sourceBrackets.Unbalanced.empty() && !brackets.Unbalanced.empty())
+    finding("bracket " + Quoted(brackets.Unbalanced) + " is not closed in order",
+            "each bracket closed by its own pair");
+}
+
+}  // namespace
+
+std::vector<std::optional<TTextFinding>> ConsistencyFind(const std::vector<TConsistencyItem>& items) {
+  std::vector<std::optional<TTextFinding>> findings(items.size());
+  // Source key -> translation key -> the items that translate it so, in order.
+  std::map<std::u16string, std::map<std::u16string, std::vector<std::size_t>>> bySource;
+  for (std::size_t index = 0; index < items.size(); ++index)
+    bySource[TextConsistencyKey(items[index].Source)][TextConsistencyKey(items[index].Translation)].push_back(index);
+  for (const auto& [source, translations] : bySource) {
+    if (translations.size() < 2) continue;
+    std::size_t most = 0;
+    std::size_t mostCount = 0;
+    for (const auto& [translation, places] : translations) {
+      if (places.size() > most) {
+        most = places.size();
+        mostCount = 1;
+      } else if (places.size() == most) {
+        ++mostCount;
+      }
+    }
+    for (const auto& [translation, places] : translations) {
+      if (places.size() == most && mostCount == 1) continue;
+      std::string others;
+      for (const auto& [otherTranslation, otherPlaces] : translations) {
+        if (otherTranslation == translation) continue;
+        std::string where;
+        for (const std::size_t place : otherPlaces) where += (where.empty() ? "" : ", ") + items[place].Place;
+        others += (others.empty() ? "" : "; ") + Quoted(otherTranslation) + " at " + where;
+      }
+      for (const std::size_t place : places)
+        findings[place] =
+            TTextFinding{Quoted(source) + " is translated " + Quoted(translation) + " here, but " + others,
+                         "one translation of one source text, or the flag ignore-consistency", "consistency", false};
+    }
+  }
+  return findings;
+}

@@ -1,0 +1,79 @@
+// The named checks of a translation against its source text. Each has a stable name, by which a
+// message's flag "ignore-<name>" silences it, and a level: a warning builds, an error fails.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum class TCheckLevel { Warning, Error };
+
+struct TCheck {
+  const char* Name;
+  TCheckLevel Level;
+};
+
+// Every check; the names never change.
+const std::vector<TCheck>& TextChecksAll();
+
+// The check of that name, or null.
+const TCheck* TextCheckFind(std::string_view name);
+
+// A translation wider than this many times its source is warned, unless the language sets its own.
+inline constexpr double WidthFactorDefault = 2.5;
+
+// What the checks need to know of the language.
+struct TTextCheckSettings {
+  bool AmbiguousWide = false;  // ambiguous characters take two columns (Chinese, Japanese, Korean)
+  double WidthFactor = WidthFactorDefault;
+  // A pseudo-locale's texts are made from the source by rule, brackets and padding on purpose: the
+  // checks of a wording (unchanged, end-punctuation, double-space, brackets, consistency,
+  // cjk-punctuation, width) do not apply to them.
+  bool Pseudo = false;
+};
+
+// What one string's flags and the reference say of it.
+struct TStringCheckFlags {
+  std::optional<std::size_t> MaxLength;  // in columns, as TextDisplayWidth counts them
+  std::vector<std::string> Ignored;      // names of the checks silenced for this string
+};
+
+// The PO flags of one message: "max-length:N" sets MaxLength, "ignore-<name>" silences a check.
+// Other flags (fuzzy, the formats) are gettext's and pass. A fault (a limit that is no number, a
+// check that does not exist) lands in `faults`, one sentence each.
+TStringCheckFlags StringCheckFlagsRead(const std::vector<std::string>& flags, std::vector<std::string>& faults);
+
+// One thing that a translation does not carry over from its source.
+struct TTextFinding {
+  std::string What;
+  std::string Expected;
+  const char* Check = "";  // the check's name
+  bool Error = false;      // the check's level is error
+};
+
+// A translation against its source text, by every check that looks at one string alone, without
+// those that `flags` silences. An empty translation is only reported as such.
+std::vector<TTextFinding> TextMarksCompare(const std::u16string& source, const std::u16string& text,
+                                           const TTextCheckSettings& settings = {},
+                                           const TStringCheckFlags& flags = {});
+
+// A text, quoted and escaped as in the strings source, so that a tab or a line break shows.
+std::string TextQuoted(const std::u16string& text);
+
+// The source text as the consistency check compares it: without accelerator marks and the
+// shortcut. And a translation so: also without a bracketed accelerator "(&X)".
+std::u16string TextConsistencyKey(const std::u16string& text);
+
+// One translated string of a language, for the check that compares the strings with each other.
+struct TConsistencyItem {
+  std::u16string Source;
+  std::u16string Translation;
+  std::string Place;  // how a warning names it, such as "line 12 (5 \"Main window - Status bar - Ready\")"
+};
+
+// One source text translated in more than one way: each string whose translation is not the one
+// that most of them share (each of them when no one is) gets a warning that names every other
+// translation with its places. The result holds one entry per item, empty for none.
+std::vector<std::optional<TTextFinding>> ConsistencyFind(const std::vector<TConsistencyItem>& items);

@@ -1,0 +1,46 @@
+#include "tools/checks/TextWidth.h"
+
+#include <algorithm>
+
+bool LocaleAmbiguousWide(std::uint32_t localeIdentifier) {
+  const std::uint32_t primary = localeIdentifier & 0x3FF;
+  return primary == 0x04 || primary == 0x11 || primary == 0x12;
+}
+
+std::size_t TextDisplayWidth(const std::u16string& text, bool ambiguousWide) {
+  const std::size_t labelEnd = std::min(text.find(u'\t'), text.size());
+  std::size_t widest = 0;
+  std::size_t line = 0;
+  for (std::size_t index = 0; index < labelEnd; ++index) {
+    char32_t codePoint = text[index];
+    if (codePoint == u'&' && index + 1 < labelEnd) {
+      // "&&" draws one ampersand; a single "&" only underlines the next character.
+      if (text[index + 1] != u'&') continue;
+      ++index;
+    } else if (codePoint == u'%' && index + 1 < labelEnd && text[index + 1] == u'%') {
+      ++index;  // "%%" writes one percent sign
+    } else if (codePoint == u'\n' || codePoint == u'\r') {
+      widest = std::max(widest, line);
+      line = 0;
+      continue;
+    } else if (codePoint >= 0xD800 && codePoint <= 0xDBFF && index + 1 < labelEnd && text[index + 1] >= 0xDC00 &&
+               text[index + 1] <= 0xDFFF) {
+      codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (text[index + 1] - 0xDC00);
+      ++index;
+    }
+    switch (CodePointWidthClass(codePoint)) {
+      case TWidthClass::Zero:
+        break;
+      case TWidthClass::Narrow:
+        line += 1;
+        break;
+      case TWidthClass::Wide:
+        line += 2;
+        break;
+      case TWidthClass::Ambiguous:
+        line += ambiguousWide ? 2 : 1;
+        break;
+    }
+  }
+  return std::max(widest, line);
+}
