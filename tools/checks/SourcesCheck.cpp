@@ -34,11 +34,9 @@ TSources SourcesRead(const TSourcePaths& paths, TDiagnostics& diagnostics) {
                              "version parts from 0 to 65535"});
   }
   if (const auto text = FileTextRead(paths.Locale, diagnostics)) {
-    // A folder whose description names another locale would build a mislabelled library.
-    if (LocaleSourceParse(*text, paths.Locale, sources.Locale, diagnostics) && !paths.Code.empty() &&
-        sources.Locale.ID != std::stoul(paths.Code, nullptr, 16))
-      diagnostics.push_back({paths.Locale, 0, "the locale identifier differs from the library's code " + paths.Code,
-                             "ID = 0x" + paths.Code});
+    std::string tag;
+    if (LocaleSourceParse(*text, paths.Locale, sources.Locale, diagnostics, &tag))
+      LocaleSourceFolderCheck(sources.Locale, tag, paths.Code, paths.Locale, diagnostics);
   }
   if (StringsPathIsPo(paths.Strings)) {
     StringsFromPoRead(paths, sources, diagnostics);

@@ -7,9 +7,9 @@
 #include "base/TextPointKey.h"
 #include "tools/checks/ReferenceCheck.h"
 #include "tools/common/Utf8Text.h"
-#include "tools/exchange/LocaleTags.h"
 #include "tools/sources/LanguageFolder.h"
 #include "tools/sources/LocaleSource.h"
+#include "tools/sources/LocaleTags.h"
 #include "tools/sources/ProgramSource.h"
 
 namespace {
@@ -114,8 +114,10 @@ bool LanguageMasterLoad(const std::string& folder, const std::string& referenceF
     const TLanguageFolder paths = LanguageFolderResolve(folder);
     language.PoPath = (std::filesystem::path(paths.Locale).parent_path() / "strings.po").string();
     TLocaleInfoData locale;
+    // A new language's description is checked where it starts, as check and pack check it.
     if (const auto text = FileTextRead(paths.Locale, diagnostics);
-        text && LocaleSourceParse(*text, paths.Locale, locale, diagnostics, &language.Tag) && language.Tag.empty())
+        text && LocaleSourceParse(*text, paths.Locale, locale, diagnostics, &language.Tag) &&
+        LocaleSourceFolderCheck(locale, language.Tag, paths.Code, paths.Locale, diagnostics) && language.Tag.empty())
       language.Tag = LocaleTagOf(locale.ID);
     std::error_code missing;
     if (diagnostics.size() != before) {
@@ -146,14 +148,39 @@ bool LanguageMasterLoad(const std::string& folder, const std::string& referenceF
   return true;
 }
 
+namespace {
+
+// The lines of an old message's extracted comments after its "ID n" line: added by hand, not by the
+// reference, which gives the section and the identifier again.
+std::string ExtractedExtras(const std::string& comments) {
+  const std::size_t identifier = comments.rfind("ID ", 0) == 0 ? 0 : comments.find("\nID ");
+  if (identifier == std::string::npos) return "";
+  const std::size_t end = comments.find('\n', identifier + 1);
+  return end == std::string::npos ? "" : comments.substr(end + 1);
+}
+
+}  // namespace
+
 TPoMaster PoMasterUpdate(const TPoMaster& master, const TLanguageMaster& language) {
   TPoMaster updated{master.Path, master.Header, master.HeaderComments, {}};
+  std::set<std::u16string> referenceKeys;
+  for (const TStringsSourceEntry& entry : language.Reference.Entries)
+    referenceKeys.insert(TextPointNormalize(entry.Data.TextPoint));
   std::map<std::u16string, const TPoMessage*> oldByKey;
-  // A current message wins over an obsolete one of the same text point.
+  // A string renamed under the same identifier: its old text point is gone from the reference.
+  std::map<std::uint32_t, const TPoMessage*> renamedByIdentifier;
+  // The first finished translation of each English text, for a string that has none.
+  std::map<std::u16string, const TPoMessage*> translationOfSource;
+  // A current message wins over an obsolete one.
   for (const bool obsolete : {false, true})
-    for (const TPoMessage& message : master.Messages)
-      if (message.Obsolete == obsolete && message.Context)
-        oldByKey.emplace(TextPointNormalize(*message.Context), &message);
+    for (const TPoMessage& message : master.Messages) {
+      if (message.Obsolete != obsolete || !message.Context) continue;
+      const std::u16string key = TextPointNormalize(*message.Context);
+      oldByKey.emplace(key, &message);
+      if (const auto identifier = PoMessageIdentifier(message); identifier && referenceKeys.count(key) == 0)
+        renamedByIdentifier.emplace(*identifier, &message);
+      if (!message.Translation.empty() && !message.Fuzzy) translationOfSource.emplace(message.Source, &message);
+    }
   const std::map<std::size_t, std::string> sections = SectionComments(language.ReferenceText);
   std::set<const TPoMessage*> taken;
   for (const TStringsSourceEntry& entry : language.Reference.Entries) {
@@ -166,22 +193,43 @@ TPoMaster PoMasterUpdate(const TPoMaster& master, const TLanguageMaster& languag
         (section == sections.end() ? std::string() : section->second + "\n") + "ID " + std::to_string(entry.Data.ID);
     // The text point again where po2xliff keeps it, as the unit's location.
     message.References = {PoReferenceOfTextPoint(entry.Data.TextPoint)};
-    const auto found = oldByKey.find(TextPointNormalize(entry.Data.TextPoint));
-    if (found != oldByKey.end()) {
-      const TPoMessage& old = *found->second;
-      taken.insert(&old);
-      message.Translation = old.Translation;
-      message.TranslatorComments = old.TranslatorComments;
-      message.Fuzzy = old.Fuzzy;
-      if (old.Fuzzy) message.PreviousSource = old.PreviousSource;
-      if (old.Source != message.Source && !old.Translation.empty()) {
-        message.Fuzzy = true;
-        // A fuzzy translation was made from its previous source, not from its msgid.
-        if (!old.Fuzzy || !old.PreviousSource) message.PreviousSource = old.Source;
+    const TPoMessage* old = nullptr;
+    if (const auto found = oldByKey.find(TextPointNormalize(entry.Data.TextPoint)); found != oldByKey.end())
+      old = found->second;
+    else if (const auto renamed = renamedByIdentifier.find(entry.Data.ID);
+             renamed != renamedByIdentifier.end() && taken.count(renamed->second) == 0)
+      old = renamed->second;
+    if (old != nullptr) {
+      taken.insert(old);
+      if (const std::string extras = ExtractedExtras(old->ExtractedComments); !extras.empty())
+        message.ExtractedComments += "\n" + extras;
+      message.Translation = old->Translation;
+      message.TranslatorComments = old->TranslatorComments;
+      message.Flags = old->Flags;
+      message.Fuzzy = old->Fuzzy;
+      if (old->Fuzzy) {
+        message.PreviousSource = old->PreviousSource;
+        message.PreviousContext = old->PreviousContext;
       }
-      if (old.Translation.empty()) {
+      const bool renamed = TextPointNormalize(*old->Context) != TextPointNormalize(entry.Data.TextPoint);
+      if ((old->Source != message.Source || renamed) && !old->Translation.empty()) {
+        // A fuzzy translation was made from its previous source, not from its msgid.
+        if (!old->Fuzzy || !old->PreviousSource) message.PreviousSource = old->Source;
+        if (renamed && (!old->Fuzzy || !old->PreviousContext)) message.PreviousContext = old->Context;
+        message.Fuzzy = true;
+      }
+      if (old->Translation.empty()) {
         message.Fuzzy = false;
         message.PreviousSource.reset();
+        message.PreviousContext.reset();
+      }
+    }
+    if (message.Translation.empty()) {
+      if (const auto suggestion = translationOfSource.find(message.Source); suggestion != translationOfSource.end()) {
+        message.Translation = suggestion->second->Translation;
+        message.Fuzzy = true;
+        message.PreviousContext = suggestion->second->Context;
+        message.PreviousSource = suggestion->second->Source;
       }
     }
     updated.Messages.push_back(std::move(message));

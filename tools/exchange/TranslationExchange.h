@@ -32,12 +32,17 @@ struct TLanguageMaster {
 bool LanguageMasterLoad(const std::string& folder, const std::string& referenceFolder, TLanguageMaster& language,
                         TDiagnostics& diagnostics);
 
-// `master` against the reference, in its order: a message whose source changed becomes fuzzy with
-// the old msgid as "#| msgid" (an empty one just takes the new msgid); a new string arrives empty;
-// a message that the reference no longer has (or whose source is now empty) becomes obsolete,
-// kept for its translation (an untranslated one goes, as msgmerge drops it). Extracted comments
-// (the section and "ID n") and the reference "#:" (the text point) come from the reference;
-// translations, translator comments and the header stay.
+// `master` against the reference, in its order. A message is found by its text point, else by its
+// identifier ("#. ID n") when its old text point is gone from the reference (a renamed string). A
+// message whose source changed becomes fuzzy with the old msgid as "#| msgid", a renamed one with
+// the old text point as "#| msgctxt" too (an empty one just takes the new msgid). A string left
+// without a translation takes, as fuzzy with its "#| msgctxt" and "#| msgid", the translation of
+// the first message whose msgid is exactly its English text and whose translation is finished, a
+// current one before an obsolete one. A message that the reference no longer has (or whose source
+// is now empty) becomes obsolete, kept for its translation (an untranslated one goes, as msgmerge
+// drops it). Extracted comments (the section and "ID n") and the reference "#:" (the text point)
+// come from the reference, followed by any extracted lines that stood after "ID n"; translations,
+// translator comments, every flag and the header stay.
 TPoMaster PoMasterUpdate(const TPoMaster& master, const TLanguageMaster& language);
 
 enum class TImportState { Translated, Fuzzy, Untranslated };
