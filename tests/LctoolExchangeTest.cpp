@@ -188,54 +188,54 @@ INSTANTIATE_TEST_SUITE_P(
         TImportCase{
             "PO: a translation replaces, with its translator comment and header field", "po",
             PoHead + "# checked by Eva\nmsgctxt \"Dialog - Title\"\nmsgid \"Page %1 of %2\"\nmsgstr \"S. %1/%2\"\n", 0,
-            "1 written, 0 kept, 0 fuzzy, 0 refused", "",
+            "1 written, 0 kept, 0 fuzzy, 0 untranslated, 0 refused", "",
             "# checked by Eva\n#. Dialog\n#. ID 1\n#: Dialog+-+Title\n#, qt-format\nmsgctxt \"Dialog - Title\"\n"
             "msgid \"Page %1 of %2\"\nmsgstr \"S. %1/%2\"\n"},
         TImportCase{"PO: an empty message keeps the folder's translation", "po",
                     PoHead + "msgctxt \"Dialog - Title\"\nmsgid \"Page %1 of %2\"\nmsgstr \"\"\n", 0,
-                    "0 written, 1 kept, 0 fuzzy, 0 refused", "", "msgstr \"Seite %1 von %2\"\n"},
+                    "0 written, 1 kept, 0 fuzzy, 0 untranslated, 0 refused", "", "msgstr \"Seite %1 von %2\"\n"},
         TImportCase{"PO: a fuzzy message stays fuzzy", "po",
                     PoHead + "#, fuzzy\nmsgctxt \"Dialog - Title\"\nmsgid \"Page %1 of %2\"\nmsgstr \"S. %1\"\n", 0,
-                    "0 written, 0 kept, 1 fuzzy, 0 refused", "",
+                    "0 written, 0 kept, 1 fuzzy, 0 untranslated, 0 refused", "",
                     "#, fuzzy, qt-format\nmsgctxt \"Dialog - Title\"\nmsgid \"Page %1 of %2\"\nmsgstr \"S. %1\"\n"},
         TImportCase{"PO: made from another source: kept as fuzzy with that source as #|", "po",
                     PoHead + "msgctxt \"Dialog - Title\"\nmsgid \"Page %1\"\nmsgstr \"S. %1\"\n", 0,
-                    "0 written, 0 kept, 1 fuzzy, 0 refused", "",
+                    "0 written, 0 kept, 1 fuzzy, 0 untranslated, 0 refused", "",
                     "#, fuzzy, qt-format\n#| msgid \"Page %1\"\nmsgctxt \"Dialog - Title\"\n"},
         TImportCase{"PO: by identifier where the file has no context (xliff2po)", "po",
                     PoHead + "#. ID 1\n#: 1\nmsgid \"Page %1 of %2\"\nmsgstr \"S. %1/%2\"\n", 0,
-                    "1 written, 0 kept, 0 fuzzy, 0 refused", "", "msgstr \"S. %1/%2\"\n"},
+                    "1 written, 0 kept, 0 fuzzy, 0 untranslated, 0 refused", "", "msgstr \"S. %1/%2\"\n"},
         TImportCase{"PO: by the text point of a reference where the file has no context (po2xliff, xliff2po)", "po",
                     PoHead + "#: Dialog+-+Title\nmsgid \"Page %1 of %2\"\nmsgstr \"S. %1/%2\"\n", 0,
-                    "1 written, 0 kept, 0 fuzzy, 0 refused", "", "msgstr \"S. %1/%2\"\n"},
+                    "1 written, 0 kept, 0 fuzzy, 0 untranslated, 0 refused", "", "msgstr \"S. %1/%2\"\n"},
         TImportCase{
             "PO: another language is refused, naming both", "po",
             "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n\"Language: zh_TW\\n\"\n\n"
             "msgctxt \"Dialog - Title\"\nmsgid \"Page %1 of %2\"\nmsgstr \"第 %1 頁\"\n",
-            1, "0 written, 0 kept, 0 fuzzy, 1 refused; nothing written",
-            ": the file's language \"zh_TW\" is not the language of ", ""},
+            1, "nothing written, 1 of 1 messages refused", ": the file's language \"zh_TW\" is not the language of ",
+            ""},
         TImportCase{"PO: a context that the reference lacks refuses the whole file", "po",
                     PoHead + "msgctxt \"Dialog - Title\"\nmsgid \"Page %1 of %2\"\nmsgstr \"S\"\n\n"
                              "msgctxt \"Dialog - Titel\"\nmsgid \"x\"\nmsgstr \"y\"\n",
-                    1, "1 written, 0 kept, 0 fuzzy, 1 refused; nothing written",
+                    1, "nothing written, 1 of 2 messages refused",
                     "import.po:11: text point \"Dialog - Titel\" is not in ", ""},
         TImportCase{"PO: a message given twice", "po",
                     PoHead + "msgctxt \"Dialog - Title\"\nmsgid \"Page %1 of %2\"\nmsgstr \"S\"\n\n"
                              "#. ID 1\nmsgid \"Page %1 of %2\"\nmsgstr \"T\"\n",
-                    1, "1 written, 0 kept, 0 fuzzy, 1 refused; nothing written",
+                    1, "nothing written, 1 of 2 messages refused",
                     "import.po:12: 1 \"Dialog - Title\" again (first on line 7); expected each string once", ""},
         TImportCase{"PO: a syntax error, in gettext's words", "po", PoHead + "msgctxt \"Dialog - Title\"\nmsgid\n", 1,
-                    "0 written, 0 kept, 0 fuzzy, 0 refused; nothing written", "import.po:9: syntax error", ""},
+                    "nothing written", "import.po:9: syntax error", ""},
         TImportCase{"PO: plural forms", "po",
                     PoHead + "msgctxt \"Dialog - Title\"\nmsgid \"a\"\nmsgid_plural \"b\"\nmsgstr[0] \"c\"\n", 1,
-                    "0 written, 0 kept, 0 fuzzy, 0 refused; nothing written",
-                    "import.po:7: a message with plural forms; expected one msgid and one msgstr", ""},
+                    "nothing written", "import.po:7: a message with plural forms; expected one msgid and one msgstr",
+                    ""},
         TImportCase{"XLIFF: a translated unit replaces", "xliff",
                     XliffHead + XliffTitle("translated", "S. %1/%2") + XliffTail, 0,
-                    "1 written, 0 kept, 0 fuzzy, 0 refused", "", "msgstr \"S. %1/%2\"\n"},
+                    "1 written, 0 kept, 0 fuzzy, 0 untranslated, 0 refused", "", "msgstr \"S. %1/%2\"\n"},
         TImportCase{"XLIFF: needs-review-translation is fuzzy", "xliff",
                     XliffHead + XliffTitle("needs-review-translation", "S. %1") + XliffTail, 0,
-                    "0 written, 0 kept, 1 fuzzy, 0 refused", "",
+                    "0 written, 0 kept, 1 fuzzy, 0 untranslated, 0 refused", "",
                     "#, fuzzy, qt-format\nmsgctxt \"Dialog - Title\"\nmsgid \"Page %1 of %2\"\nmsgstr \"S. %1\"\n"},
         TImportCase{"XLIFF: po2xliff's fuzzy (approved=no) and its renumbered id with the note", "xliff",
                     XliffHead +
@@ -243,7 +243,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "state=\"needs-translation\">S. %1</target><note from=\"developer\">Dialog\nID 1</note>"
                         "</trans-unit>\n" +
                         XliffTail,
-                    0, "0 written, 0 kept, 1 fuzzy, 0 refused", "",
+                    0, "0 written, 0 kept, 1 fuzzy, 0 untranslated, 0 refused", "",
                     "#, fuzzy, qt-format\nmsgctxt \"Dialog - Title\"\nmsgid \"Page %1 of %2\"\nmsgstr \"S. %1\"\n"},
         TImportCase{"XLIFF: po2xliff's location is the text point where the note is gone", "xliff",
                     XliffHead + PoHeaderUnit +
@@ -251,37 +251,110 @@ INSTANTIATE_TEST_SUITE_P(
                         "<context-group name=\"po-reference\" purpose=\"location\"><context "
                         "context-type=\"sourcefile\">Dialog - Title</context></context-group></trans-unit>\n" +
                         XliffTail,
-                    0, "1 written, 0 kept, 0 fuzzy, 0 refused", "", "msgstr \"S. %1/%2\"\n"},
+                    0, "1 written, 0 kept, 0 fuzzy, 0 untranslated, 0 refused", "", "msgstr \"S. %1/%2\"\n"},
         TImportCase{"XLIFF: po2xliff's running number is no identifier, though a string has it", "xliff",
                     XliffHead + PoHeaderUnit +
                         "<trans-unit id=\"1\"><source>Page %1 of %2</source><target>S</target></trans-unit>\n" +
                         XliffTail,
-                    1, "0 written, 0 kept, 0 fuzzy, 0 refused; nothing written",
+                    1, "nothing written, 1 of 1 messages refused",
                     "import.xliff:7: trans-unit id \"1\" without a resname, a note \"ID n\" or a location (the ids of "
                     "a converted PO file are running numbers)",
                     ""},
         TImportCase{
             "XLIFF: another target-language", "xliff",
             "<xliff version=\"1.2\"><file target-language=\"fr-FR\"><body>" + XliffTitle("translated", "P") + XliffTail,
-            1, "0 written, 0 kept, 0 fuzzy, 1 refused; nothing written",
-            "the file's language \"fr-FR\" is not the language of ", ""},
+            1, "nothing written, 1 of 1 messages refused", "the file's language \"fr-FR\" is not the language of ", ""},
         TImportCase{"XLIFF: an identifier that differs from the reference's", "xliff",
                     XliffHead +
                         "<trans-unit id=\"7\" resname=\"Dialog - Title\"><source>Page %1 of %2</source>"
                         "<target>S</target></trans-unit>\n" +
                         XliffTail,
-                    1, "0 written, 0 kept, 0 fuzzy, 1 refused; nothing written",
+                    1, "nothing written, 1 of 1 messages refused",
                     "import.xliff:4: identifier 7 differs from the reference's for 1 \"Dialog - Title\"", ""},
-        TImportCase{"XLIFF: markup inside a target", "xliff",
-                    XliffHead + XliffTitle("translated", "Seite <g id=\"1\">%1</g>") + XliffTail, 1,
-                    "0 written, 0 kept, 0 fuzzy, 0 refused; nothing written",
-                    "import.xliff:4: markup <g> inside <target>; expected plain text", ""},
+        TImportCase{"XLIFF: approved=\"no\" is fuzzy, whatever the state says", "xliff",
+                    XliffHead + XliffTitle("translated", "S. %1", " approved=\"no\"") + XliffTail, 0,
+                    "0 written, 0 kept, 1 fuzzy, 0 untranslated, 0 refused", "",
+                    "#, fuzzy, qt-format\nmsgctxt \"Dialog - Title\"\nmsgid \"Page %1 of %2\"\nmsgstr \"S. %1\"\n"},
+        TImportCase{"XLIFF: a target in state new is a draft, kept as fuzzy", "xliff",
+                    XliffHead + XliffTitle("new", "S. %1") + XliffTail, 0,
+                    "0 written, 0 kept, 1 fuzzy, 0 untranslated, 0 refused", "",
+                    "#, fuzzy, qt-format\nmsgctxt \"Dialog - Title\"\nmsgid \"Page %1 of %2\"\nmsgstr \"S. %1\"\n"},
+        TImportCase{"XLIFF: a target in needs-translation too; an empty one keeps the master's, and it all adds up",
+                    "xliff",
+                    XliffHead + XliffTitle("needs-translation", "S. %1") +
+                        "<trans-unit id=\"2\" resname=\"Dialog - Save button\"><source>&amp;Save&#9;Ctrl+S</source>"
+                        "<target state=\"needs-translation\"/></trans-unit>\n" +
+                        XliffTail,
+                    0, "0 written, 1 kept, 1 fuzzy, 0 untranslated, 0 refused", "", "msgstr \"S. %1\"\n"},
+        TImportCase{"XLIFF: a segmented unit is joined back into one text", "xliff",
+                    XliffHead +
+                        "<trans-unit id=\"4\" resname=\"Dialog - Lines\"><source>One\nTwo \"quoted\" "
+                        "&lt;b&gt;&amp;amp;&lt;/b&gt;</source><seg-source><mrk mtype=\"seg\" mid=\"1\">One\n</mrk>"
+                        "<mrk mtype=\"seg\" mid=\"2\">Two \"quoted\" &lt;b&gt;&amp;amp;&lt;/b&gt;</mrk></seg-source>"
+                        "<target state=\"translated\"><mrk mtype=\"seg\" mid=\"1\">Un\n</mrk><mrk mtype=\"seg\" "
+                        "mid=\"2\">Deux</mrk></target></trans-unit>\n" +
+                        XliffTail,
+                    0, "1 written, 0 kept, 0 fuzzy, 0 untranslated, 0 refused", "",
+                    "msgstr \"\"\n\"Un\\n\"\n\"Deux\"\n"},
+        TImportCase{"XLIFF: <g> is unwrapped, <ph> and <x/> become the placeholders they stand for", "xliff",
+                    XliffHead +
+                        "<trans-unit id=\"1\" resname=\"Dialog - Title\"><source>Page <ph id=\"1\">%1</ph> of "
+                        "<ph id=\"2\">%2</ph></source><target state=\"translated\"><g id=\"9\">Seite</g> "
+                        "<x id=\"1\"/> von <ph id=\"2\">%2</ph></target></trans-unit>\n" +
+                        XliffTail,
+                    0, "1 written, 0 kept, 0 fuzzy, 0 untranslated, 0 refused", "", "msgstr \"Seite %1 von %2\"\n"},
+        TImportCase{"XLIFF: <bpt>/<ept> and <ph> for the accelerator and the shortcut", "xliff",
+                    XliffHead +
+                        "<trans-unit id=\"2\" resname=\"Dialog - Save button\"><source>&amp;Save&#9;Ctrl+S</source>"
+                        "<target state=\"translated\"><bpt id=\"1\">&amp;</bpt>Sichern<ept id=\"1\">&#9;Ctrl+S</ept>"
+                        "</target></trans-unit>\n" +
+                        XliffTail,
+                    0, "1 written, 0 kept, 0 fuzzy, 0 untranslated, 0 refused", "", "msgstr \"&Sichern\\tCtrl+S\"\n"},
+        TImportCase{"XLIFF: an inline code that the source lacks refuses its unit, named, not the file", "xliff",
+                    XliffHead + XliffTitle("translated", "Seite <ph id=\"1\">%3</ph>") +
+                        "<trans-unit id=\"2\" resname=\"Dialog - Save button\"><source>&amp;Save&#9;Ctrl+S</source>"
+                        "<target>&amp;Sichern&#9;Ctrl+S</target></trans-unit>\n" +
+                        XliffTail,
+                    1, "nothing written, 1 of 2 messages refused",
+                    "import.xliff:4: an inline code \"%3\" in the <target> of trans-unit \"1\" (Dialog - Title) that "
+                    "is no placeholder, accelerator or shortcut of the source",
+                    ""},
+        TImportCase{"XLIFF: other markup refuses its unit, named", "xliff",
+                    XliffHead + XliffTitle("translated", "Seite <sub>%1</sub>") + XliffTail, 1,
+                    "nothing written, 1 of 1 messages refused",
+                    "import.xliff:4: markup <sub> in the <target> of trans-unit \"1\" (Dialog - Title)", ""},
+        TImportCase{"XLIFF: a DOCTYPE with an external entity is refused whole, never expanded", "xliff",
+                    "<?xml version=\"1.0\"?>\n<!DOCTYPE xliff [<!ENTITY xxe SYSTEM \"file:///etc/passwd\">]>\n" +
+                        XliffHead.substr(XliffHead.find('\n') + 1) + XliffTitle("translated", "&xxe;") + XliffTail,
+                    1, "nothing written", "import.xliff:2: a DOCTYPE or a declaration (entities are not read)", ""},
+        TImportCase{"XLIFF: billion laughs", "xliff",
+                    "<!DOCTYPE x [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">]>\n" + XliffHead +
+                        XliffTitle("translated", "&b;") + XliffTail,
+                    1, "nothing written", "import.xliff:1: a DOCTYPE or a declaration", ""},
+        TImportCase{"XLIFF: an undeclared entity is refused, not stored as text", "xliff",
+                    XliffHead + XliffTitle("translated", "Seite&nbsp;%1 von %2") + XliffTail, 1, "nothing written",
+                    "import.xliff:4: a reference to the undeclared entity &nbsp;", ""},
+        TImportCase{"XLIFF: a control character", "xliff",
+                    XliffHead + XliffTitle("translated", "Seite&#x1; %1 von %2") + XliffTail, 1,
+                    "nothing written, 1 of 1 messages refused",
+                    "import.xliff:4: the character U+0001 in the <target> of trans-unit \"1\" (Dialog - Title), which "
+                    "a PO master cannot carry",
+                    ""},
+        TImportCase{"XLIFF: a noncharacter", "xliff",
+                    XliffHead + XliffTitle("translated", "Seite&#xFFFE; %1 von %2") + XliffTail, 1,
+                    "nothing written, 1 of 1 messages refused", "import.xliff:4: the character U+FFFE in the <target>",
+                    ""},
+        TImportCase{"XLIFF: a carriage return, with the unit's line", "xliff",
+                    XliffHead + XliffTitle("translated", "Seite&#13;\n%1 von %2") + XliffTail, 1,
+                    "nothing written, 1 of 1 messages refused",
+                    "import.xliff:4: the character U+000D (a carriage return) in the <target>", ""},
         TImportCase{"XLIFF: a state that XLIFF 1.2 lacks", "xliff", XliffHead + XliffTitle("done", "S") + XliffTail, 1,
-                    "0 written, 0 kept, 0 fuzzy, 0 refused; nothing written",
-                    "import.xliff:4: target state \"done\"; expected a state of XLIFF 1.2", ""},
+                    "nothing written, 1 of 1 messages refused",
+                    "import.xliff:4: target state \"done\" of trans-unit \"1\" (Dialog - Title); expected a state of "
+                    "XLIFF 1.2",
+                    ""},
         TImportCase{"XLIFF: not well-formed", "xliff", XliffHead + "<trans-unit id=\"1\">\n<source>a</target>\n", 1,
-                    "0 written, 0 kept, 0 fuzzy, 0 refused; nothing written",
-                    "import.xliff:5: not well-formed XML: Start-end tags mismatch", ""}));
+                    "nothing written", "import.xliff:5: not well-formed XML: Start-end tags mismatch", ""}));
 
 struct TRoundTrip {
   const char* reason;
@@ -298,7 +371,8 @@ TEST_P(LctoolRoundTripTest, ExportThenImportChangesNothing) {
   ASSERT_EQ(exported.Status, 0) << exported.Err;
   const TRun imported = LctoolRunCapture({GetParam().format, "import", file.string(), Folder()});
   ASSERT_EQ(imported.Status, 0) << imported.Err;
-  EXPECT_EQ(imported.Out, file.string() + " into " + Folder() + "/strings.po: 4 written, 0 kept, 0 fuzzy, 0 refused\n");
+  EXPECT_EQ(imported.Out, file.string() + " into " + Folder() +
+                              "/strings.po: 4 written, 0 kept, 0 fuzzy, 0 untranslated, 0 refused\n");
   EXPECT_EQ(FileText(Resources / "0407/strings.po"), before);
 }
 

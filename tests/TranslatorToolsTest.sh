@@ -56,7 +56,7 @@ for way in "xliff import po2xliff.xlf" "po import xliff2po.po" "xliff import our
   "$lctool" po update "$work/rt/0404" >/dev/null
   sed -i "$translator" "$work/rt/0404/strings.po"
   "$lctool" "$1" import "$work/$3" "$work/rt/0404" >"$work/rt.out" 2>&1 || fail "$way: $(cat "$work/rt.out")"
-  grep -q ": 545 written, 0 kept, 3 fuzzy, 0 refused$" "$work/rt.out" || fail "$way: $(cat "$work/rt.out")"
+  grep -q ": 545 written, 0 kept, 3 fuzzy, 0 untranslated, 0 refused$" "$work/rt.out" || fail "$way: $(cat "$work/rt.out")"
   cmp -s "$work/rt/0404/strings.po" "$work/fuzzy.po" ||
     fail "$way loses something: $(diff "$work/fuzzy.po" "$work/rt/0404/strings.po" | head -20)"
 done
@@ -108,7 +108,7 @@ for unit in store.units:
 store.savefile(sys.argv[1])
 PYTHON
 "$lctool" po import "$work/fromxliff.po" "$zh" | tee -a "$work/cycle.txt"
-grep -q ": 547 written, 0 kept, 1 fuzzy, 0 refused$" "$work/cycle.txt" || fail "the import summary: $(cat "$work/cycle.txt")"
+grep -q ": 547 written, 0 kept, 1 fuzzy, 0 untranslated, 0 refused$" "$work/cycle.txt" || fail "the import summary: $(cat "$work/cycle.txt")"
 "$lctool" check "$zh" >"$work/check.txt" 2>&1; cat "$work/check.txt" >>"$work/cycle.txt"
 grep -qx "549 strings, 0 errors, 0 warnings (1 fuzzy)" "$work/check.txt" || fail "check after import: $(cat "$work/check.txt")"
 # translate-toolkit's checks that check lacks: line breaks, numbers, markup, addresses and

@@ -90,9 +90,11 @@ int ImportRun(const TExchangeOptions& options, bool xliff, std::ostream& out, st
     sound = PoFileRead(options.File, file, diagnostics);
   }
   TLanguageMaster language;
-  sound = LanguageMasterLoad(options.Folder, reference, language, diagnostics) && sound;
+  const bool loaded = LanguageMasterLoad(options.Folder, reference, language, diagnostics);
   TImportSummary summary;
-  sound = sound && ImportMerge(language, file, summary, diagnostics);
+  // A file with refused units is still merged, for the faults and figures of its other units.
+  const bool read = sound || !file.Messages.empty() || file.Refused != 0;
+  sound = loaded && read && ImportMerge(language, file, summary, diagnostics) && sound;
   std::string error;
   sound = sound && MasterStore(language, error);
   DiagnosticsPrint(diagnostics, err);

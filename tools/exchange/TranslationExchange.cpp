@@ -246,13 +246,19 @@ TPoMaster PoMasterUpdate(const TPoMaster& master, const TLanguageMaster& languag
 
 std::string ImportSummaryText(const TImportSummary& summary, const std::string& file, const std::string& poPath,
                               bool writtenOut) {
+  const std::size_t total = summary.Written + summary.Kept + summary.Fuzzy + summary.Untranslated + summary.Refused;
+  if (!writtenOut)
+    return file + " into " + poPath + ": nothing written" +
+           (total == 0 ? std::string()
+                       : ", " + std::to_string(summary.Refused) + " of " + std::to_string(total) + " messages refused");
   return file + " into " + poPath + ": " + std::to_string(summary.Written) + " written, " +
          std::to_string(summary.Kept) + " kept, " + std::to_string(summary.Fuzzy) + " fuzzy, " +
-         std::to_string(summary.Refused) + " refused" + (writtenOut ? "" : "; nothing written");
+         std::to_string(summary.Untranslated) + " untranslated, " + std::to_string(summary.Refused) + " refused";
 }
 
 bool ImportMerge(TLanguageMaster& language, const TImportedFile& file, TImportSummary& summary,
                  TDiagnostics& diagnostics) {
+  summary.Refused = file.Refused;
   const auto refuse = [&](std::size_t line, std::string what, std::string expected) {
     diagnostics.push_back({file.Path, line, std::move(what), std::move(expected)});
     ++summary.Refused;
@@ -262,7 +268,7 @@ bool ImportMerge(TLanguageMaster& language, const TImportedFile& file, TImportSu
                            "the file's language \"" + file.Language + "\" is not the language of " + language.Folder +
                                " (\"" + language.Tag + "\")",
                            "a file in \"" + language.Tag + "\""});
-    summary.Refused = file.Messages.size();
+    summary.Refused += file.Messages.size();
     return false;
   }
   std::map<std::u16string, const TStringsSourceEntry*> referenceByKey;
@@ -316,11 +322,14 @@ bool ImportMerge(TLanguageMaster& language, const TImportedFile& file, TImportSu
       continue;
     }
     const auto target = masterByKey.find(TextPointNormalize(entry->Data.TextPoint));
-    if (target == masterByKey.end()) continue;  // empty in every language: nothing to translate
+    if (target == masterByKey.end()) {  // empty in every language: nothing to translate
+      ++summary.Untranslated;
+      continue;
+    }
     TPoMessage& kept = *target->second;
     if (!message.TranslatorComments.empty()) kept.TranslatorComments = message.TranslatorComments;
     if (message.State == TImportState::Untranslated || message.Target.empty()) {
-      if (!kept.Translation.empty()) ++summary.Kept;
+      ++(kept.Translation.empty() ? summary.Untranslated : summary.Kept);
       continue;
     }
     const bool otherSource = message.Source != entry->Data.Text;

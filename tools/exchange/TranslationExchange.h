@@ -62,17 +62,20 @@ struct TImportedFile {
   std::string Language;  // PO Language or XLIFF target-language; empty when the file gives none
   std::string Header;    // PO header fields worth keeping (Last-Translator, Language-Team, ...)
   std::vector<TImportedMessage> Messages;
+  std::size_t Refused = 0;  // messages refused while the file was read, not among Messages
 };
 
+// Each message of the file counts once, so the figures add up to the file's messages.
 struct TImportSummary {
-  std::size_t Written = 0;  // translations taken from the file
-  std::size_t Kept = 0;     // the master's translations kept where the file had none
-  std::size_t Fuzzy = 0;    // translations taken as fuzzy: marked so, or made from another source
-  std::size_t Refused = 0;  // messages refused with an error
+  std::size_t Written = 0;       // translations taken from the file
+  std::size_t Kept = 0;          // the master's translations kept where the file had none
+  std::size_t Fuzzy = 0;         // translations taken as fuzzy: marked so, or made from another source
+  std::size_t Untranslated = 0;  // empty in the file and in the master, or a string empty in every language
+  std::size_t Refused = 0;       // messages refused with an error
 };
 
-// "FILE into FOLDER/strings.po: 540 written, 2 kept, 3 fuzzy, 0 refused" and, after an error,
-// "; nothing written".
+// "FILE into FOLDER/strings.po: 540 written, 2 kept, 3 fuzzy, 5 untranslated, 0 refused"; after an
+// error, "FILE into FOLDER/strings.po: nothing written, 2 of 550 messages refused".
 std::string ImportSummaryText(const TImportSummary& summary, const std::string& file, const std::string& poPath,
                               bool writtenOut);
 
