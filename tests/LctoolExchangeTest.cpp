@@ -2,8 +2,15 @@
 // shipped strings.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <chrono>
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,10 +47,20 @@ class LctoolExchangeTest : public testing::Test {
     FileWrite(Resources / "0409/strings.tsv", Reference);
     FileWrite(Resources / "0407/locale.toml", GermanLocale);
     FileWrite(Resources / "0407/strings.tsv", German);
+    // The scratch files that GNU gettext writes go here, where a test can see that none is left.
+    fs::create_directories(Work / "tmp");
+    setenv("TMPDIR", (Work / "tmp").c_str(), 1);
   }
   void TearDown() override {
+    unsetenv("TMPDIR");
     std::error_code ignored;
     fs::remove_all(Work, ignored);
+  }
+  std::vector<std::string> Names(const fs::path& folder) const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
   }
   std::string Folder() const { return (Resources / "0407").string(); }
   TRun Update() { return LctoolRunCapture({"po", "update", Folder()}); }
@@ -392,6 +409,286 @@ TEST_F(LctoolExchangeTest, ACarriageReturnGoesThroughXliffWhileAPoMasterRefusesI
   const TRun xliff = LctoolRunCapture({"xliff", "export", Folder(), "-o", (Work / "de.xlf").string()});
   ASSERT_EQ(xliff.Status, 0) << xliff.Err;
   EXPECT_NE(FileText(Work / "de.xlf").find("Eins&#13;\nZwei"), std::string::npos);
+}
+
+// A file size limit, with SIGXFSZ ignored so that a write past it fails with "File too large"
+// instead of ending the process: a full disk that needs no privilege.
+class TFileSizeLimit {
+ public:
+  explicit TFileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &Saved);
+    SavedHandler = std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limited{bytes, Saved.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &limited);
+  }
+  ~TFileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &Saved);
+    std::signal(SIGXFSZ, SavedHandler);
+  }
+
+ private:
+  rlimit Saved{};
+  void (*SavedHandler)(int) = nullptr;
+};
+
+struct TWriteFailure {
+  const char* reason;
+  rlim_t sizeLimit;  // 0 for none
+  std::function<std::vector<std::string>(const fs::path& work, const std::string& folder)> arguments;
+  std::string errPart;
+};
+
+class LctoolWriteFailureTest : public LctoolExchangeTest, public testing::WithParamInterface<TWriteFailure> {};
+
+TEST_P(LctoolWriteFailureTest, ExitsWithTheFileAndTheReasonAndLeavesTheMasterAsItWas) {
+  const TWriteFailure& row = GetParam();
+  ASSERT_EQ(Update().Status, 0);
+  // Something to change, so that every command has a new master to write.
+  FileWrite(Resources / "0409/strings.tsv", Reference + "6\tDialog - New\tNew\n");
+  FileWrite(Work / "import.po", PoHead + "msgctxt \"Dialog - Title\"\nmsgid \"Page %1 of %2\"\nmsgstr \"S. %1\"\n");
+  FileWrite(Work / "import.xliff", XliffHead + XliffTitle("translated", "S. %1") + XliffTail);
+  const std::vector<std::uint8_t> before = FileBytes(Resources / "0407/strings.po");
+  ASSERT_GT(before.size(), 512u);
+  TRun run;
+  {
+    const TFileSizeLimit limit(row.sizeLimit == 0 ? RLIM_INFINITY : row.sizeLimit);
+    run = LctoolRunCapture(row.arguments(Work, Folder()));
+  }
+  EXPECT_EQ(run.Status, 1) << run.Err;
+  EXPECT_NE(run.Err.find(row.errPart), std::string::npos) << run.Err;
+  EXPECT_EQ(run.Out, "");  // no success line for a file that was not written
+  EXPECT_EQ(FileBytes(Resources / "0407/strings.po"), before);
+  EXPECT_EQ(Names(Resources / "0407"), (std::vector<std::string>{"locale.toml", "strings.po"}));
+  EXPECT_EQ(Names(Work / "tmp"), std::vector<std::string>{});
+  EXPECT_TRUE(fs::is_character_file("/dev/full"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, LctoolWriteFailureTest,
+    testing::Values(
+        TWriteFailure{"po update on a full disk", 512,
+                      [](const fs::path&, const std::string& folder) {
+                        return std::vector<std::string>{"po", "update", folder};
+                      },
+                      "0407/strings.po: cannot be written: File too large"},
+        TWriteFailure{"po import on a full disk", 512,
+                      [](const fs::path& work, const std::string& folder) {
+                        return std::vector<std::string>{"po", "import", (work / "import.po").string(), folder};
+                      },
+                      "0407/strings.po: cannot be written: File too large"},
+        TWriteFailure{"xliff import on a full disk", 512,
+                      [](const fs::path& work, const std::string& folder) {
+                        return std::vector<std::string>{"xliff", "import", (work / "import.xliff").string(), folder};
+                      },
+                      "0407/strings.po: cannot be written: File too large"},
+        TWriteFailure{"xliff export into a full device, which stays a device", 0,
+                      [](const fs::path&, const std::string& folder) {
+                        return std::vector<std::string>{"xliff", "export", folder, "-o", "/dev/full"};
+                      },
+                      "/dev/full: cannot be written: No space left on device"},
+        TWriteFailure{"po export into a full device", 0,
+                      [](const fs::path&, const std::string& folder) {
+                        return std::vector<std::string>{"po", "export", folder, "-o", "/dev/full"};
+                      },
+                      "/dev/full: cannot be written: No space left on device"},
+        TWriteFailure{"po template into a full device", 0,
+                      [](const fs::path& work, const std::string&) {
+                        return std::vector<std::string>{
+                            "po", "template", "--reference", (work / "resources/0409").string(), "-o", "/dev/full"};
+                      },
+                      "/dev/full: cannot be written: No space left on device"},
+        TWriteFailure{"review into a full device prints no summary first", 0,
+                      [](const fs::path&, const std::string& folder) {
+                        return std::vector<std::string>{"review", folder, "-o", "/dev/full"};
+                      },
+                      "/dev/full: cannot be written: No space left on device"},
+        TWriteFailure{"xliff export on a full disk", 512,
+                      [](const fs::path& work, const std::string& folder) {
+                        return std::vector<std::string>{"xliff", "export", folder, "-o",
+                                                        (work / "resources/0407/strings.po").string()};
+                      },
+                      "0407/strings.po: cannot be written: File too large"}));
+
+TEST_F(LctoolExchangeTest, AMasterIsWrittenThroughItsLinkWithItsModeAndANewFileWithTheUmasksMode) {
+  ASSERT_EQ(Update().Status, 0);
+  fs::create_directories(Work / "shared");
+  fs::rename(Resources / "0407/strings.po", Work / "shared/strings.po");
+  fs::create_symlink("../../shared/strings.po", Resources / "0407/strings.po");
+  fs::permissions(Work / "shared/strings.po", fs::perms(0664));
+  FileWrite(Resources / "0409/strings.tsv", Reference + "6\tDialog - New\tNew\n");
+  const TRun run = Update();
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  EXPECT_TRUE(fs::is_symlink(Resources / "0407/strings.po"));
+  EXPECT_NE(FileText(Work / "shared/strings.po").find("msgctxt \"Dialog - New\""), std::string::npos);
+  EXPECT_EQ(fs::status(Work / "shared/strings.po").permissions(), fs::perms(0664));
+  EXPECT_EQ(Names(Work / "shared"), std::vector<std::string>{"strings.po"});
+
+  const mode_t mask = umask(022);
+  const TRun exported = LctoolRunCapture({"xliff", "export", Folder(), "-o", (Work / "new.xlf").string()});
+  umask(mask);
+  ASSERT_EQ(exported.Status, 0) << exported.Err;
+  EXPECT_EQ(fs::status(Work / "new.xlf").permissions(), fs::perms(0644));
+}
+
+// The reference of the update cases: the title's text point renamed, the Save button's text
+// shared by a new string.
+const std::string UpdateReference =
+    "1\tDialog - Heading\tPage %1 of %2\n2\tDialog - Save button\t&Save\\tCtrl+S\n3\tOther - Save\t&Save\\tCtrl+S\n"
+    "4\tDone - Label\tDone 100%\n";
+const std::string UpdateHead =
+    "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n\"Language: de_DE\\n\"\n\n";
+const std::string UpdateTitle =
+    "#. ID 1\n#, qt-format\nmsgctxt \"Dialog - Title\"\nmsgid \"Page %1 of %2\"\nmsgstr \"Seite %1 von %2\"\n\n";
+const std::string UpdateSave =
+    "#. ID 2\nmsgctxt \"Dialog - Save button\"\nmsgid \"&Save\\tCtrl+S\"\nmsgstr \"&Speichern\\tCtrl+S\"\n";
+
+struct TUpdateCase {
+  const char* reason;
+  std::string master;
+  std::vector<std::string> present;  // in the master afterwards
+  std::vector<std::string> absent;
+};
+
+class LctoolUpdateTest : public LctoolExchangeTest, public testing::WithParamInterface<TUpdateCase> {};
+
+TEST_P(LctoolUpdateTest, KeepsWhatTheTranslatorDid) {
+  const TUpdateCase& row = GetParam();
+  fs::remove(Resources / "0407/strings.tsv");
+  FileWrite(Resources / "0409/strings.tsv", UpdateReference);
+  FileWrite(Resources / "0407/strings.po", row.master);
+  const TRun run = Update();
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  const std::string po = FileText(Resources / "0407/strings.po");
+  for (const std::string& part : row.present) EXPECT_NE(po.find(part), std::string::npos) << part << "\n" << po;
+  for (const std::string& part : row.absent) EXPECT_EQ(po.find(part), std::string::npos) << part << "\n" << po;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, LctoolUpdateTest,
+    testing::Values(
+        TUpdateCase{"a text point renamed under its identifier keeps its translation, fuzzy, with the old context",
+                    UpdateHead + UpdateTitle + UpdateSave,
+                    {"#, fuzzy, qt-format\n#| msgctxt \"Dialog - Title\"\n#| msgid \"Page %1 of %2\"\n"
+                     "msgctxt \"Dialog - Heading\"\nmsgid \"Page %1 of %2\"\nmsgstr \"Seite %1 von %2\"\n"},
+                    {"#~ msgstr \"Seite %1 von %2\""}},
+        TUpdateCase{"every flag stays: format, no-wrap, no-*-format and custom ones",
+                    UpdateHead +
+                        "#. ID 1\n#, qt-format, no-wrap, x-custom\nmsgctxt \"Dialog - Heading\"\nmsgid \"Page %1 of "
+                        "%2\"\nmsgstr \"Seite %1 von %2\"\n\n#. ID 4\n#, no-c-format\nmsgctxt \"Done - Label\"\n"
+                        "msgid \"Done 100%\"\nmsgstr \"Fertig 100%\"\n",
+                    {"#, qt-format, no-wrap, x-custom\nmsgctxt \"Dialog - Heading\"\n",
+                     "#, no-c-format\nmsgctxt \"Done - Label\"\n"},
+                    {}},
+        TUpdateCase{"translator comments and extracted lines after the identifier stay",
+                    UpdateHead + "# checked by Eva\n#. ID 2\n#. keep it short\n" + UpdateSave.substr(8),
+                    {"# checked by Eva\n#. ID 2\n#. keep it short\n#: Dialog+-+Save+button\n"},
+                    {}},
+        TUpdateCase{"a CR LF master comes back with LF line ends only",
+                    [] {
+                      std::string text = UpdateHead + "# checked\n" + UpdateTitle + UpdateSave;
+                      std::string crlf;
+                      for (const char character : text)
+                        crlf += character == '\n' ? std::string("\r\n") : std::string(1, character);
+                      return crlf;
+                    }(),
+                    {"# checked\n#. ID 1\n"},
+                    {"\r"}},
+        TUpdateCase{"a new string gets the translation of its English text elsewhere as a suggestion",
+                    UpdateHead + UpdateSave,
+                    {"#. ID 3\n#: Other+-+Save\n#, fuzzy\n#| msgctxt \"Dialog - Save button\"\n#| msgid "
+                     "\"&Save\\tCtrl+S\"\nmsgctxt \"Other - Save\"\nmsgid \"&Save\\tCtrl+S\"\nmsgstr "
+                     "\"&Speichern\\tCtrl+S\"\n"},
+                    {}},
+        TUpdateCase{"or among the obsolete entries, which it then replaces",
+                    UpdateHead + "#, no-c-format\n#~ msgctxt \"Old - Done\"\n#~ msgid \"Done 100%\"\n"
+                                 "#~ msgstr \"Fertig 100%\"\n",
+                    {"#, fuzzy, no-c-format\n#| msgctxt \"Old - Done\"\n#| msgid \"Done 100%\"\n"
+                     "msgctxt \"Done - Label\"\nmsgid \"Done 100%\"\nmsgstr \"Fertig 100%\"\n"},
+                    {"#~ msgctxt \"Old - Done\""}}));
+
+struct TReadFault {
+  const char* reason;
+  std::function<void(const fs::path& folder)> prepare;
+  std::string err;  // the whole of standard error after the folder's path
+};
+
+class LctoolReadFaultTest : public LctoolExchangeTest, public testing::WithParamInterface<TReadFault> {};
+
+TEST_P(LctoolReadFaultTest, SaysOnceAndFirstWhatIsWrongAndWithWhichFile) {
+  const TReadFault& row = GetParam();
+  ASSERT_EQ(Update().Status, 0);
+  row.prepare(Resources / "0407");
+  const std::string folder = Folder();
+  const TRun run = Update();
+  EXPECT_EQ(run.Status, 1);
+  std::string expected = row.err;
+  for (std::size_t at = expected.find("FOLDER"); at != std::string::npos; at = expected.find("FOLDER"))
+    expected.replace(at, 6, folder);
+  EXPECT_EQ(run.Err, expected);
+  EXPECT_EQ(run.Out, "");
+}
+
+const auto MasterText = [](std::string text) {
+  return [text](const fs::path& folder) { FileWrite(folder / "strings.po", text); };
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, LctoolReadFaultTest,
+    testing::Values(
+        TReadFault{"a byte order mark is named", MasterText("\xEF\xBB\xBF" + PoHead),
+                   "FOLDER/strings.po:1: the file begins with a UTF-8 byte order mark, which GNU gettext cannot read; "
+                   "expected UTF-8 without a byte order mark (save it so, or remove the first three bytes)\n"},
+        TReadFault{"another charset: one message, with the command that converts it",
+                   MasterText("msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=Big5\\n\"\n\nmsgctxt "
+                              "\"Dialog - Title\"\nmsgid \"Page %1 of %2\"\nmsgstr \"\xB2\xC4 %1\"\n"),
+                   "FOLDER/strings.po: the file is in Big5 (its header's charset); convert it with: msgconv "
+                   "--to-code=UTF-8 FOLDER/strings.po -o FOLDER/strings.po; expected charset=UTF-8\n"},
+        TReadFault{"an empty file says so", MasterText(""),
+                   "FOLDER/strings.po: the file is empty; expected a PO file: a header and one message a string "
+                   "(lctool po update makes one)\n"},
+        TReadFault{"a template's charset placeholder",
+                   MasterText("msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=CHARSET\\n\"\n"),
+                   "FOLDER/strings.po: the header's charset is the template's placeholder CHARSET; expected "
+                   "charset=UTF-8\n"},
+        TReadFault{"invalid UTF-8, each line once however many sequences it holds",
+                   MasterText(PoHead + "msgctxt \"Dialog - Title\"\nmsgid \"Page %1 of %2\"\nmsgstr \"\xFF und "
+                                       "\xFE\"\n\"\xC3\"\n"),
+                   "FOLDER/strings.po:9: invalid multibyte sequence; expected the PO syntax that GNU gettext reads\n"
+                   "FOLDER/strings.po:10: invalid multibyte sequence; expected the PO syntax that GNU gettext reads\n"},
+        TReadFault{"a folder where the master should be",
+                   [](const fs::path& folder) {
+                     fs::remove(folder / "strings.po");
+                     fs::create_directory(folder / "strings.po");
+                   },
+                   "FOLDER/strings.po: is a folder; expected a file\n"},
+        TReadFault{"a new language's identifier other than its folder's, as check says it",
+                   [](const fs::path& folder) {
+                     FileWrite(folder / "locale.toml",
+                               "ID = 0x0404\nTranslatedBy = 0\nNameOnEnglish = \"German\"\n"
+                               "NameOnLocal = \"Deutsch\"\nMicrosoftName = \"German - Germany\"\n");
+                   },
+                   "FOLDER/locale.toml: the locale identifier differs from the library's code 0407; expected ID = "
+                   "0x0407\n"},
+        TReadFault{"a Language tag of another language than the identifier's",
+                   [](const fs::path& folder) {
+                     FileWrite(folder / "locale.toml",
+                               "ID = 0x0407\nTranslatedBy = 0\nLanguage = \"ja-JP\"\n"
+                               "NameOnEnglish = \"German\"\nNameOnLocal = \"Deutsch\"\n"
+                               "MicrosoftName = \"German - Germany\"\n");
+                   },
+                   "FOLDER/locale.toml: \"Language\" is \"ja-JP\", another language than the identifier 0x0407 "
+                   "(de-DE); expected a tag of de, such as \"de-DE\"\n"}));
+
+TEST_F(LctoolExchangeTest, CheckGivesTheSameErrorsOfANewLanguageAsPoUpdate) {
+  FileWrite(Resources / "0407/locale.toml",
+            "ID = 0x0404\nTranslatedBy = 0\nLanguage = \"ja-JP\"\nNameOnEnglish = "
+            "\"German\"\nNameOnLocal = \"Deutsch\"\nMicrosoftName = \"German\"\n");
+  const TRun update = Update();
+  const TRun check = LctoolRunCapture({"check", Folder()});
+  EXPECT_EQ(update.Status, 1);
+  EXPECT_EQ(check.Status, 1);
+  EXPECT_FALSE(update.Err.empty());
+  EXPECT_NE(check.Err.find(update.Err), std::string::npos) << check.Err << "\n" << update.Err;
 }
 
 }  // namespace

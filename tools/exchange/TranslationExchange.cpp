@@ -224,15 +224,21 @@ TPoMaster PoMasterUpdate(const TPoMaster& master, const TLanguageMaster& languag
         message.PreviousContext.reset();
       }
     }
-    if (message.Translation.empty()) {
-      if (const auto suggestion = translationOfSource.find(message.Source); suggestion != translationOfSource.end()) {
-        message.Translation = suggestion->second->Translation;
-        message.Fuzzy = true;
-        message.PreviousContext = suggestion->second->Context;
-        message.PreviousSource = suggestion->second->Source;
-      }
-    }
     updated.Messages.push_back(std::move(message));
+  }
+  // Suggestions come after every match, so that none takes a message that a string has by its
+  // text point or identifier.
+  for (TPoMessage& message : updated.Messages) {
+    if (!message.Translation.empty()) continue;
+    const auto suggestion = translationOfSource.find(message.Source);
+    if (suggestion == translationOfSource.end()) continue;
+    // An obsolete message whose translation a string takes is no longer kept apart, as msgmerge does.
+    taken.insert(suggestion->second);
+    message.Translation = suggestion->second->Translation;
+    message.Flags = suggestion->second->Flags;
+    message.Fuzzy = true;
+    message.PreviousContext = suggestion->second->Context;
+    message.PreviousSource = suggestion->second->Source;
   }
   for (const TPoMessage& old : master.Messages) {
     if (taken.count(&old) != 0 || old.Translation.empty()) continue;

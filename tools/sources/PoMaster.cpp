@@ -319,11 +319,19 @@ bool MessagesSame(const TPoMaster& written, const TPoMaster& read) {
 
 // The master in GNU gettext's form, read back and compared before it may replace anything.
 bool PoMasterText(const TPoMaster& master, const std::string& path, std::string& text, std::string& error) {
+  // A scratch file's fault is the master's: the message names the master, with the reason.
+  const auto scratchFailed = [&error, &path] {
+    const std::string marker = ": cannot be written: ";
+    const std::size_t reason = error.find(marker);
+    error = path + marker + (reason == std::string::npos ? error : error.substr(reason + marker.size())) +
+            " (in the temporary folder, where GNU gettext writes it first)";
+    return false;
+  };
   TScratchFile plain;
   TScratchFile written;
   if (!plain.Create("lctool-plain.po", error) || !written.Create("lctool-written.po", error) ||
       !TextFileWrite(plain.Path(), PlainPoText(master), error))
-    return false;
+    return scratchFailed();
   TDiagnostics diagnostics;
   HandlerDiagnostics = &diagnostics;
   HandlerFile = &path;
@@ -345,11 +353,9 @@ bool PoMasterText(const TPoMaster& master, const std::string& path, std::string&
   const bool same = !text.empty() && text.back() == '\n' && TextFileWrite(written.Path(), text, error) &&
                     PoMasterRead(written.Path(), check, readBack) && MessagesSame(master, check);
   if (!same) {
-    if (error.empty())
-      error = path + ": cannot be written: GNU gettext's PO writer left an incomplete file (" +
-              std::to_string(bytes->size()) + " bytes; is the disk full?)";
-    else
-      error = path + ": cannot be written: " + error;
+    if (!error.empty()) return scratchFailed();
+    error = path + ": cannot be written: GNU gettext's PO writer left an incomplete file (" +
+            std::to_string(bytes->size()) + " bytes; is the temporary folder full?)";
     return false;
   }
   return true;
