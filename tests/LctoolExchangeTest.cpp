@@ -575,9 +575,10 @@ INSTANTIATE_TEST_SUITE_P(
                     UpdateHead +
                         "#. ID 1\n#, qt-format, no-wrap, x-custom\nmsgctxt \"Dialog - Heading\"\nmsgid \"Page %1 of "
                         "%2\"\nmsgstr \"Seite %1 von %2\"\n\n#. ID 4\n#, no-c-format\nmsgctxt \"Done - Label\"\n"
-                        "msgid \"Done 100%\"\nmsgstr \"Fertig 100%\"\n",
+                        "msgid \"Done 100%\"\nmsgstr \"Fertig 100%\"\n\n#. ID 2\n#, x-short\n" +
+                        UpdateSave.substr(8),
                     {"#, qt-format, no-wrap, x-custom\nmsgctxt \"Dialog - Heading\"\n",
-                     "#, no-c-format\nmsgctxt \"Done - Label\"\n"},
+                     "#, no-c-format\nmsgctxt \"Done - Label\"\n", "#: Dialog+-+Save+button\n#, x-short\nmsgctxt"},
                     {}},
         TUpdateCase{"translator comments and extracted lines after the identifier stay",
                     UpdateHead + "# checked by Eva\n#. ID 2\n#. keep it short\n" + UpdateSave.substr(8),

@@ -61,6 +61,57 @@ for way in "xliff import po2xliff.xlf" "po import xliff2po.po" "xliff import our
     fail "$way loses something: $(diff "$work/fuzzy.po" "$work/rt/0404/strings.po" | head -20)"
 done
 
+# A text point renamed under its identifier, and a new string whose English text is translated
+# elsewhere: po update gives the fuzzy messages that msgmerge --previous gives, with the same
+# previous context and msgid; it keeps the custom flag that msgmerge drops.
+mkdir -p "$work/mm/0404"
+cp -r "$en" "$resources/program.toml" "$work/mm/"
+cp "$zh/locale.toml" "$work/mm/0404/"
+sed 's/^#\. ID 20$/&\n#, x-custom/' "$zh/strings.po" >"$work/mm/0404/strings.po"
+sed -i 's/^23\tMain window - Outline panel - Panel title\t/23\tMain window - Outline panel - Title\t/' "$work/mm/0409/strings.tsv"
+printf '9001\tMain window - Outline panel - Notebook name\tNotebook\n' >>"$work/mm/0409/strings.tsv"
+"$lctool" po template --reference "$work/mm/0409" -o "$work/mm.pot"
+msgmerge --quiet --previous "$work/mm/0404/strings.po" "$work/mm.pot" -o "$work/mm-msgmerge.po"
+"$lctool" po update "$work/mm/0404" >/dev/null
+for tool in "$work/mm/0404/strings.po" "$work/mm-msgmerge.po"; do
+  msgattrib --only-fuzzy --no-obsolete "$tool" | grep -E '^(#\| )?msg(ctxt|id|str)' >"$tool.fuzzy"
+done
+cmp -s "$work/mm/0404/strings.po.fuzzy" "$work/mm-msgmerge.po.fuzzy" ||
+  fail "po update and msgmerge differ: $(diff "$work/mm/0404/strings.po.fuzzy" "$work/mm-msgmerge.po.fuzzy")"
+grep -qx '#| msgctxt "Main window - Outline panel - Panel title"' "$work/mm/0404/strings.po.fuzzy" &&
+  grep -qx 'msgctxt "Main window - Outline panel - Notebook name"' "$work/mm/0404/strings.po.fuzzy" ||
+  fail "no fuzzy renamed or suggested message: $(cat "$work/mm/0404/strings.po.fuzzy")"
+grep -q '^#, x-custom$' "$work/mm/0404/strings.po" || fail "po update drops a custom flag"
+
+# Files that are not regular: a FIFO and standard output get the same bytes as a file, and a
+# master in a folder that its user may not write stays as it was, with no temporary left.
+"$lctool" xliff export "$zh" -o "$work/export.xlf"
+"$lctool" xliff export "$zh" -o - >"$work/stdout.xlf"
+cmp -s "$work/export.xlf" "$work/stdout.xlf" || fail "xliff export -o - differs from the file"
+mkfifo "$work/fifo"
+cat "$work/fifo" >"$work/fifo.xlf" &
+"$lctool" xliff export "$zh" -o "$work/fifo" || fail "xliff export into a FIFO"
+wait
+[ -p "$work/fifo" ] && cmp -s "$work/export.xlf" "$work/fifo.xlf" || fail "the FIFO was replaced, or got other bytes"
+mkdir -p "$work/ro/0404"
+cp -r "$en" "$resources/program.toml" "$work/ro/"
+cp "$zh/locale.toml" "$zh/strings.po" "$work/ro/0404/"
+chmod 755 "$work"
+chmod -R a+rX "$work/ro"
+chmod a-w "$work/ro/0404"
+# Root writes into any folder: the update runs as nobody then.
+as_user=
+[ "$(id -u)" != 0 ] || as_user="setpriv --reuid=65534 --regid=65534 --clear-groups"
+if $as_user "$lctool" po update "$work/ro/0404" >"$work/ro.out" 2>"$work/ro.err"; then
+  fail "po update into a read-only folder exits 0: $(cat "$work/ro.out")"
+fi
+grep -qx "$work/ro/0404/strings.po: cannot be written: Permission denied" "$work/ro.err" ||
+  fail "po update into a read-only folder says: $(cat "$work/ro.err")"
+[ ! -s "$work/ro.out" ] || fail "po update printed success before failing: $(cat "$work/ro.out")"
+cmp -s "$zh/strings.po" "$work/ro/0404/strings.po" || fail "the read-only master changed"
+[ "$(ls -A "$work/ro/0404")" = "$(printf 'locale.toml\nstrings.po')" ] || fail "left in the folder: $(ls -A "$work/ro/0404")"
+chmod u+w "$work/ro/0404"
+
 # The update cycle: two English texts changed, one added, one removed.
 cp "$zh/strings.po" "$work/before.po"
 sed -i -e 's/^5\tMain window - Status bar - Ready\tReady$/5\tMain window - Status bar - Ready\tReady to edit/' \

@@ -296,7 +296,7 @@ std::string CustomFlagsRestore(const std::string& written, const TPoMaster& mast
     if (flagLine != std::string::npos)
       block.insert(block.find('\n', flagLine), custom);
     else
-      block.insert(firstString == std::string::npos ? 0 : firstString, "#" + custom.substr(1) + "\n");
+      block.insert(firstString == std::string::npos ? 0 : firstString, "#," + custom.substr(1) + "\n");
     text += block;
   }
   return text;
