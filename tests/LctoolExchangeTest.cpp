@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/support/LctoolRun.h"
+#include "tools/sources/LocaleTags.h"
 
 namespace {
 
@@ -528,6 +529,57 @@ TEST_F(LctoolExchangeTest, AMasterIsWrittenThroughItsLinkWithItsModeAndANewFileW
   umask(mask);
   ASSERT_EQ(exported.Status, 0) << exported.Err;
   EXPECT_EQ(fs::status(Work / "new.xlf").permissions(), fs::perms(0644));
+}
+
+// pack writes several files: a full disk while it writes them replaces none of the earlier ones.
+TEST_F(LctoolExchangeTest, APackOnAFullDiskLeavesTheEarlierResourcesAlone) {
+  ASSERT_EQ(Pack(Work / "out").Status, 0);
+  std::vector<std::vector<std::uint8_t>> before;
+  for (const std::string& name : Names(Work / "out")) before.push_back(FileBytes(Work / "out" / name));
+  FileWrite(Resources / "0407/strings.tsv", German + "# a change\n");
+  TRun run;
+  {
+    const TFileSizeLimit limit(64);
+    run = Pack(Work / "out");
+  }
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_NE(run.Err.find(": cannot be written: File too large"), std::string::npos) << run.Err;
+  std::vector<std::vector<std::uint8_t>> after;
+  for (const std::string& name : Names(Work / "out")) after.push_back(FileBytes(Work / "out" / name));
+  EXPECT_EQ(after, before);
+}
+
+// Every row of the translators' table of languages is a locale.toml that po update takes in its
+// folder, with the tag that lctool gives its identifier when Language is left out.
+TEST_F(LctoolExchangeTest, EveryLanguageOfTheDocsTableStartsAFolderThatPoUpdateTakes) {
+  const std::string table = FileText(SourceDir / "docs/languages.md");
+  std::size_t rows = 0;
+  for (std::size_t start = table.find("\n| 0"); start != std::string::npos; start = table.find("\n| 0", start + 1)) {
+    const std::string line = table.substr(start + 1, table.find('\n', start + 1) - start - 1);
+    std::vector<std::string> cells;
+    for (std::size_t cell = 1; cell < line.size();) {
+      const std::size_t end = line.find('|', cell);
+      std::string text = line.substr(cell, end - cell);
+      text = text.substr(text.find_first_not_of(' '));
+      text = text.substr(0, text.find_last_not_of(' ') + 1);
+      cells.push_back(text);
+      cell = end + 1;
+    }
+    ASSERT_EQ(cells.size(), 6u) << line;
+    EXPECT_EQ(LocaleTagOf(static_cast<std::uint32_t>(std::stoul(cells[1], nullptr, 16))), cells[2]) << line;
+    if (cells[0] == "0409" || cells[0] == "0501") continue;  // the reference and the pseudo-locale
+    ++rows;
+    const fs::path folder = Resources / cells[0];
+    FileWrite(folder / "locale.toml", "ID = " + cells[1] + "\nTranslatedBy = 0\nLanguage = \"" + cells[2] +
+                                          "\"\nNameOnEnglish = \"" + cells[3] + "\"\nNameOnLocal = \"" + cells[4] +
+                                          "\"\nMicrosoftName = \"" + cells[5] + "\"\n");
+    const TRun run = LctoolRunCapture({"po", "update", folder.string()});
+    EXPECT_EQ(run.Status, 0) << line << "\n" << run.Err;
+    EXPECT_NE(FileText(folder / "strings.po").find("\"Language: " + cells[2].replace(2, 1, "_") + "\\n\""),
+              std::string::npos)
+        << line;
+  }
+  EXPECT_GT(rows, 30u);
 }
 
 // The reference of the update cases: the title's text point renamed, the Save button's text
