@@ -10,6 +10,7 @@
 #include <set>
 
 #include "tools/common/OutputFiles.h"
+#include "tools/common/TextEscape.h"
 #include "tools/common/Utf8Text.h"
 #include "tools/sources/LanguageFolder.h"
 #include "tools/sources/TextMarks.h"
@@ -201,26 +202,11 @@ bool CarriageReturnHolds(const TPoMessage& message) {
   return message.Source.find(u'\r') != std::u16string::npos || message.Translation.find(u'\r') != std::u16string::npos;
 }
 
+// A PO string: the escapes of strings.tsv, which are PO's, and the quote.
 std::string PoQuoted(const std::string& text) {
   std::string quoted = "\"";
-  for (const char character : text) {
-    switch (character) {
-      case '\\':
-        quoted += "\\\\";
-        break;
-      case '"':
-        quoted += "\\\"";
-        break;
-      case '\n':
-        quoted += "\\n";
-        break;
-      case '\t':
-        quoted += "\\t";
-        break;
-      default:
-        quoted += character;
-    }
-  }
+  for (const char character : TextEscape(text))
+    quoted += character == '"' ? std::string("\\\"") : std::string(1, character);
   return quoted + "\"";
 }
 
