@@ -19,6 +19,13 @@ std::string ErrorText() { return std::strerror(errno); }
 
 bool FileFactsGet(const std::string& path, TFileFacts& facts, std::string& error) {
   facts = TFileFacts{TFileKind::Missing, path};
+  // What is not a regular file is written in place through the path itself, which also serves the
+  // links of /proc that name no file ("/dev/stdout" on a pipe).
+  struct stat followed {};
+  if (stat(path.c_str(), &followed) == 0 && !S_ISREG(followed.st_mode)) {
+    facts.Kind = S_ISDIR(followed.st_mode) ? TFileKind::Folder : TFileKind::Other;
+    return true;
+  }
   // A link names a file relative to its own folder; a chain longer than the system's own limit is a loop.
   for (int hops = 0; hops < 40; ++hops) {
     struct stat status {};

@@ -677,6 +677,8 @@ TEST_P(LctoolReadFaultTest, SaysOnceAndFirstWhatIsWrongAndWithWhichFile) {
   std::string expected = row.err;
   for (std::size_t at = expected.find("FOLDER"); at != std::string::npos; at = expected.find("FOLDER"))
     expected.replace(at, 6, folder);
+  for (std::size_t at = expected.find("RESOURCES"); at != std::string::npos; at = expected.find("RESOURCES"))
+    expected.replace(at, 9, Resources.string());
   EXPECT_EQ(run.Err, expected);
   EXPECT_EQ(run.Out, "");
 }
@@ -708,6 +710,9 @@ INSTANTIATE_TEST_SUITE_P(
                                        "\xFE\"\n\"\xC3\"\n"),
                    "FOLDER/strings.po:9: invalid multibyte sequence; expected the PO syntax that GNU gettext reads\n"
                    "FOLDER/strings.po:10: invalid multibyte sequence; expected the PO syntax that GNU gettext reads\n"},
+        TReadFault{"an emptied reference, which would make every translation obsolete",
+                   [](const fs::path& folder) { FileWrite(folder.parent_path() / "0409/strings.tsv", ""); },
+                   "RESOURCES/0409/strings.tsv: holds no strings; expected the host program's source texts\n"},
         TReadFault{"a folder where the master should be",
                    [](const fs::path& folder) {
                      fs::remove(folder / "strings.po");

@@ -88,6 +88,8 @@ grep -q '^#, x-custom$' "$work/mm/0404/strings.po" || fail "po update drops a cu
 "$lctool" xliff export "$zh" -o "$work/export.xlf"
 "$lctool" xliff export "$zh" -o - >"$work/stdout.xlf"
 cmp -s "$work/export.xlf" "$work/stdout.xlf" || fail "xliff export -o - differs from the file"
+"$lctool" xliff export "$zh" -o /dev/stdout | cat >"$work/pipe.xlf"
+cmp -s "$work/export.xlf" "$work/pipe.xlf" || fail "xliff export -o /dev/stdout into a pipe differs from the file"
 mkfifo "$work/fifo"
 cat "$work/fifo" >"$work/fifo.xlf" &
 "$lctool" xliff export "$zh" -o "$work/fifo" || fail "xliff export into a FIFO"

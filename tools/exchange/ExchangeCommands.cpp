@@ -125,7 +125,7 @@ void ExchangeCommandsAdd(CLI::App& app, TLctoolCommandRun& run) {
       "Write the folder's master brought up to the current source texts (as po update would) to another file.");
   folderOption(*poExport, "the language folder, such as resources/0404");
   referenceOption(*poExport, referenceHelp);
-  poExport->add_option("-o,--output", options->File, "the PO file to write")->required();
+  poExport->add_option("-o,--output", options->File, "the PO file to write (- for standard output)")->required();
   poExport->callback([&run, options] {
     run = [options](std::ostream&, std::ostream& err) { return ExportRun(*options, false, false, err); };
   });
@@ -133,7 +133,7 @@ void ExchangeCommandsAdd(CLI::App& app, TLctoolCommandRun& run) {
   CLI::App* poTemplate =
       po->add_subcommand("template", "Write the template (POT) of the source texts, for a new language.");
   referenceOption(*poTemplate, "the source language's folder (default: resources/0409)");
-  poTemplate->add_option("-o,--output", options->File, "the POT file to write")->required();
+  poTemplate->add_option("-o,--output", options->File, "the POT file to write (- for standard output)")->required();
   poTemplate->callback([&run, options] {
     if (options->Reference.empty()) options->Reference = std::string("resources/") + ReferenceCode;
     run = [options](std::ostream&, std::ostream& err) { return ExportRun(*options, true, false, err); };
@@ -170,7 +170,7 @@ void ExchangeCommandsAdd(CLI::App& app, TLctoolCommandRun& run) {
       "state (fuzzy: needs-review-translation).");
   folderOption(*xliffExport, "the language folder, such as resources/0404");
   referenceOption(*xliffExport, referenceHelp);
-  xliffExport->add_option("-o,--output", options->File, "the XLIFF file to write")->required();
+  xliffExport->add_option("-o,--output", options->File, "the XLIFF file to write (- for standard output)")->required();
   xliffExport->callback([&run, options] {
     run = [options](std::ostream&, std::ostream& err) { return ExportRun(*options, false, true, err); };
   });

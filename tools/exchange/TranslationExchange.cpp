@@ -109,6 +109,9 @@ bool LanguageMasterLoad(const std::string& folder, const std::string& referenceF
   if (const auto text = FileTextRead(referenceStrings, diagnostics)) {
     language.ReferenceText = *text;
     language.Reference = {referenceStrings, StringsSourceRead(*text, referenceStrings, diagnostics)};
+    // An emptied reference would turn every translation obsolete.
+    if (language.Reference.Entries.empty() && diagnostics.size() == before)
+      diagnostics.push_back({referenceStrings, 0, "holds no strings", "the host program's source texts"});
   }
   if (!folder.empty()) {
     const TLanguageFolder paths = LanguageFolderResolve(folder);
