@@ -510,6 +510,23 @@ INSTANTIATE_TEST_SUITE_P(
                       },
                       "0407/strings.po: cannot be written: File too large"}));
 
+// GNU gettext's writer reports no write error: with a limit that lets lctool's own draft through
+// but cuts gettext's file one byte short, the read-back finds it incomplete.
+TEST_F(LctoolExchangeTest, AMasterThatGettextWroteShortReplacesNothing) {
+  ASSERT_EQ(Update().Status, 0);
+  const std::vector<std::uint8_t> before = FileBytes(Resources / "0407/strings.po");
+  TRun run;
+  {
+    const TFileSizeLimit limit(before.size() - 1);
+    run = Update();
+  }
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_EQ(run.Err, Folder() + "/strings.po: cannot be written: GNU gettext's PO writer left an incomplete file (" +
+                         std::to_string(before.size() - 1) + " bytes; is the temporary folder full?)\n");
+  EXPECT_EQ(FileBytes(Resources / "0407/strings.po"), before);
+  EXPECT_EQ(Names(Work / "tmp"), std::vector<std::string>{});
+}
+
 TEST_F(LctoolExchangeTest, AMasterIsWrittenThroughItsLinkWithItsModeAndANewFileWithTheUmasksMode) {
   ASSERT_EQ(Update().Status, 0);
   fs::create_directories(Work / "shared");

@@ -142,8 +142,10 @@ void ExchangeCommandsAdd(CLI::App& app, TLctoolCommandRun& run) {
   CLI::App* poUpdate = po->add_subcommand(
       "update",
       "Bring <folder>/strings.po up to the current source texts: a changed source makes its message fuzzy with the "
-      "old msgid as #| msgid, a new string arrives empty, a removed one becomes obsolete (#~). A folder with a "
-      "strings.tsv only gets its master made from it.");
+      "old msgid as #| msgid, a text point renamed under its identifier keeps its translation as fuzzy with the old "
+      "one as #| msgctxt, a new string gets the translation of an identical English text as a fuzzy suggestion or "
+      "arrives empty, a removed one becomes obsolete (#~); flags and comments stay. A folder with a strings.tsv only "
+      "gets its master made from it.");
   folderOption(*poUpdate, "the language folder, such as resources/0404");
   referenceOption(*poUpdate, referenceHelp);
   poUpdate->callback([&run, options] {
