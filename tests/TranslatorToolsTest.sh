@@ -49,7 +49,45 @@ po2xliff --progress=none "$work/fuzzy.po" "$work/po2xliff.xlf"
 "$lctool" xliff export "$work/rt/0404" -o "$work/ours.xlf"
 xliff2po --progress=none "$work/ours.xlf" "$work/xliff2po.po"
 grep -q 'state="needs-review-translation"' "$work/ours.xlf" || fail "a fuzzy message is not needs-review in our XLIFF"
-for way in "xliff import po2xliff.xlf" "po import xliff2po.po" "xliff import ours.xlf"; do
+# Our XLIFF as a segmenting CAT tool saves it: each text cut into <mrk mtype="seg"> segments after
+# its sentences and line breaks, with a <seg-source>; each target wrapped in a <g>; placeholders, accelerator marks
+# and the shortcut protected as <ph> codes.
+python=$(sed -n '1s/^#!//p' "$(command -v xliff2po)")
+$python - "$work/ours.xlf" "$work/cat.xlf" <<'PYTHON'
+import re, sys, xml.etree.ElementTree as ET
+ns = "urn:oasis:names:tc:xliff:document:1.2"
+ET.register_namespace("", ns)
+def q(tag): return "{%s}%s" % (ns, tag)
+def fill(parent, text, ids):
+    last = None
+    for index, piece in enumerate(re.split(r"(&&|%[1-9sd]|&|\t.*\Z)", text, flags=re.S)):
+        if index % 2 == 1 and piece != "&&":
+            last = ET.SubElement(parent, q("ph"), id=str(ids.setdefault(piece, len(ids) + 1)))
+            last.text = piece
+        elif last is None:
+            parent.text = (parent.text or "") + piece
+        else:
+            last.tail = (last.tail or "") + piece
+def segmented(parent, text, ids):
+    segments = [segment for segment in re.findall(r".*?(?:\n|[.!?:](?= )|[。！？：]|\Z)", text, flags=re.S) if segment]
+    for number, segment in enumerate(segments, 1):
+        fill(ET.SubElement(parent, q("mrk"), mtype="seg", mid=str(number)), segment, ids)
+tree = ET.parse(sys.argv[1])
+for unit in tree.iter(q("trans-unit")):
+    source, target = unit.find(q("source")), unit.find(q("target"))
+    if target is None or not target.text:
+        continue
+    ids = {}
+    segSource = ET.Element(q("seg-source"))
+    segmented(segSource, source.text or "", ids)
+    unit.insert(list(unit).index(source) + 1, segSource)
+    text, target.text = target.text, None
+    segmented(ET.SubElement(target, q("g"), id="g1"), text, ids)
+tree.write(sys.argv[2], encoding="UTF-8", xml_declaration=True)
+PYTHON
+grep -q '<mrk mtype="seg" mid="2">' "$work/cat.xlf" && grep -q '<ph id="1">%1</ph>' "$work/cat.xlf" ||
+  fail "the CAT tool's file has no segments or codes"
+for way in "xliff import po2xliff.xlf" "po import xliff2po.po" "xliff import ours.xlf" "xliff import cat.xlf"; do
   set -- $way
   # The folder's master without translations; its header stays the translator's.
   rm "$work/rt/0404/strings.po"
@@ -147,7 +185,6 @@ grep -q '^#| msgid "Ready"$' "$zh/strings.po" || fail "no previous msgid for the
 # "Save As" stays fuzzy: its shortcut changed and the translator has not got to it yet.
 "$lctool" xliff export "$zh" -o "$work/zh.xlf"
 xliff2po --progress=none "$work/zh.xlf" "$work/fromxliff.po"
-python=$(sed -n '1s/^#!//p' "$(command -v xliff2po)")
 $python - "$work/fromxliff.po" <<'PYTHON'
 import sys
 from translate.storage import po
