@@ -7,16 +7,9 @@
 
 #include <cstdio>
 
-namespace {
+#include "platform/PathWideWindows.h"
 
-std::wstring Wide(const std::string& text) {
-  const int length = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0);
-  if (length <= 0) return std::wstring();
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, wide.data(), length);
-  wide.resize(static_cast<std::size_t>(length - 1));
-  return wide;
-}
+namespace {
 
 std::string ErrorText() {
   const DWORD code = GetLastError();
@@ -38,7 +31,7 @@ std::string ErrorText() {
 
 bool FileFactsGet(const std::string& path, TFileFacts& facts, std::string& error) {
   facts = TFileFacts{TFileKind::Missing, path};
-  const DWORD attributes = GetFileAttributesW(Wide(path).c_str());
+  const DWORD attributes = GetFileAttributesW(PathWide(path).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     const DWORD code = GetLastError();
     if (code == ERROR_FILE_NOT_FOUND) return true;
@@ -55,8 +48,8 @@ TFileHandle FileTemporaryCreate(const std::string& folder, const std::string& na
     char suffix[16];
     std::snprintf(suffix, sizeof suffix, "%08lx", static_cast<unsigned long>(GetTickCount() * 7919u + attempt));
     temporaryPath = folder + "/." + name + "." + suffix + ".tmp";
-    const HANDLE handle =
-        CreateFileW(Wide(temporaryPath).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE handle = CreateFileW(PathWide(temporaryPath).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle != INVALID_HANDLE_VALUE) return reinterpret_cast<TFileHandle>(handle);
     if (GetLastError() != ERROR_FILE_EXISTS) {
       error = ErrorText();
@@ -69,7 +62,7 @@ TFileHandle FileTemporaryCreate(const std::string& folder, const std::string& na
 
 TFileHandle FileExistingOpen(const std::string& path, std::string& error) {
   const HANDLE handle =
-      CreateFileW(Wide(path).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+      CreateFileW(PathWide(path).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     error = ErrorText();
     return FileHandleNone;
@@ -108,7 +101,8 @@ bool FileHandleClose(TFileHandle handle, std::string& error) {
 }
 
 bool FileRename(const std::string& source, const std::string& target, std::string& error) {
-  if (MoveFileExW(Wide(source).c_str(), Wide(target).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+  if (MoveFileExW(PathWide(source).c_str(), PathWide(target).c_str(),
+                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     return true;
   error = ErrorText();
   return false;
@@ -116,4 +110,4 @@ bool FileRename(const std::string& source, const std::string& target, std::strin
 
 bool FolderSync(const std::string&, std::string&) { return true; }
 
-void FileRemove(const std::string& path) { DeleteFileW(Wide(path).c_str()); }
+void FileRemove(const std::string& path) { DeleteFileW(PathWide(path).c_str()); }
