@@ -3,11 +3,11 @@
 
 #include <windows.h>
 
+#include "platform/PathWideWindows.h"
+
 TLibraryHandle LibraryLoad(const std::string& pathUtf8) {
-  int length = MultiByteToWideChar(CP_UTF8, 0, pathUtf8.c_str(), -1, nullptr, 0);
-  if (length <= 0) return nullptr;
-  std::wstring path(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, pathUtf8.c_str(), -1, path.data(), length);
+  const std::wstring path = PathWide(pathUtf8);
+  if (path.empty()) return nullptr;
   return LoadLibraryW(path.c_str());
 }
 

@@ -2,12 +2,20 @@
 // shipped strings.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <chrono>
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "tests/support/LctoolRun.h"
+#include "tools/sources/LocaleTags.h"
 
 namespace {
 
@@ -40,10 +48,20 @@ class LctoolExchangeTest : public testing::Test {
     FileWrite(Resources / "0409/strings.tsv", Reference);
     FileWrite(Resources / "0407/locale.toml", GermanLocale);
     FileWrite(Resources / "0407/strings.tsv", German);
+    // The scratch files that GNU gettext writes go here, where a test can see that none is left.
+    fs::create_directories(Work / "tmp");
+    setenv("TMPDIR", (Work / "tmp").c_str(), 1);
   }
   void TearDown() override {
+    unsetenv("TMPDIR");
     std::error_code ignored;
     fs::remove_all(Work, ignored);
+  }
+  std::vector<std::string> Names(const fs::path& folder) const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
   }
   std::string Folder() const { return (Resources / "0407").string(); }
   TRun Update() { return LctoolRunCapture({"po", "update", Folder()}); }
@@ -222,54 +240,54 @@ INSTANTIATE_TEST_SUITE_P(
         TImportCase{
             "PO: a translation replaces, with its translator comment and header field", "po",
             PoHead + "# checked by Eva\nmsgctxt \"Dialog - Title\"\nmsgid \"Page %1 of %2\"\nmsgstr \"S. %1/%2\"\n", 0,
-            "1 written, 0 kept, 0 fuzzy, 0 refused", "",
+            "1 written, 0 kept, 0 fuzzy, 0 untranslated, 0 refused", "",
             "# checked by Eva\n#. Dialog\n#. ID 1\n#: Dialog+-+Title\n#, qt-format\nmsgctxt \"Dialog - Title\"\n"
             "msgid \"Page %1 of %2\"\nmsgstr \"S. %1/%2\"\n"},
         TImportCase{"PO: an empty message keeps the folder's translation", "po",
                     PoHead + "msgctxt \"Dialog - Title\"\nmsgid \"Page %1 of %2\"\nmsgstr \"\"\n", 0,
-                    "0 written, 1 kept, 0 fuzzy, 0 refused", "", "msgstr \"Seite %1 von %2\"\n"},
+                    "0 written, 1 kept, 0 fuzzy, 0 untranslated, 0 refused", "", "msgstr \"Seite %1 von %2\"\n"},
         TImportCase{"PO: a fuzzy message stays fuzzy", "po",
                     PoHead + "#, fuzzy\nmsgctxt \"Dialog - Title\"\nmsgid \"Page %1 of %2\"\nmsgstr \"S. %1\"\n", 0,
-                    "0 written, 0 kept, 1 fuzzy, 0 refused", "",
+                    "0 written, 0 kept, 1 fuzzy, 0 untranslated, 0 refused", "",
                     "#, fuzzy, qt-format\nmsgctxt \"Dialog - Title\"\nmsgid \"Page %1 of %2\"\nmsgstr \"S. %1\"\n"},
         TImportCase{"PO: made from another source: kept as fuzzy with that source as #|", "po",
                     PoHead + "msgctxt \"Dialog - Title\"\nmsgid \"Page %1\"\nmsgstr \"S. %1\"\n", 0,
-                    "0 written, 0 kept, 1 fuzzy, 0 refused", "",
+                    "0 written, 0 kept, 1 fuzzy, 0 untranslated, 0 refused", "",
                     "#, fuzzy, qt-format\n#| msgid \"Page %1\"\nmsgctxt \"Dialog - Title\"\n"},
         TImportCase{"PO: by identifier where the file has no context (xliff2po)", "po",
                     PoHead + "#. ID 1\n#: 1\nmsgid \"Page %1 of %2\"\nmsgstr \"S. %1/%2\"\n", 0,
-                    "1 written, 0 kept, 0 fuzzy, 0 refused", "", "msgstr \"S. %1/%2\"\n"},
+                    "1 written, 0 kept, 0 fuzzy, 0 untranslated, 0 refused", "", "msgstr \"S. %1/%2\"\n"},
         TImportCase{"PO: by the text point of a reference where the file has no context (po2xliff, xliff2po)", "po",
                     PoHead + "#: Dialog+-+Title\nmsgid \"Page %1 of %2\"\nmsgstr \"S. %1/%2\"\n", 0,
-                    "1 written, 0 kept, 0 fuzzy, 0 refused", "", "msgstr \"S. %1/%2\"\n"},
+                    "1 written, 0 kept, 0 fuzzy, 0 untranslated, 0 refused", "", "msgstr \"S. %1/%2\"\n"},
         TImportCase{
             "PO: another language is refused, naming both", "po",
             "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n\"Language: zh_TW\\n\"\n\n"
             "msgctxt \"Dialog - Title\"\nmsgid \"Page %1 of %2\"\nmsgstr \"第 %1 頁\"\n",
-            1, "0 written, 0 kept, 0 fuzzy, 1 refused; nothing written",
-            ": the file's language \"zh_TW\" is not the language of ", ""},
+            1, "nothing written, 1 of 1 messages refused", ": the file's language \"zh_TW\" is not the language of ",
+            ""},
         TImportCase{"PO: a context that the reference lacks refuses the whole file", "po",
                     PoHead + "msgctxt \"Dialog - Title\"\nmsgid \"Page %1 of %2\"\nmsgstr \"S\"\n\n"
                              "msgctxt \"Dialog - Titel\"\nmsgid \"x\"\nmsgstr \"y\"\n",
-                    1, "1 written, 0 kept, 0 fuzzy, 1 refused; nothing written",
+                    1, "nothing written, 1 of 2 messages refused",
                     "import.po:11: text point \"Dialog - Titel\" is not in ", ""},
         TImportCase{"PO: a message given twice", "po",
                     PoHead + "msgctxt \"Dialog - Title\"\nmsgid \"Page %1 of %2\"\nmsgstr \"S\"\n\n"
                              "#. ID 1\nmsgid \"Page %1 of %2\"\nmsgstr \"T\"\n",
-                    1, "1 written, 0 kept, 0 fuzzy, 1 refused; nothing written",
+                    1, "nothing written, 1 of 2 messages refused",
                     "import.po:12: 1 \"Dialog - Title\" again (first on line 7); expected each string once", ""},
         TImportCase{"PO: a syntax error, in gettext's words", "po", PoHead + "msgctxt \"Dialog - Title\"\nmsgid\n", 1,
-                    "0 written, 0 kept, 0 fuzzy, 0 refused; nothing written", "import.po:9: syntax error", ""},
+                    "nothing written", "import.po:9: syntax error", ""},
         TImportCase{"PO: plural forms", "po",
                     PoHead + "msgctxt \"Dialog - Title\"\nmsgid \"a\"\nmsgid_plural \"b\"\nmsgstr[0] \"c\"\n", 1,
-                    "0 written, 0 kept, 0 fuzzy, 0 refused; nothing written",
-                    "import.po:7: a message with plural forms; expected one msgid and one msgstr", ""},
+                    "nothing written", "import.po:7: a message with plural forms; expected one msgid and one msgstr",
+                    ""},
         TImportCase{"XLIFF: a translated unit replaces", "xliff",
                     XliffHead + XliffTitle("translated", "S. %1/%2") + XliffTail, 0,
-                    "1 written, 0 kept, 0 fuzzy, 0 refused", "", "msgstr \"S. %1/%2\"\n"},
+                    "1 written, 0 kept, 0 fuzzy, 0 untranslated, 0 refused", "", "msgstr \"S. %1/%2\"\n"},
         TImportCase{"XLIFF: needs-review-translation is fuzzy", "xliff",
                     XliffHead + XliffTitle("needs-review-translation", "S. %1") + XliffTail, 0,
-                    "0 written, 0 kept, 1 fuzzy, 0 refused", "",
+                    "0 written, 0 kept, 1 fuzzy, 0 untranslated, 0 refused", "",
                     "#, fuzzy, qt-format\nmsgctxt \"Dialog - Title\"\nmsgid \"Page %1 of %2\"\nmsgstr \"S. %1\"\n"},
         TImportCase{"XLIFF: po2xliff's fuzzy (approved=no) and its renumbered id with the note", "xliff",
                     XliffHead +
@@ -277,7 +295,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "state=\"needs-translation\">S. %1</target><note from=\"developer\">Dialog\nID 1</note>"
                         "</trans-unit>\n" +
                         XliffTail,
-                    0, "0 written, 0 kept, 1 fuzzy, 0 refused", "",
+                    0, "0 written, 0 kept, 1 fuzzy, 0 untranslated, 0 refused", "",
                     "#, fuzzy, qt-format\nmsgctxt \"Dialog - Title\"\nmsgid \"Page %1 of %2\"\nmsgstr \"S. %1\"\n"},
         TImportCase{"XLIFF: po2xliff's location is the text point where the note is gone", "xliff",
                     XliffHead + PoHeaderUnit +
@@ -285,37 +303,110 @@ INSTANTIATE_TEST_SUITE_P(
                         "<context-group name=\"po-reference\" purpose=\"location\"><context "
                         "context-type=\"sourcefile\">Dialog - Title</context></context-group></trans-unit>\n" +
                         XliffTail,
-                    0, "1 written, 0 kept, 0 fuzzy, 0 refused", "", "msgstr \"S. %1/%2\"\n"},
+                    0, "1 written, 0 kept, 0 fuzzy, 0 untranslated, 0 refused", "", "msgstr \"S. %1/%2\"\n"},
         TImportCase{"XLIFF: po2xliff's running number is no identifier, though a string has it", "xliff",
                     XliffHead + PoHeaderUnit +
                         "<trans-unit id=\"1\"><source>Page %1 of %2</source><target>S</target></trans-unit>\n" +
                         XliffTail,
-                    1, "0 written, 0 kept, 0 fuzzy, 0 refused; nothing written",
+                    1, "nothing written, 1 of 1 messages refused",
                     "import.xliff:7: trans-unit id \"1\" without a resname, a note \"ID n\" or a location (the ids of "
                     "a converted PO file are running numbers)",
                     ""},
         TImportCase{
             "XLIFF: another target-language", "xliff",
             "<xliff version=\"1.2\"><file target-language=\"fr-FR\"><body>" + XliffTitle("translated", "P") + XliffTail,
-            1, "0 written, 0 kept, 0 fuzzy, 1 refused; nothing written",
-            "the file's language \"fr-FR\" is not the language of ", ""},
+            1, "nothing written, 1 of 1 messages refused", "the file's language \"fr-FR\" is not the language of ", ""},
         TImportCase{"XLIFF: an identifier that differs from the reference's", "xliff",
                     XliffHead +
                         "<trans-unit id=\"7\" resname=\"Dialog - Title\"><source>Page %1 of %2</source>"
                         "<target>S</target></trans-unit>\n" +
                         XliffTail,
-                    1, "0 written, 0 kept, 0 fuzzy, 1 refused; nothing written",
+                    1, "nothing written, 1 of 1 messages refused",
                     "import.xliff:4: identifier 7 differs from the reference's for 1 \"Dialog - Title\"", ""},
-        TImportCase{"XLIFF: markup inside a target", "xliff",
-                    XliffHead + XliffTitle("translated", "Seite <g id=\"1\">%1</g>") + XliffTail, 1,
-                    "0 written, 0 kept, 0 fuzzy, 0 refused; nothing written",
-                    "import.xliff:4: markup <g> inside <target>; expected plain text", ""},
+        TImportCase{"XLIFF: approved=\"no\" is fuzzy, whatever the state says", "xliff",
+                    XliffHead + XliffTitle("translated", "S. %1", " approved=\"no\"") + XliffTail, 0,
+                    "0 written, 0 kept, 1 fuzzy, 0 untranslated, 0 refused", "",
+                    "#, fuzzy, qt-format\nmsgctxt \"Dialog - Title\"\nmsgid \"Page %1 of %2\"\nmsgstr \"S. %1\"\n"},
+        TImportCase{"XLIFF: a target in state new is a draft, kept as fuzzy", "xliff",
+                    XliffHead + XliffTitle("new", "S. %1") + XliffTail, 0,
+                    "0 written, 0 kept, 1 fuzzy, 0 untranslated, 0 refused", "",
+                    "#, fuzzy, qt-format\nmsgctxt \"Dialog - Title\"\nmsgid \"Page %1 of %2\"\nmsgstr \"S. %1\"\n"},
+        TImportCase{"XLIFF: a target in needs-translation too; an empty one keeps the master's, and it all adds up",
+                    "xliff",
+                    XliffHead + XliffTitle("needs-translation", "S. %1") +
+                        "<trans-unit id=\"2\" resname=\"Dialog - Save button\"><source>&amp;Save&#9;Ctrl+S</source>"
+                        "<target state=\"needs-translation\"/></trans-unit>\n" +
+                        XliffTail,
+                    0, "0 written, 1 kept, 1 fuzzy, 0 untranslated, 0 refused", "", "msgstr \"S. %1\"\n"},
+        TImportCase{"XLIFF: a segmented unit is joined back into one text", "xliff",
+                    XliffHead +
+                        "<trans-unit id=\"4\" resname=\"Dialog - Lines\"><source>One\nTwo \"quoted\" "
+                        "&lt;b&gt;&amp;amp;&lt;/b&gt;</source><seg-source><mrk mtype=\"seg\" mid=\"1\">One\n</mrk>"
+                        "<mrk mtype=\"seg\" mid=\"2\">Two \"quoted\" &lt;b&gt;&amp;amp;&lt;/b&gt;</mrk></seg-source>"
+                        "<target state=\"translated\"><mrk mtype=\"seg\" mid=\"1\">Un\n</mrk><mrk mtype=\"seg\" "
+                        "mid=\"2\">Deux</mrk></target></trans-unit>\n" +
+                        XliffTail,
+                    0, "1 written, 0 kept, 0 fuzzy, 0 untranslated, 0 refused", "",
+                    "msgstr \"\"\n\"Un\\n\"\n\"Deux\"\n"},
+        TImportCase{"XLIFF: <g> is unwrapped, <ph> and <x/> become the placeholders they stand for", "xliff",
+                    XliffHead +
+                        "<trans-unit id=\"1\" resname=\"Dialog - Title\"><source>Page <ph id=\"1\">%1</ph> of "
+                        "<ph id=\"2\">%2</ph></source><target state=\"translated\"><g id=\"9\">Seite</g> "
+                        "<x id=\"1\"/> von <ph id=\"2\">%2</ph></target></trans-unit>\n" +
+                        XliffTail,
+                    0, "1 written, 0 kept, 0 fuzzy, 0 untranslated, 0 refused", "", "msgstr \"Seite %1 von %2\"\n"},
+        TImportCase{"XLIFF: <bpt>/<ept> and <ph> for the accelerator and the shortcut", "xliff",
+                    XliffHead +
+                        "<trans-unit id=\"2\" resname=\"Dialog - Save button\"><source>&amp;Save&#9;Ctrl+S</source>"
+                        "<target state=\"translated\"><bpt id=\"1\">&amp;</bpt>Sichern<ept id=\"1\">&#9;Ctrl+S</ept>"
+                        "</target></trans-unit>\n" +
+                        XliffTail,
+                    0, "1 written, 0 kept, 0 fuzzy, 0 untranslated, 0 refused", "", "msgstr \"&Sichern\\tCtrl+S\"\n"},
+        TImportCase{"XLIFF: an inline code that the source lacks refuses its unit, named, not the file", "xliff",
+                    XliffHead + XliffTitle("translated", "Seite <ph id=\"1\">%3</ph>") +
+                        "<trans-unit id=\"2\" resname=\"Dialog - Save button\"><source>&amp;Save&#9;Ctrl+S</source>"
+                        "<target>&amp;Sichern&#9;Ctrl+S</target></trans-unit>\n" +
+                        XliffTail,
+                    1, "nothing written, 1 of 2 messages refused",
+                    "import.xliff:4: an inline code \"%3\" in the <target> of trans-unit \"1\" (Dialog - Title) that "
+                    "is no placeholder, accelerator or shortcut of the source",
+                    ""},
+        TImportCase{"XLIFF: other markup refuses its unit, named", "xliff",
+                    XliffHead + XliffTitle("translated", "Seite <sub>%1</sub>") + XliffTail, 1,
+                    "nothing written, 1 of 1 messages refused",
+                    "import.xliff:4: markup <sub> in the <target> of trans-unit \"1\" (Dialog - Title)", ""},
+        TImportCase{"XLIFF: a DOCTYPE with an external entity is refused whole, never expanded", "xliff",
+                    "<?xml version=\"1.0\"?>\n<!DOCTYPE xliff [<!ENTITY xxe SYSTEM \"file:///etc/passwd\">]>\n" +
+                        XliffHead.substr(XliffHead.find('\n') + 1) + XliffTitle("translated", "&xxe;") + XliffTail,
+                    1, "nothing written", "import.xliff:2: a DOCTYPE or a declaration (entities are not read)", ""},
+        TImportCase{"XLIFF: billion laughs", "xliff",
+                    "<!DOCTYPE x [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">]>\n" + XliffHead +
+                        XliffTitle("translated", "&b;") + XliffTail,
+                    1, "nothing written", "import.xliff:1: a DOCTYPE or a declaration", ""},
+        TImportCase{"XLIFF: an undeclared entity is refused, not stored as text", "xliff",
+                    XliffHead + XliffTitle("translated", "Seite&nbsp;%1 von %2") + XliffTail, 1, "nothing written",
+                    "import.xliff:4: a reference to the undeclared entity &nbsp;", ""},
+        TImportCase{"XLIFF: a control character", "xliff",
+                    XliffHead + XliffTitle("translated", "Seite&#x1; %1 von %2") + XliffTail, 1,
+                    "nothing written, 1 of 1 messages refused",
+                    "import.xliff:4: the character U+0001 in the <target> of trans-unit \"1\" (Dialog - Title), which "
+                    "a PO master cannot carry",
+                    ""},
+        TImportCase{"XLIFF: a noncharacter", "xliff",
+                    XliffHead + XliffTitle("translated", "Seite&#xFFFE; %1 von %2") + XliffTail, 1,
+                    "nothing written, 1 of 1 messages refused", "import.xliff:4: the character U+FFFE in the <target>",
+                    ""},
+        TImportCase{"XLIFF: a carriage return, with the unit's line", "xliff",
+                    XliffHead + XliffTitle("translated", "Seite&#13;\n%1 von %2") + XliffTail, 1,
+                    "nothing written, 1 of 1 messages refused",
+                    "import.xliff:4: the character U+000D (a carriage return) in the <target>", ""},
         TImportCase{"XLIFF: a state that XLIFF 1.2 lacks", "xliff", XliffHead + XliffTitle("done", "S") + XliffTail, 1,
-                    "0 written, 0 kept, 0 fuzzy, 0 refused; nothing written",
-                    "import.xliff:4: target state \"done\"; expected a state of XLIFF 1.2", ""},
+                    "nothing written, 1 of 1 messages refused",
+                    "import.xliff:4: target state \"done\" of trans-unit \"1\" (Dialog - Title); expected a state of "
+                    "XLIFF 1.2",
+                    ""},
         TImportCase{"XLIFF: not well-formed", "xliff", XliffHead + "<trans-unit id=\"1\">\n<source>a</target>\n", 1,
-                    "0 written, 0 kept, 0 fuzzy, 0 refused; nothing written",
-                    "import.xliff:5: not well-formed XML: Start-end tags mismatch", ""}));
+                    "nothing written", "import.xliff:5: not well-formed XML: Start-end tags mismatch", ""}));
 
 struct TRoundTrip {
   const char* reason;
@@ -332,7 +423,8 @@ TEST_P(LctoolRoundTripTest, ExportThenImportChangesNothing) {
   ASSERT_EQ(exported.Status, 0) << exported.Err;
   const TRun imported = LctoolRunCapture({GetParam().format, "import", file.string(), Folder()});
   ASSERT_EQ(imported.Status, 0) << imported.Err;
-  EXPECT_EQ(imported.Out, file.string() + " into " + Folder() + "/strings.po: 4 written, 0 kept, 0 fuzzy, 0 refused\n");
+  EXPECT_EQ(imported.Out, file.string() + " into " + Folder() +
+                              "/strings.po: 4 written, 0 kept, 0 fuzzy, 0 untranslated, 0 refused\n");
   EXPECT_EQ(FileText(Resources / "0407/strings.po"), before);
 }
 
@@ -352,6 +444,360 @@ TEST_F(LctoolExchangeTest, ACarriageReturnGoesThroughXliffWhileAPoMasterRefusesI
   const TRun xliff = LctoolRunCapture({"xliff", "export", Folder(), "-o", (Work / "de.xlf").string()});
   ASSERT_EQ(xliff.Status, 0) << xliff.Err;
   EXPECT_NE(FileText(Work / "de.xlf").find("Eins&#13;\nZwei"), std::string::npos);
+}
+
+// A file size limit, with SIGXFSZ ignored so that a write past it fails with "File too large"
+// instead of ending the process: a full disk that needs no privilege.
+class TFileSizeLimit {
+ public:
+  explicit TFileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &Saved);
+    SavedHandler = std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limited{bytes, Saved.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &limited);
+  }
+  ~TFileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &Saved);
+    std::signal(SIGXFSZ, SavedHandler);
+  }
+
+ private:
+  rlimit Saved{};
+  void (*SavedHandler)(int) = nullptr;
+};
+
+struct TWriteFailure {
+  const char* reason;
+  rlim_t sizeLimit;  // 0 for none
+  std::function<std::vector<std::string>(const fs::path& work, const std::string& folder)> arguments;
+  std::string errPart;
+};
+
+class LctoolWriteFailureTest : public LctoolExchangeTest, public testing::WithParamInterface<TWriteFailure> {};
+
+TEST_P(LctoolWriteFailureTest, ExitsWithTheFileAndTheReasonAndLeavesTheMasterAsItWas) {
+  const TWriteFailure& row = GetParam();
+  ASSERT_EQ(Update().Status, 0);
+  // Something to change, so that every command has a new master to write.
+  FileWrite(Resources / "0409/strings.tsv", Reference + "6\tDialog - New\tNew\n");
+  FileWrite(Work / "import.po", PoHead + "msgctxt \"Dialog - Title\"\nmsgid \"Page %1 of %2\"\nmsgstr \"S. %1\"\n");
+  FileWrite(Work / "import.xliff", XliffHead + XliffTitle("translated", "S. %1") + XliffTail);
+  const std::vector<std::uint8_t> before = FileBytes(Resources / "0407/strings.po");
+  ASSERT_GT(before.size(), 512u);
+  TRun run;
+  {
+    const TFileSizeLimit limit(row.sizeLimit == 0 ? RLIM_INFINITY : row.sizeLimit);
+    run = LctoolRunCapture(row.arguments(Work, Folder()));
+  }
+  EXPECT_EQ(run.Status, 1) << run.Err;
+  EXPECT_NE(run.Err.find(row.errPart), std::string::npos) << run.Err;
+  EXPECT_EQ(run.Out, "");  // no success line for a file that was not written
+  EXPECT_EQ(FileBytes(Resources / "0407/strings.po"), before);
+  EXPECT_EQ(Names(Resources / "0407"), (std::vector<std::string>{"locale.toml", "strings.po"}));
+  EXPECT_EQ(Names(Work / "tmp"), std::vector<std::string>{});
+  EXPECT_TRUE(fs::is_character_file("/dev/full"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, LctoolWriteFailureTest,
+    testing::Values(
+        TWriteFailure{"po update on a full disk", 512,
+                      [](const fs::path&, const std::string& folder) {
+                        return std::vector<std::string>{"po", "update", folder};
+                      },
+                      "0407/strings.po: cannot be written: File too large"},
+        TWriteFailure{"po import on a full disk", 512,
+                      [](const fs::path& work, const std::string& folder) {
+                        return std::vector<std::string>{"po", "import", (work / "import.po").string(), folder};
+                      },
+                      "0407/strings.po: cannot be written: File too large"},
+        TWriteFailure{"xliff import on a full disk", 512,
+                      [](const fs::path& work, const std::string& folder) {
+                        return std::vector<std::string>{"xliff", "import", (work / "import.xliff").string(), folder};
+                      },
+                      "0407/strings.po: cannot be written: File too large"},
+        TWriteFailure{"xliff export into a full device, which stays a device", 0,
+                      [](const fs::path&, const std::string& folder) {
+                        return std::vector<std::string>{"xliff", "export", folder, "-o", "/dev/full"};
+                      },
+                      "/dev/full: cannot be written: No space left on device"},
+        TWriteFailure{"po export into a full device", 0,
+                      [](const fs::path&, const std::string& folder) {
+                        return std::vector<std::string>{"po", "export", folder, "-o", "/dev/full"};
+                      },
+                      "/dev/full: cannot be written: No space left on device"},
+        TWriteFailure{"po template into a full device", 0,
+                      [](const fs::path& work, const std::string&) {
+                        return std::vector<std::string>{
+                            "po", "template", "--reference", (work / "resources/0409").string(), "-o", "/dev/full"};
+                      },
+                      "/dev/full: cannot be written: No space left on device"},
+        TWriteFailure{"review into a full device prints no summary first", 0,
+                      [](const fs::path&, const std::string& folder) {
+                        return std::vector<std::string>{"review", folder, "-o", "/dev/full"};
+                      },
+                      "/dev/full: cannot be written: No space left on device"},
+        TWriteFailure{"xliff export on a full disk", 512,
+                      [](const fs::path& work, const std::string& folder) {
+                        return std::vector<std::string>{"xliff", "export", folder, "-o",
+                                                        (work / "resources/0407/strings.po").string()};
+                      },
+                      "0407/strings.po: cannot be written: File too large"}));
+
+// GNU gettext's writer reports no write error: with a limit that lets lctool's own draft through
+// but cuts gettext's file one byte short, the read-back finds it incomplete.
+TEST_F(LctoolExchangeTest, AMasterThatGettextWroteShortReplacesNothing) {
+  ASSERT_EQ(Update().Status, 0);
+  const std::vector<std::uint8_t> before = FileBytes(Resources / "0407/strings.po");
+  TRun run;
+  {
+    const TFileSizeLimit limit(before.size() - 1);
+    run = Update();
+  }
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_EQ(run.Err, Folder() + "/strings.po: cannot be written: GNU gettext's PO writer left an incomplete file (" +
+                         std::to_string(before.size() - 1) + " bytes; is the temporary folder full?)\n");
+  EXPECT_EQ(FileBytes(Resources / "0407/strings.po"), before);
+  EXPECT_EQ(Names(Work / "tmp"), std::vector<std::string>{});
+}
+
+TEST_F(LctoolExchangeTest, AMasterIsWrittenThroughItsLinkWithItsModeAndANewFileWithTheUmasksMode) {
+  ASSERT_EQ(Update().Status, 0);
+  fs::create_directories(Work / "shared");
+  fs::rename(Resources / "0407/strings.po", Work / "shared/strings.po");
+  fs::create_symlink("../../shared/strings.po", Resources / "0407/strings.po");
+  fs::permissions(Work / "shared/strings.po", fs::perms(0664));
+  FileWrite(Resources / "0409/strings.tsv", Reference + "6\tDialog - New\tNew\n");
+  const TRun run = Update();
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  EXPECT_TRUE(fs::is_symlink(Resources / "0407/strings.po"));
+  EXPECT_NE(FileText(Work / "shared/strings.po").find("msgctxt \"Dialog - New\""), std::string::npos);
+  EXPECT_EQ(fs::status(Work / "shared/strings.po").permissions(), fs::perms(0664));
+  EXPECT_EQ(Names(Work / "shared"), std::vector<std::string>{"strings.po"});
+
+  const mode_t mask = umask(022);
+  const TRun exported = LctoolRunCapture({"xliff", "export", Folder(), "-o", (Work / "new.xlf").string()});
+  umask(mask);
+  ASSERT_EQ(exported.Status, 0) << exported.Err;
+  EXPECT_EQ(fs::status(Work / "new.xlf").permissions(), fs::perms(0644));
+}
+
+// pack writes several files: a full disk while it writes them replaces none of the earlier ones.
+TEST_F(LctoolExchangeTest, APackOnAFullDiskLeavesTheEarlierResourcesAlone) {
+  ASSERT_EQ(Pack(Work / "out").Status, 0);
+  std::vector<std::vector<std::uint8_t>> before;
+  for (const std::string& name : Names(Work / "out")) before.push_back(FileBytes(Work / "out" / name));
+  FileWrite(Resources / "0407/strings.tsv", German + "# a change\n");
+  TRun run;
+  {
+    const TFileSizeLimit limit(64);
+    run = Pack(Work / "out");
+  }
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_NE(run.Err.find(": cannot be written: File too large"), std::string::npos) << run.Err;
+  std::vector<std::vector<std::uint8_t>> after;
+  for (const std::string& name : Names(Work / "out")) after.push_back(FileBytes(Work / "out" / name));
+  EXPECT_EQ(after, before);
+}
+
+// Every row of the translators' table of languages is a locale.toml that po update takes in its
+// folder, with the tag that lctool gives its identifier when Language is left out.
+TEST_F(LctoolExchangeTest, EveryLanguageOfTheDocsTableStartsAFolderThatPoUpdateTakes) {
+  const std::string table = FileText(SourceDir / "docs/languages.md");
+  std::size_t rows = 0;
+  for (std::size_t start = table.find("\n| 0"); start != std::string::npos; start = table.find("\n| 0", start + 1)) {
+    const std::string line = table.substr(start + 1, table.find('\n', start + 1) - start - 1);
+    std::vector<std::string> cells;
+    for (std::size_t cell = 1; cell < line.size();) {
+      const std::size_t end = line.find('|', cell);
+      std::string text = line.substr(cell, end - cell);
+      text = text.substr(text.find_first_not_of(' '));
+      text = text.substr(0, text.find_last_not_of(' ') + 1);
+      cells.push_back(text);
+      cell = end + 1;
+    }
+    ASSERT_EQ(cells.size(), 6u) << line;
+    EXPECT_EQ(LocaleTagOf(static_cast<std::uint32_t>(std::stoul(cells[1], nullptr, 16))), cells[2]) << line;
+    if (cells[0] == "0409" || cells[0] == "0501") continue;  // the reference and the pseudo-locale
+    ++rows;
+    const fs::path folder = Resources / cells[0];
+    FileWrite(folder / "locale.toml", "ID = " + cells[1] + "\nTranslatedBy = 0\nLanguage = \"" + cells[2] +
+                                          "\"\nNameOnEnglish = \"" + cells[3] + "\"\nNameOnLocal = \"" + cells[4] +
+                                          "\"\nMicrosoftName = \"" + cells[5] + "\"\n");
+    const TRun run = LctoolRunCapture({"po", "update", folder.string()});
+    EXPECT_EQ(run.Status, 0) << line << "\n" << run.Err;
+    EXPECT_NE(FileText(folder / "strings.po").find("\"Language: " + cells[2].replace(2, 1, "_") + "\\n\""),
+              std::string::npos)
+        << line;
+  }
+  EXPECT_GT(rows, 30u);
+}
+
+// The reference of the update cases: the title's text point renamed, the Save button's text
+// shared by a new string.
+const std::string UpdateReference =
+    "1\tDialog - Heading\tPage %1 of %2\n2\tDialog - Save button\t&Save\\tCtrl+S\n3\tOther - Save\t&Save\\tCtrl+S\n"
+    "4\tDone - Label\tDone 100%\n";
+const std::string UpdateHead =
+    "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n\"Language: de_DE\\n\"\n\n";
+const std::string UpdateTitle =
+    "#. ID 1\n#, qt-format\nmsgctxt \"Dialog - Title\"\nmsgid \"Page %1 of %2\"\nmsgstr \"Seite %1 von %2\"\n\n";
+const std::string UpdateSave =
+    "#. ID 2\nmsgctxt \"Dialog - Save button\"\nmsgid \"&Save\\tCtrl+S\"\nmsgstr \"&Speichern\\tCtrl+S\"\n";
+
+struct TUpdateCase {
+  const char* reason;
+  std::string master;
+  std::vector<std::string> present;  // in the master afterwards
+  std::vector<std::string> absent;
+};
+
+class LctoolUpdateTest : public LctoolExchangeTest, public testing::WithParamInterface<TUpdateCase> {};
+
+TEST_P(LctoolUpdateTest, KeepsWhatTheTranslatorDid) {
+  const TUpdateCase& row = GetParam();
+  fs::remove(Resources / "0407/strings.tsv");
+  FileWrite(Resources / "0409/strings.tsv", UpdateReference);
+  FileWrite(Resources / "0407/strings.po", row.master);
+  const TRun run = Update();
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  const std::string po = FileText(Resources / "0407/strings.po");
+  for (const std::string& part : row.present) EXPECT_NE(po.find(part), std::string::npos) << part << "\n" << po;
+  for (const std::string& part : row.absent) EXPECT_EQ(po.find(part), std::string::npos) << part << "\n" << po;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, LctoolUpdateTest,
+    testing::Values(
+        TUpdateCase{"a text point renamed under its identifier keeps its translation, fuzzy, with the old context",
+                    UpdateHead + UpdateTitle + UpdateSave,
+                    {"#, fuzzy, qt-format\n#| msgctxt \"Dialog - Title\"\n#| msgid \"Page %1 of %2\"\n"
+                     "msgctxt \"Dialog - Heading\"\nmsgid \"Page %1 of %2\"\nmsgstr \"Seite %1 von %2\"\n"},
+                    {"#~ msgstr \"Seite %1 von %2\""}},
+        TUpdateCase{"every flag stays: format, no-wrap, no-*-format and custom ones",
+                    UpdateHead +
+                        "#. ID 1\n#, qt-format, no-wrap, x-custom\nmsgctxt \"Dialog - Heading\"\nmsgid \"Page %1 of "
+                        "%2\"\nmsgstr \"Seite %1 von %2\"\n\n#. ID 4\n#, no-c-format\nmsgctxt \"Done - Label\"\n"
+                        "msgid \"Done 100%\"\nmsgstr \"Fertig 100%\"\n\n#. ID 2\n#, x-short\n" +
+                        UpdateSave.substr(8),
+                    {"#, qt-format, no-wrap, x-custom\nmsgctxt \"Dialog - Heading\"\n",
+                     "#, no-c-format\nmsgctxt \"Done - Label\"\n", "#: Dialog+-+Save+button\n#, x-short\nmsgctxt"},
+                    {}},
+        TUpdateCase{"translator comments and extracted lines after the identifier stay",
+                    UpdateHead + "# checked by Eva\n#. ID 2\n#. keep it short\n" + UpdateSave.substr(8),
+                    {"# checked by Eva\n#. ID 2\n#. keep it short\n#: Dialog+-+Save+button\n"},
+                    {}},
+        TUpdateCase{"a CR LF master comes back with LF line ends only",
+                    [] {
+                      std::string text = UpdateHead + "# checked\n" + UpdateTitle + UpdateSave;
+                      std::string crlf;
+                      for (const char character : text)
+                        crlf += character == '\n' ? std::string("\r\n") : std::string(1, character);
+                      return crlf;
+                    }(),
+                    {"# checked\n#. ID 1\n"},
+                    {"\r"}},
+        TUpdateCase{"a new string gets the translation of its English text elsewhere as a suggestion",
+                    UpdateHead + UpdateSave,
+                    {"#. ID 3\n#: Other+-+Save\n#, fuzzy\n#| msgctxt \"Dialog - Save button\"\n#| msgid "
+                     "\"&Save\\tCtrl+S\"\nmsgctxt \"Other - Save\"\nmsgid \"&Save\\tCtrl+S\"\nmsgstr "
+                     "\"&Speichern\\tCtrl+S\"\n"},
+                    {}},
+        TUpdateCase{"or among the obsolete entries, which it then replaces",
+                    UpdateHead + "#, no-c-format\n#~ msgctxt \"Old - Done\"\n#~ msgid \"Done 100%\"\n"
+                                 "#~ msgstr \"Fertig 100%\"\n",
+                    {"#, fuzzy, no-c-format\n#| msgctxt \"Old - Done\"\n#| msgid \"Done 100%\"\n"
+                     "msgctxt \"Done - Label\"\nmsgid \"Done 100%\"\nmsgstr \"Fertig 100%\"\n"},
+                    {"#~ msgctxt \"Old - Done\""}}));
+
+struct TReadFault {
+  const char* reason;
+  std::function<void(const fs::path& folder)> prepare;
+  std::string err;  // the whole of standard error after the folder's path
+};
+
+class LctoolReadFaultTest : public LctoolExchangeTest, public testing::WithParamInterface<TReadFault> {};
+
+TEST_P(LctoolReadFaultTest, SaysOnceAndFirstWhatIsWrongAndWithWhichFile) {
+  const TReadFault& row = GetParam();
+  ASSERT_EQ(Update().Status, 0);
+  row.prepare(Resources / "0407");
+  const std::string folder = Folder();
+  const TRun run = Update();
+  EXPECT_EQ(run.Status, 1);
+  std::string expected = row.err;
+  for (std::size_t at = expected.find("FOLDER"); at != std::string::npos; at = expected.find("FOLDER"))
+    expected.replace(at, 6, folder);
+  for (std::size_t at = expected.find("RESOURCES"); at != std::string::npos; at = expected.find("RESOURCES"))
+    expected.replace(at, 9, Resources.string());
+  EXPECT_EQ(run.Err, expected);
+  EXPECT_EQ(run.Out, "");
+}
+
+const auto MasterText = [](std::string text) {
+  return [text](const fs::path& folder) { FileWrite(folder / "strings.po", text); };
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, LctoolReadFaultTest,
+    testing::Values(
+        TReadFault{"a byte order mark is named", MasterText("\xEF\xBB\xBF" + PoHead),
+                   "FOLDER/strings.po:1: the file begins with a UTF-8 byte order mark, which GNU gettext cannot read; "
+                   "expected UTF-8 without a byte order mark (save it so, or remove the first three bytes)\n"},
+        TReadFault{"another charset: one message, with the command that converts it",
+                   MasterText("msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=Big5\\n\"\n\nmsgctxt "
+                              "\"Dialog - Title\"\nmsgid \"Page %1 of %2\"\nmsgstr \"\xB2\xC4 %1\"\n"),
+                   "FOLDER/strings.po: the file is in Big5 (its header's charset); convert it with: msgconv "
+                   "--to-code=UTF-8 FOLDER/strings.po -o FOLDER/strings.po; expected charset=UTF-8\n"},
+        TReadFault{"an empty file says so", MasterText(""),
+                   "FOLDER/strings.po: the file is empty; expected a PO file: a header and one message a string "
+                   "(lctool po update makes one)\n"},
+        TReadFault{"a template's charset placeholder",
+                   MasterText("msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=CHARSET\\n\"\n"),
+                   "FOLDER/strings.po: the header's charset is the template's placeholder CHARSET; expected "
+                   "charset=UTF-8\n"},
+        TReadFault{"invalid UTF-8, each line once however many sequences it holds",
+                   MasterText(PoHead + "msgctxt \"Dialog - Title\"\nmsgid \"Page %1 of %2\"\nmsgstr \"\xFF und "
+                                       "\xFE\"\n\"\xC3\"\n"),
+                   "FOLDER/strings.po:9: invalid multibyte sequence; expected the PO syntax that GNU gettext reads\n"
+                   "FOLDER/strings.po:10: invalid multibyte sequence; expected the PO syntax that GNU gettext reads\n"},
+        TReadFault{"an emptied reference, which would make every translation obsolete",
+                   [](const fs::path& folder) { FileWrite(folder.parent_path() / "0409/strings.tsv", ""); },
+                   "RESOURCES/0409/strings.tsv: holds no strings; expected the host program's source texts\n"},
+        TReadFault{"a folder where the master should be",
+                   [](const fs::path& folder) {
+                     fs::remove(folder / "strings.po");
+                     fs::create_directory(folder / "strings.po");
+                   },
+                   "FOLDER/strings.po: is a folder; expected a file\n"},
+        TReadFault{"a new language's identifier other than its folder's, as check says it",
+                   [](const fs::path& folder) {
+                     FileWrite(folder / "locale.toml",
+                               "ID = 0x0404\nTranslatedBy = 0\nNameOnEnglish = \"German\"\n"
+                               "NameOnLocal = \"Deutsch\"\nMicrosoftName = \"German - Germany\"\n");
+                   },
+                   "FOLDER/locale.toml: the locale identifier differs from the library's code 0407; expected ID = "
+                   "0x0407\n"},
+        TReadFault{"a Language tag of another language than the identifier's",
+                   [](const fs::path& folder) {
+                     FileWrite(folder / "locale.toml",
+                               "ID = 0x0407\nTranslatedBy = 0\nLanguage = \"ja-JP\"\n"
+                               "NameOnEnglish = \"German\"\nNameOnLocal = \"Deutsch\"\n"
+                               "MicrosoftName = \"German - Germany\"\n");
+                   },
+                   "FOLDER/locale.toml: \"Language\" is \"ja-JP\", another language than the identifier 0x0407 "
+                   "(de-DE); expected a tag of de, such as \"de-DE\"\n"}));
+
+TEST_F(LctoolExchangeTest, CheckGivesTheSameErrorsOfANewLanguageAsPoUpdate) {
+  FileWrite(Resources / "0407/locale.toml",
+            "ID = 0x0404\nTranslatedBy = 0\nLanguage = \"ja-JP\"\nNameOnEnglish = "
+            "\"German\"\nNameOnLocal = \"Deutsch\"\nMicrosoftName = \"German\"\n");
+  const TRun update = Update();
+  const TRun check = LctoolRunCapture({"check", Folder()});
+  EXPECT_EQ(update.Status, 1);
+  EXPECT_EQ(check.Status, 1);
+  EXPECT_FALSE(update.Err.empty());
+  EXPECT_NE(check.Err.find(update.Err), std::string::npos) << check.Err << "\n" << update.Err;
 }
 
 }  // namespace

@@ -61,17 +61,108 @@ po2xliff --progress=none "$work/fuzzy.po" "$work/po2xliff.xlf"
 "$lctool" xliff export "$work/rt/0404" -o "$work/ours.xlf"
 xliff2po --progress=none "$work/ours.xlf" "$work/xliff2po.po"
 grep -q 'state="needs-review-translation"' "$work/ours.xlf" || fail "a fuzzy message is not needs-review in our XLIFF"
-for way in "xliff import po2xliff.xlf" "po import xliff2po.po" "xliff import ours.xlf"; do
+# Our XLIFF as a segmenting CAT tool saves it: each text cut into <mrk mtype="seg"> segments after
+# its sentences and line breaks, with a <seg-source>; each target wrapped in a <g>; placeholders, accelerator marks
+# and the shortcut protected as <ph> codes.
+python=$(sed -n '1s/^#!//p' "$(command -v xliff2po)")
+$python - "$work/ours.xlf" "$work/cat.xlf" <<'PYTHON'
+import re, sys, xml.etree.ElementTree as ET
+ns = "urn:oasis:names:tc:xliff:document:1.2"
+ET.register_namespace("", ns)
+def q(tag): return "{%s}%s" % (ns, tag)
+def fill(parent, text, ids):
+    last = None
+    for index, piece in enumerate(re.split(r"(&&|%[1-9sd]|&|\t.*\Z)", text, flags=re.S)):
+        if index % 2 == 1 and piece != "&&":
+            last = ET.SubElement(parent, q("ph"), id=str(ids.setdefault(piece, len(ids) + 1)))
+            last.text = piece
+        elif last is None:
+            parent.text = (parent.text or "") + piece
+        else:
+            last.tail = (last.tail or "") + piece
+def segmented(parent, text, ids):
+    segments = [segment for segment in re.findall(r".*?(?:\n|[.!?:](?= )|[。！？：]|\Z)", text, flags=re.S) if segment]
+    for number, segment in enumerate(segments, 1):
+        fill(ET.SubElement(parent, q("mrk"), mtype="seg", mid=str(number)), segment, ids)
+tree = ET.parse(sys.argv[1])
+for unit in tree.iter(q("trans-unit")):
+    source, target = unit.find(q("source")), unit.find(q("target"))
+    if target is None or not target.text:
+        continue
+    ids = {}
+    segSource = ET.Element(q("seg-source"))
+    segmented(segSource, source.text or "", ids)
+    unit.insert(list(unit).index(source) + 1, segSource)
+    text, target.text = target.text, None
+    segmented(ET.SubElement(target, q("g"), id="g1"), text, ids)
+tree.write(sys.argv[2], encoding="UTF-8", xml_declaration=True)
+PYTHON
+grep -q '<mrk mtype="seg" mid="2">' "$work/cat.xlf" && grep -q '<ph id="1">%1</ph>' "$work/cat.xlf" ||
+  fail "the CAT tool's file has no segments or codes"
+for way in "xliff import po2xliff.xlf" "po import xliff2po.po" "xliff import ours.xlf" "xliff import cat.xlf"; do
   set -- $way
   # The folder's master without translations; its header stays the translator's.
   rm "$work/rt/0404/strings.po"
   "$lctool" po update "$work/rt/0404" >/dev/null
   sed -i "$translator" "$work/rt/0404/strings.po"
   "$lctool" "$1" import "$work/$3" "$work/rt/0404" >"$work/rt.out" 2>&1 || fail "$way: $(cat "$work/rt.out")"
-  grep -q ": 545 written, 0 kept, 3 fuzzy, 0 refused$" "$work/rt.out" || fail "$way: $(cat "$work/rt.out")"
+  grep -q ": 545 written, 0 kept, 3 fuzzy, 0 untranslated, 0 refused$" "$work/rt.out" || fail "$way: $(cat "$work/rt.out")"
   cmp -s "$work/rt/0404/strings.po" "$work/fuzzy.po" ||
     fail "$way loses something: $(diff "$work/fuzzy.po" "$work/rt/0404/strings.po" | head -20)"
 done
+
+# A text point renamed under its identifier, and a new string whose English text is translated
+# elsewhere: po update gives the fuzzy messages that msgmerge --previous gives, with the same
+# previous context and msgid; it keeps the custom flag that msgmerge drops.
+mkdir -p "$work/mm/0404"
+cp -r "$en" "$resources/program.toml" "$work/mm/"
+cp "$zh/locale.toml" "$work/mm/0404/"
+sed 's/^#\. ID 20$/&\n#, x-custom/' "$zh/strings.po" >"$work/mm/0404/strings.po"
+sed -i 's/^23\tMain window - Outline panel - Panel title\t/23\tMain window - Outline panel - Title\t/' "$work/mm/0409/strings.tsv"
+printf '9001\tMain window - Outline panel - Notebook name\tNotebook\n' >>"$work/mm/0409/strings.tsv"
+"$lctool" po template --reference "$work/mm/0409" -o "$work/mm.pot"
+msgmerge --quiet --previous "$work/mm/0404/strings.po" "$work/mm.pot" -o "$work/mm-msgmerge.po"
+"$lctool" po update "$work/mm/0404" >/dev/null
+for tool in "$work/mm/0404/strings.po" "$work/mm-msgmerge.po"; do
+  msgattrib --only-fuzzy --no-obsolete "$tool" | grep -E '^(#\| )?msg(ctxt|id|str)' >"$tool.fuzzy"
+done
+cmp -s "$work/mm/0404/strings.po.fuzzy" "$work/mm-msgmerge.po.fuzzy" ||
+  fail "po update and msgmerge differ: $(diff "$work/mm/0404/strings.po.fuzzy" "$work/mm-msgmerge.po.fuzzy")"
+grep -qx '#| msgctxt "Main window - Outline panel - Panel title"' "$work/mm/0404/strings.po.fuzzy" &&
+  grep -qx 'msgctxt "Main window - Outline panel - Notebook name"' "$work/mm/0404/strings.po.fuzzy" ||
+  fail "no fuzzy renamed or suggested message: $(cat "$work/mm/0404/strings.po.fuzzy")"
+grep -q '^#, x-custom$' "$work/mm/0404/strings.po" || fail "po update drops a custom flag"
+
+# Files that are not regular: a FIFO and standard output get the same bytes as a file, and a
+# master in a folder that its user may not write stays as it was, with no temporary left.
+"$lctool" xliff export "$zh" -o "$work/export.xlf"
+"$lctool" xliff export "$zh" -o - >"$work/stdout.xlf"
+cmp -s "$work/export.xlf" "$work/stdout.xlf" || fail "xliff export -o - differs from the file"
+"$lctool" xliff export "$zh" -o /dev/stdout | cat >"$work/pipe.xlf"
+cmp -s "$work/export.xlf" "$work/pipe.xlf" || fail "xliff export -o /dev/stdout into a pipe differs from the file"
+mkfifo "$work/fifo"
+cat "$work/fifo" >"$work/fifo.xlf" &
+"$lctool" xliff export "$zh" -o "$work/fifo" || fail "xliff export into a FIFO"
+wait
+[ -p "$work/fifo" ] && cmp -s "$work/export.xlf" "$work/fifo.xlf" || fail "the FIFO was replaced, or got other bytes"
+mkdir -p "$work/ro/0404"
+cp -r "$en" "$resources/program.toml" "$work/ro/"
+cp "$zh/locale.toml" "$zh/strings.po" "$work/ro/0404/"
+chmod 755 "$work"
+chmod -R a+rX "$work/ro"
+chmod a-w "$work/ro/0404"
+# Root writes into any folder: the update runs as nobody then.
+as_user=
+[ "$(id -u)" != 0 ] || as_user="setpriv --reuid=65534 --regid=65534 --clear-groups"
+if $as_user "$lctool" po update "$work/ro/0404" >"$work/ro.out" 2>"$work/ro.err"; then
+  fail "po update into a read-only folder exits 0: $(cat "$work/ro.out")"
+fi
+grep -qx "$work/ro/0404/strings.po: cannot be written: Permission denied" "$work/ro.err" ||
+  fail "po update into a read-only folder says: $(cat "$work/ro.err")"
+[ ! -s "$work/ro.out" ] || fail "po update printed success before failing: $(cat "$work/ro.out")"
+cmp -s "$zh/strings.po" "$work/ro/0404/strings.po" || fail "the read-only master changed"
+[ "$(ls -A "$work/ro/0404")" = "$(printf 'locale.toml\nstrings.po')" ] || fail "left in the folder: $(ls -A "$work/ro/0404")"
+chmod u+w "$work/ro/0404"
 
 # The update cycle: two English texts changed, one added, one removed.
 cp "$zh/strings.po" "$work/before.po"
@@ -106,7 +197,6 @@ grep -q '^#| msgid "Ready"$' "$zh/strings.po" || fail "no previous msgid for the
 # "Save As" stays fuzzy: its shortcut changed and the translator has not got to it yet.
 "$lctool" xliff export "$zh" -o "$work/zh.xlf"
 xliff2po --progress=none "$work/zh.xlf" "$work/fromxliff.po"
-python=$(sed -n '1s/^#!//p' "$(command -v xliff2po)")
 $python - "$work/fromxliff.po" <<'PYTHON'
 import sys
 from translate.storage import po
@@ -120,7 +210,7 @@ for unit in store.units:
 store.savefile(sys.argv[1])
 PYTHON
 "$lctool" po import "$work/fromxliff.po" "$zh" | tee -a "$work/cycle.txt"
-grep -q ": 547 written, 0 kept, 1 fuzzy, 0 refused$" "$work/cycle.txt" || fail "the import summary: $(cat "$work/cycle.txt")"
+grep -q ": 547 written, 0 kept, 1 fuzzy, 0 untranslated, 0 refused$" "$work/cycle.txt" || fail "the import summary: $(cat "$work/cycle.txt")"
 "$lctool" check "$zh" >"$work/check.txt" 2>&1; cat "$work/check.txt" >>"$work/cycle.txt"
 grep -qx "550 strings: 547 translated, 1 fuzzy, 0 stale, 0 untranslated, 2 empty in every language; 0 errors, 0 warnings" "$work/check.txt" || fail "check after import: $(cat "$work/check.txt")"
 # translate-toolkit's checks that check lacks: line breaks, numbers, markup, addresses and

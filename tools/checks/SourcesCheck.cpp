@@ -37,11 +37,9 @@ TSources SourcesRead(const TSourcePaths& paths, TDiagnostics& diagnostics) {
   }
   std::optional<double> widthFactor;
   if (const auto text = FileTextRead(paths.Locale, diagnostics)) {
-    // A folder whose description names another locale would build a mislabelled library.
-    if (LocaleSourceParse(*text, paths.Locale, sources.Locale, diagnostics, nullptr, &widthFactor) &&
-        !paths.Code.empty() && sources.Locale.ID != std::stoul(paths.Code, nullptr, 16))
-      diagnostics.push_back({paths.Locale, 0, "the locale identifier differs from the library's code " + paths.Code,
-                             "ID = 0x" + paths.Code});
+    std::string tag;
+    if (LocaleSourceParse(*text, paths.Locale, sources.Locale, diagnostics, &tag, &widthFactor))
+      LocaleSourceFolderCheck(sources.Locale, tag, paths.Code, paths.Locale, diagnostics);
   }
   if (StringsPathIsPo(paths.Strings)) {
     StringsFromPoRead(paths, widthFactor, sources, diagnostics);

@@ -90,9 +90,11 @@ int ImportRun(const TExchangeOptions& options, bool xliff, std::ostream& out, st
     sound = PoFileRead(options.File, file, diagnostics);
   }
   TLanguageMaster language;
-  sound = LanguageMasterLoad(options.Folder, reference, language, diagnostics) && sound;
+  const bool loaded = LanguageMasterLoad(options.Folder, reference, language, diagnostics);
   TImportSummary summary;
-  sound = sound && ImportMerge(language, file, summary, diagnostics);
+  // A file with refused units is still merged, for the faults and figures of its other units.
+  const bool read = sound || !file.Messages.empty() || file.Refused != 0;
+  sound = loaded && read && ImportMerge(language, file, summary, diagnostics) && sound;
   std::string error;
   sound = sound && MasterStore(language, error);
   DiagnosticsPrint(diagnostics, err);
@@ -123,7 +125,7 @@ void ExchangeCommandsAdd(CLI::App& app, TLctoolCommandRun& run) {
       "Write the folder's master brought up to the current source texts (as po update would) to another file.");
   folderOption(*poExport, "the language folder, such as resources/0404");
   referenceOption(*poExport, referenceHelp);
-  poExport->add_option("-o,--output", options->File, "the PO file to write")->required();
+  poExport->add_option("-o,--output", options->File, "the PO file to write (- for standard output)")->required();
   poExport->callback([&run, options] {
     run = [options](std::ostream&, std::ostream& err) { return ExportRun(*options, false, false, err); };
   });
@@ -131,7 +133,7 @@ void ExchangeCommandsAdd(CLI::App& app, TLctoolCommandRun& run) {
   CLI::App* poTemplate =
       po->add_subcommand("template", "Write the template (POT) of the source texts, for a new language.");
   referenceOption(*poTemplate, "the source language's folder (default: resources/0409)");
-  poTemplate->add_option("-o,--output", options->File, "the POT file to write")->required();
+  poTemplate->add_option("-o,--output", options->File, "the POT file to write (- for standard output)")->required();
   poTemplate->callback([&run, options] {
     if (options->Reference.empty()) options->Reference = std::string("resources/") + ReferenceCode;
     run = [options](std::ostream&, std::ostream& err) { return ExportRun(*options, true, false, err); };
@@ -140,8 +142,10 @@ void ExchangeCommandsAdd(CLI::App& app, TLctoolCommandRun& run) {
   CLI::App* poUpdate = po->add_subcommand(
       "update",
       "Bring <folder>/strings.po up to the current source texts: a changed source makes its message fuzzy with the "
-      "old msgid as #| msgid, a new string arrives empty, a removed one becomes obsolete (#~). A folder with a "
-      "strings.tsv only gets its master made from it.");
+      "old msgid as #| msgid, a text point renamed under its identifier keeps its translation as fuzzy with the old "
+      "one as #| msgctxt, a new string gets the translation of an identical English text as a fuzzy suggestion or "
+      "arrives empty, a removed one becomes obsolete (#~); flags and comments stay. A folder with a strings.tsv only "
+      "gets its master made from it.");
   folderOption(*poUpdate, "the language folder, such as resources/0404");
   referenceOption(*poUpdate, referenceHelp);
   poUpdate->callback([&run, options] {
@@ -168,7 +172,7 @@ void ExchangeCommandsAdd(CLI::App& app, TLctoolCommandRun& run) {
       "state (fuzzy: needs-review-translation).");
   folderOption(*xliffExport, "the language folder, such as resources/0404");
   referenceOption(*xliffExport, referenceHelp);
-  xliffExport->add_option("-o,--output", options->File, "the XLIFF file to write")->required();
+  xliffExport->add_option("-o,--output", options->File, "the XLIFF file to write (- for standard output)")->required();
   xliffExport->callback([&run, options] {
     run = [options](std::ostream&, std::ostream& err) { return ExportRun(*options, false, true, err); };
   });

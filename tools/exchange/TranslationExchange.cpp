@@ -7,9 +7,9 @@
 #include "base/TextPointKey.h"
 #include "tools/checks/ReferenceCheck.h"
 #include "tools/common/Utf8Text.h"
-#include "tools/exchange/LocaleTags.h"
 #include "tools/sources/LanguageFolder.h"
 #include "tools/sources/LocaleSource.h"
+#include "tools/sources/LocaleTags.h"
 #include "tools/sources/ProgramSource.h"
 
 namespace {
@@ -109,13 +109,18 @@ bool LanguageMasterLoad(const std::string& folder, const std::string& referenceF
   if (const auto text = FileTextRead(referenceStrings, diagnostics)) {
     language.ReferenceText = *text;
     language.Reference = {referenceStrings, StringsSourceRead(*text, referenceStrings, diagnostics)};
+    // An emptied reference would turn every translation obsolete.
+    if (language.Reference.Entries.empty() && diagnostics.size() == before)
+      diagnostics.push_back({referenceStrings, 0, "holds no strings", "the host program's source texts"});
   }
   if (!folder.empty()) {
     const TLanguageFolder paths = LanguageFolderResolve(folder);
     language.PoPath = (std::filesystem::path(paths.Locale).parent_path() / "strings.po").string();
     TLocaleInfoData locale;
+    // A new language's description is checked where it starts, as check and pack check it.
     if (const auto text = FileTextRead(paths.Locale, diagnostics);
-        text && LocaleSourceParse(*text, paths.Locale, locale, diagnostics, &language.Tag) && language.Tag.empty())
+        text && LocaleSourceParse(*text, paths.Locale, locale, diagnostics, &language.Tag) &&
+        LocaleSourceFolderCheck(locale, language.Tag, paths.Code, paths.Locale, diagnostics) && language.Tag.empty())
       language.Tag = LocaleTagOf(locale.ID);
     std::error_code missing;
     if (diagnostics.size() != before) {
@@ -146,14 +151,39 @@ bool LanguageMasterLoad(const std::string& folder, const std::string& referenceF
   return true;
 }
 
+namespace {
+
+// The lines of an old message's extracted comments after its "ID n" line: added by hand, not by the
+// reference, which gives the section and the identifier again.
+std::string ExtractedExtras(const std::string& comments) {
+  const std::size_t identifier = comments.rfind("ID ", 0) == 0 ? 0 : comments.find("\nID ");
+  if (identifier == std::string::npos) return "";
+  const std::size_t end = comments.find('\n', identifier + 1);
+  return end == std::string::npos ? "" : comments.substr(end + 1);
+}
+
+}  // namespace
+
 TPoMaster PoMasterUpdate(const TPoMaster& master, const TLanguageMaster& language) {
   TPoMaster updated{master.Path, master.Header, master.HeaderComments, {}};
+  std::set<std::u16string> referenceKeys;
+  for (const TStringsSourceEntry& entry : language.Reference.Entries)
+    referenceKeys.insert(TextPointNormalize(entry.Data.TextPoint));
   std::map<std::u16string, const TPoMessage*> oldByKey;
-  // A current message wins over an obsolete one of the same text point.
+  // A string renamed under the same identifier: its old text point is gone from the reference.
+  std::map<std::uint32_t, const TPoMessage*> renamedByIdentifier;
+  // The first finished translation of each English text, for a string that has none.
+  std::map<std::u16string, const TPoMessage*> translationOfSource;
+  // A current message wins over an obsolete one.
   for (const bool obsolete : {false, true})
-    for (const TPoMessage& message : master.Messages)
-      if (message.Obsolete == obsolete && message.Context)
-        oldByKey.emplace(TextPointNormalize(*message.Context), &message);
+    for (const TPoMessage& message : master.Messages) {
+      if (message.Obsolete != obsolete || !message.Context) continue;
+      const std::u16string key = TextPointNormalize(*message.Context);
+      oldByKey.emplace(key, &message);
+      if (const auto identifier = PoMessageIdentifier(message); identifier && referenceKeys.count(key) == 0)
+        renamedByIdentifier.emplace(*identifier, &message);
+      if (!message.Translation.empty() && !message.Fuzzy) translationOfSource.emplace(message.Source, &message);
+    }
   const std::map<std::size_t, std::string> sections = SectionComments(language.ReferenceText);
   std::set<const TPoMessage*> taken;
   for (const TStringsSourceEntry& entry : language.Reference.Entries) {
@@ -166,26 +196,52 @@ TPoMaster PoMasterUpdate(const TPoMaster& master, const TLanguageMaster& languag
         (section == sections.end() ? std::string() : section->second + "\n") + "ID " + std::to_string(entry.Data.ID);
     // The text point again where po2xliff keeps it, as the unit's location.
     message.References = {PoReferenceOfTextPoint(entry.Data.TextPoint)};
-    const auto found = oldByKey.find(TextPointNormalize(entry.Data.TextPoint));
-    if (found != oldByKey.end()) {
-      const TPoMessage& old = *found->second;
-      taken.insert(&old);
-      message.Translation = old.Translation;
-      message.TranslatorComments = old.TranslatorComments;
-      message.Flags = old.Flags;
-      message.Fuzzy = old.Fuzzy;
-      if (old.Fuzzy) message.PreviousSource = old.PreviousSource;
-      if (old.Source != message.Source && !old.Translation.empty()) {
-        message.Fuzzy = true;
-        // A fuzzy translation was made from its previous source, not from its msgid.
-        if (!old.Fuzzy || !old.PreviousSource) message.PreviousSource = old.Source;
+    const TPoMessage* old = nullptr;
+    if (const auto found = oldByKey.find(TextPointNormalize(entry.Data.TextPoint)); found != oldByKey.end())
+      old = found->second;
+    else if (const auto renamed = renamedByIdentifier.find(entry.Data.ID);
+             renamed != renamedByIdentifier.end() && taken.count(renamed->second) == 0)
+      old = renamed->second;
+    if (old != nullptr) {
+      taken.insert(old);
+      if (const std::string extras = ExtractedExtras(old->ExtractedComments); !extras.empty())
+        message.ExtractedComments += "\n" + extras;
+      message.Translation = old->Translation;
+      message.TranslatorComments = old->TranslatorComments;
+      message.Flags = old->Flags;
+      message.Fuzzy = old->Fuzzy;
+      if (old->Fuzzy) {
+        message.PreviousSource = old->PreviousSource;
+        message.PreviousContext = old->PreviousContext;
       }
-      if (old.Translation.empty()) {
+      const bool renamed = TextPointNormalize(*old->Context) != TextPointNormalize(entry.Data.TextPoint);
+      if ((old->Source != message.Source || renamed) && !old->Translation.empty()) {
+        // A fuzzy translation was made from its previous source, not from its msgid.
+        if (!old->Fuzzy || !old->PreviousSource) message.PreviousSource = old->Source;
+        if (renamed && (!old->Fuzzy || !old->PreviousContext)) message.PreviousContext = old->Context;
+        message.Fuzzy = true;
+      }
+      if (old->Translation.empty()) {
         message.Fuzzy = false;
         message.PreviousSource.reset();
+        message.PreviousContext.reset();
       }
     }
     updated.Messages.push_back(std::move(message));
+  }
+  // Suggestions come after every match, so that none takes a message that a string has by its
+  // text point or identifier.
+  for (TPoMessage& message : updated.Messages) {
+    if (!message.Translation.empty()) continue;
+    const auto suggestion = translationOfSource.find(message.Source);
+    if (suggestion == translationOfSource.end()) continue;
+    // An obsolete message whose translation a string takes is no longer kept apart, as msgmerge does.
+    taken.insert(suggestion->second);
+    message.Translation = suggestion->second->Translation;
+    message.Flags = suggestion->second->Flags;
+    message.Fuzzy = true;
+    message.PreviousContext = suggestion->second->Context;
+    message.PreviousSource = suggestion->second->Source;
   }
   for (const TPoMessage& old : master.Messages) {
     if (taken.count(&old) != 0 || old.Translation.empty()) continue;
@@ -199,13 +255,19 @@ TPoMaster PoMasterUpdate(const TPoMaster& master, const TLanguageMaster& languag
 
 std::string ImportSummaryText(const TImportSummary& summary, const std::string& file, const std::string& poPath,
                               bool writtenOut) {
+  const std::size_t total = summary.Written + summary.Kept + summary.Fuzzy + summary.Untranslated + summary.Refused;
+  if (!writtenOut)
+    return file + " into " + poPath + ": nothing written" +
+           (total == 0 ? std::string()
+                       : ", " + std::to_string(summary.Refused) + " of " + std::to_string(total) + " messages refused");
   return file + " into " + poPath + ": " + std::to_string(summary.Written) + " written, " +
          std::to_string(summary.Kept) + " kept, " + std::to_string(summary.Fuzzy) + " fuzzy, " +
-         std::to_string(summary.Refused) + " refused" + (writtenOut ? "" : "; nothing written");
+         std::to_string(summary.Untranslated) + " untranslated, " + std::to_string(summary.Refused) + " refused";
 }
 
 bool ImportMerge(TLanguageMaster& language, const TImportedFile& file, TImportSummary& summary,
                  TDiagnostics& diagnostics) {
+  summary.Refused = file.Refused;
   const auto refuse = [&](std::size_t line, std::string what, std::string expected) {
     diagnostics.push_back({file.Path, line, std::move(what), std::move(expected)});
     ++summary.Refused;
@@ -215,7 +277,7 @@ bool ImportMerge(TLanguageMaster& language, const TImportedFile& file, TImportSu
                            "the file's language \"" + file.Language + "\" is not the language of " + language.Folder +
                                " (\"" + language.Tag + "\")",
                            "a file in \"" + language.Tag + "\""});
-    summary.Refused = file.Messages.size();
+    summary.Refused += file.Messages.size();
     return false;
   }
   std::map<std::u16string, const TStringsSourceEntry*> referenceByKey;
@@ -269,11 +331,14 @@ bool ImportMerge(TLanguageMaster& language, const TImportedFile& file, TImportSu
       continue;
     }
     const auto target = masterByKey.find(TextPointNormalize(entry->Data.TextPoint));
-    if (target == masterByKey.end()) continue;  // empty in every language: nothing to translate
+    if (target == masterByKey.end()) {  // empty in every language: nothing to translate
+      ++summary.Untranslated;
+      continue;
+    }
     TPoMessage& kept = *target->second;
     if (!message.TranslatorComments.empty()) kept.TranslatorComments = message.TranslatorComments;
     if (message.State == TImportState::Untranslated || message.Target.empty()) {
-      if (!kept.Translation.empty()) ++summary.Kept;
+      ++(kept.Translation.empty() ? summary.Untranslated : summary.Kept);
       continue;
     }
     const bool otherSource = message.Source != entry->Data.Text;

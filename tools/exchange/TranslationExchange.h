@@ -32,12 +32,17 @@ struct TLanguageMaster {
 bool LanguageMasterLoad(const std::string& folder, const std::string& referenceFolder, TLanguageMaster& language,
                         TDiagnostics& diagnostics);
 
-// `master` against the reference, in its order: a message whose source changed becomes fuzzy with
-// the old msgid as "#| msgid" (an empty one just takes the new msgid); a new string arrives empty;
-// a message that the reference no longer has (or whose source is now empty) becomes obsolete,
-// kept for its translation (an untranslated one goes, as msgmerge drops it). Extracted comments
-// (the section and "ID n") and the reference "#:" (the text point) come from the reference;
-// translations, translator comments and the header stay.
+// `master` against the reference, in its order. A message is found by its text point, else by its
+// identifier ("#. ID n") when its old text point is gone from the reference (a renamed string). A
+// message whose source changed becomes fuzzy with the old msgid as "#| msgid", a renamed one with
+// the old text point as "#| msgctxt" too (an empty one just takes the new msgid). A string left
+// without a translation takes, as fuzzy with its "#| msgctxt" and "#| msgid", the translation of
+// the first message whose msgid is exactly its English text and whose translation is finished, a
+// current one before an obsolete one. A message that the reference no longer has (or whose source
+// is now empty) becomes obsolete, kept for its translation (an untranslated one goes, as msgmerge
+// drops it). Extracted comments (the section and "ID n") and the reference "#:" (the text point)
+// come from the reference, followed by any extracted lines that stood after "ID n"; translations,
+// translator comments, every flag and the header stay.
 TPoMaster PoMasterUpdate(const TPoMaster& master, const TLanguageMaster& language);
 
 enum class TImportState { Translated, Fuzzy, Untranslated };
@@ -57,17 +62,20 @@ struct TImportedFile {
   std::string Language;  // PO Language or XLIFF target-language; empty when the file gives none
   std::string Header;    // PO header fields worth keeping (Last-Translator, Language-Team, ...)
   std::vector<TImportedMessage> Messages;
+  std::size_t Refused = 0;  // messages refused while the file was read, not among Messages
 };
 
+// Each message of the file counts once, so the figures add up to the file's messages.
 struct TImportSummary {
-  std::size_t Written = 0;  // translations taken from the file
-  std::size_t Kept = 0;     // the master's translations kept where the file had none
-  std::size_t Fuzzy = 0;    // translations taken as fuzzy: marked so, or made from another source
-  std::size_t Refused = 0;  // messages refused with an error
+  std::size_t Written = 0;       // translations taken from the file
+  std::size_t Kept = 0;          // the master's translations kept where the file had none
+  std::size_t Fuzzy = 0;         // translations taken as fuzzy: marked so, or made from another source
+  std::size_t Untranslated = 0;  // empty in the file and in the master, or a string empty in every language
+  std::size_t Refused = 0;       // messages refused with an error
 };
 
-// "FILE into FOLDER/strings.po: 540 written, 2 kept, 3 fuzzy, 0 refused" and, after an error,
-// "; nothing written".
+// "FILE into FOLDER/strings.po: 540 written, 2 kept, 3 fuzzy, 5 untranslated, 0 refused"; after an
+// error, "FILE into FOLDER/strings.po: nothing written, 2 of 550 messages refused".
 std::string ImportSummaryText(const TImportSummary& summary, const std::string& file, const std::string& poPath,
                               bool writtenOut);
 

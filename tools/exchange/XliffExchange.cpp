@@ -3,15 +3,16 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
-#include <sstream>
-
 #include <map>
+#include <sstream>
 
 #include "base/TextPointKey.h"
 #include "tools/common/Utf8Text.h"
 #include "tools/sources/PoMaster.h"
 #include "tools/sources/StringsSource.h"
+#include "tools/sources/TextMarks.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ class TXliffReader {
   bool Read(TImportedFile& file) {
     const std::size_t before = Diagnostics.size();
     file = TImportedFile{Path, "", "", {}};
+    if (!ReferencesScan()) return false;
     pugi::xml_document document;
     const pugi::xml_parse_result parsed = document.load_buffer(
         Text.data(), Text.size(), pugi::parse_default | pugi::parse_ws_pcdata, pugi::encoding_utf8);
@@ -51,6 +53,7 @@ class TXliffReader {
     file.Language = Language;
     file.Header = Header;
     file.Messages = std::move(Messages);
+    file.Refused = Refused;
     return Diagnostics.size() == before;
   }
 
@@ -73,19 +76,172 @@ class TXliffReader {
     }
   }
 
-  // The element's text; no value, with a diagnostic, when it holds markup or invalid UTF-8.
-  std::optional<std::u16string> PlainText(const pugi::xml_node element, std::size_t line) {
-    std::string bytes;
-    for (const pugi::xml_node child : element.children()) {
-      if (child.type() != pugi::node_pcdata && child.type() != pugi::node_cdata) {
-        Report(line, std::string("markup <") + child.name() + "> inside <" + element.name() + ">", "plain text");
-        return std::nullopt;
+  // Whether a DOCTYPE or an entity that XML does not define itself stands outside comments, CDATA
+  // sections and processing instructions: such a file is refused whole, before it is parsed, so
+  // that no entity is ever expanded or stored as text.
+  bool ReferencesScan() {
+    static const char* const Skipped[][2] = {{"<!--", "-->"}, {"<![CDATA[", "]]>"}, {"<?", "?>"}};
+    for (std::size_t at = 0; at < Text.size(); ++at) {
+      if (Text[at] == '<') {
+        bool skipped = false;
+        for (const auto& [open, close] : Skipped)
+          if (Text.compare(at, std::strlen(open), open) == 0) {
+            const std::size_t end = Text.find(close, at + std::strlen(open));
+            at = end == std::string::npos ? Text.size() : end + std::strlen(close) - 1;
+            skipped = true;
+            break;
+          }
+        if (!skipped && Text.compare(at, 2, "<!") == 0) {
+          Report(LineOf(static_cast<std::ptrdiff_t>(at)), "a DOCTYPE or a declaration (entities are not read)",
+                 "an XLIFF file without a DOCTYPE, as XLIFF 1.2 has none");
+          return false;
+        }
+        continue;
       }
-      bytes += child.value();
+      if (Text[at] != '&') continue;
+      const std::size_t end = Text.find(';', at);
+      const std::string name = end == std::string::npos ? "" : Text.substr(at + 1, end - at - 1);
+      const bool predefined = name == "amp" || name == "lt" || name == "gt" || name == "quot" || name == "apos";
+      const bool decimal =
+          name.size() > 1 && name[0] == '#' && name.find_first_not_of("0123456789", 1) == std::string::npos;
+      const bool hexadecimal = name.size() > 2 && name.compare(0, 2, "#x") == 0 &&
+                               name.find_first_not_of("0123456789abcdefABCDEF", 2) == std::string::npos;
+      if (!predefined && !decimal && !hexadecimal) {
+        Report(LineOf(static_cast<std::ptrdiff_t>(at)),
+               end == std::string::npos || name.size() > 64 ? "a \"&\" that starts no reference"
+                                                            : "a reference to the undeclared entity &" + name + ";",
+               "&amp; &lt; &gt; &quot; &apos; or a character reference such as &#xA0;");
+        return false;
+      }
+    }
+    return true;
+  }
+
+  static std::string UnitName(const pugi::xml_node unit) {
+    std::string name = std::string("trans-unit \"") + unit.attribute("id").value() + "\"";
+    if (const pugi::xml_attribute resname = unit.attribute("resname"))
+      name += std::string(" (") + resname.value() + ")";
+    return name;
+  }
+
+  // The native codes that the inline elements of a unit's source stand for, by their id: a <ph>,
+  // <bpt>, <ept> or <it> holds its code, an <x>, <bx> or <ex> gives it as equiv-text.
+  static void CodesCollect(const pugi::xml_node element, std::map<std::string, std::string>& codes) {
+    for (const pugi::xml_node child : element.children()) {
+      if (child.type() != pugi::node_element) continue;
+      const std::string name = child.name();
+      const std::string id = child.attribute("id").value();
+      if (name == "ph" || name == "bpt" || name == "ept" || name == "it")
+        codes.emplace(id, child.text().get());
+      else if ((name == "x" || name == "bx" || name == "ex") && child.attribute("equiv-text"))
+        codes.emplace(id, child.attribute("equiv-text").value());
+      else
+        CodesCollect(child, codes);
+    }
+  }
+
+  // The element's text with the markup that CAT tools write undone: <g> and <mrk> (the segments
+  // of a segmented unit among them) unwrapped, <ph>, <bpt>, <ept> and <it> replaced by the code they
+  // hold, <x>, <bx> and <ex> by their equiv-text or the code of the source's element of the same
+  // id. False, with `fault`, for any other markup or an element that stands for nothing.
+  static bool InlineFlatten(const pugi::xml_node element, const std::map<std::string, std::string>& codes,
+                            std::string& bytes, std::vector<std::string>& used, std::string& fault) {
+    for (const pugi::xml_node child : element.children()) {
+      if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
+        bytes += child.value();
+        continue;
+      }
+      if (child.type() != pugi::node_element) continue;
+      const std::string name = child.name();
+      if (name == "g" || name == "mrk") {
+        if (!InlineFlatten(child, codes, bytes, used, fault)) return false;
+        continue;
+      }
+      std::string code;
+      if (name == "ph" || name == "bpt" || name == "ept" || name == "it") {
+        code = child.text().get();
+      } else if (name == "x" || name == "bx" || name == "ex") {
+        const auto found = codes.find(child.attribute("id").value());
+        if (child.attribute("equiv-text")) {
+          code = child.attribute("equiv-text").value();
+        } else if (found != codes.end()) {
+          code = found->second;
+        } else {
+          fault = "<" + name + " id=\"" + child.attribute("id").value() + "\"/> stands for no code of the source";
+          return false;
+        }
+      } else {
+        fault = "markup <" + name + ">";
+        return false;
+      }
+      used.push_back(code);
+      bytes += code;
+    }
+    return true;
+  }
+
+  // Whether a code that an inline element stands for is one of the source's own marks: a
+  // placeholder, "%%", an accelerator mark, the tab or the shortcut after it.
+  static bool CodeOfSource(const std::u16string& code, const std::u16string& source) {
+    if (code == u"&" || code == u"&&" || code == u"%%" || code == u"\t")
+      return source.find(code) != std::u16string::npos;
+    for (const std::u16string& placeholder : TextPlaceholders(source))
+      if (code == placeholder) return true;
+    const auto shortcut = TextShortcut(source);
+    return shortcut && !shortcut->empty() && (code == *shortcut || code == u"\t" + *shortcut);
+  }
+
+  // The first character that a PO text must not hold: a control other than tab and line feed (a
+  // carriage return among them, which a PO master cannot carry), U+FFFE or U+FFFF.
+  static std::optional<char16_t> CharacterForbidden(const std::u16string& text) {
+    for (const char16_t unit : text)
+      if ((unit < 0x20 && unit != u'\t' && unit != u'\n') || (unit >= 0x7F && unit <= 0x9F) || unit == 0xFFFE ||
+          unit == 0xFFFF)
+        return unit;
+    return std::nullopt;
+  }
+
+  // The text of a unit's <source> or <target>; no value, with a diagnostic naming the unit, when
+  // it holds markup that stands for nothing of the source's, invalid UTF-8 or a forbidden character.
+  std::optional<std::u16string> InlineText(const pugi::xml_node element, const pugi::xml_node unit, std::size_t line,
+                                           const std::map<std::string, std::string>& codes,
+                                           const std::u16string* source) {
+    std::string bytes;
+    std::vector<std::string> used;
+    std::string fault;
+    const std::string where = std::string(" in the <") + element.name() + "> of " + UnitName(unit);
+    if (!InlineFlatten(element, codes, bytes, used, fault)) {
+      Report(line, fault + where,
+             "plain text, or inline codes that stand for the source's placeholders, "
+             "accelerators and shortcuts");
+      return std::nullopt;
     }
     std::size_t badOffset = 0;
     auto text = Utf8Decode(bytes, badOffset);
-    if (!text) Report(line, std::string("invalid UTF-8 in <") + element.name() + ">", "UTF-8 text");
+    if (!text) {
+      Report(line, "invalid UTF-8 or a lone surrogate" + where, "UTF-8 text");
+      return std::nullopt;
+    }
+    if (const auto forbidden = CharacterForbidden(*text)) {
+      char code[16];
+      std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(*forbidden));
+      Report(line,
+             std::string("the character ") + code + (*forbidden == u'\r' ? " (a carriage return)" : "") + where +
+                 ", which a PO master cannot carry",
+             "text without controls other than tab and line feed, U+FFFE and U+FFFF");
+      return std::nullopt;
+    }
+    for (const std::string& code : used) {
+      const std::u16string wide = Utf8DecodeLossy(code);
+      if (!CodeOfSource(wide, source != nullptr ? *source : *text)) {
+        Report(line,
+               "an inline code \"" + code + "\"" + where +
+                   " that is no placeholder, accelerator or shortcut of "
+                   "the source",
+               "inline codes only for the source's placeholders, accelerators and shortcuts");
+        return std::nullopt;
+      }
+    }
     return text;
   }
 
@@ -148,11 +304,15 @@ class TXliffReader {
       const auto textPoint = Utf8Decode(resname.value(), badOffset);
       if (!textPoint) {
         Report(line, "invalid UTF-8 in resname", "UTF-8 text");
+        ++Refused;
         return;
       }
       message.TextPoint = *textPoint;
     }
-    if (!message.TextPoint && !LocationRead(unit, line, message)) return;
+    if (!message.TextPoint && !LocationRead(unit, line, message)) {
+      ++Refused;
+      return;
+    }
     NotesRead(unit, message);
     const std::string id = unit.attribute("id").value();
     // po2xliff numbers its units 1, 2, 3...: such an id would name another string.
@@ -163,31 +323,40 @@ class TXliffReader {
                  (ConvertedPo ? " (the ids of a converted PO file are running numbers)" : ""),
              ConvertedPo ? "the note \"ID n\" or the location that the PO file's \"#. ID n\" and \"#:\" give"
                          : "the identifier, a decimal number from 1 to 4294967295");
+      ++Refused;
       return;
     }
     if (!unit.child("source")) {
       Report(line, "a trans-unit without <source>", "<source> and <target>");
+      ++Refused;
       return;
     }
-    const auto source = PlainText(unit.child("source"), line);
+    std::map<std::string, std::string> codes;
+    CodesCollect(unit.child("source"), codes);
+    CodesCollect(unit.child("seg-source"), codes);
+    const auto source = InlineText(unit.child("source"), unit, line, codes, nullptr);
     const pugi::xml_node targetElement = unit.child("target");
-    const auto target = PlainText(targetElement, line);
-    if (!source || !target) return;
+    const auto target = source ? InlineText(targetElement, unit, line, codes, &*source) : std::nullopt;
+    if (!source || !target) {
+      ++Refused;
+      return;
+    }
     message.Source = *source;
     message.Target = *target;
     const std::string state = targetElement.attribute("state").value();
     const bool unapproved = std::strcmp(unit.attribute("approved").value(), "no") == 0;
-    if (!targetElement || message.Target.empty())
+    if (!targetElement || message.Target.empty()) {
       message.State = TImportState::Untranslated;
-    else if (state == "new" || state == "needs-translation")
-      message.State = unapproved ? TImportState::Fuzzy : TImportState::Untranslated;
-    else if (state.empty() || state == "translated" || state == "signed-off" || state == "final")
-      message.State = TImportState::Translated;
-    else if (state == "needs-adaptation" || state == "needs-l10n" || state == "needs-review-adaptation" ||
-             state == "needs-review-l10n" || state == "needs-review-translation" || state.rfind("x-", 0) == 0)
+    } else if (state.empty() || state == "translated" || state == "signed-off" || state == "final") {
+      message.State = unapproved ? TImportState::Fuzzy : TImportState::Translated;
+    } else if (state == "new" || state == "needs-translation" || state == "needs-adaptation" || state == "needs-l10n" ||
+               state == "needs-review-adaptation" || state == "needs-review-l10n" ||
+               state == "needs-review-translation" || state.rfind("x-", 0) == 0) {
+      // A target that a tool or a translator wrote and nobody finished is a draft, never dropped.
       message.State = TImportState::Fuzzy;
-    else {
-      Report(line, "target state \"" + state + "\"", "a state of XLIFF 1.2");
+    } else {
+      Report(line, "target state \"" + state + "\" of " + UnitName(unit), "a state of XLIFF 1.2");
+      ++Refused;
       return;
     }
     Messages.push_back(std::move(message));
@@ -199,6 +368,7 @@ class TXliffReader {
   std::vector<TImportedMessage> Messages;
   std::string Language;
   std::string Header;
+  std::size_t Refused = 0;   // units refused while reading
   bool ConvertedPo = false;  // po2xliff's gettext header unit was seen
 };
 

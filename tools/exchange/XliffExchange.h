@@ -16,10 +16,14 @@ std::string XliffText(const TLanguageMaster& language);
 // line; the file's target-language, or the Language of a gettext header unit (as po2xliff
 // writes). A unit is identified by its resname, else a location without a line number (where
 // po2xliff keeps a "#:" reference), and by its note "ID n", else its id (not in a file with
-// po2xliff's header unit, whose ids are running numbers). States
-// "translated", "signed-off" and "final", or none, count as translated; "new" and
-// "needs-translation" as untranslated, unless the unit is approved="no" with a target (as
-// translate-toolkit writes a fuzzy message); the other states as fuzzy. Faults (not well-formed
-// XML, another root or version, markup inside a source or target, an unknown state, a unit without
-// any identification) land in `diagnostics` with their line; false when there was one.
+// po2xliff's header unit, whose ids are running numbers). Markup that CAT tools write is undone:
+// segments (<mrk mtype="seg">) joined, <g> unwrapped, <x/>, <ph>, <bpt>/<ept> that stand for the
+// source's placeholders, accelerators or shortcuts turned back into them. States "translated",
+// "signed-off" and "final", or none, count as translated unless the unit is approved="no"; a
+// non-empty target of any other state of XLIFF 1.2 ("new" and "needs-translation" too) as fuzzy.
+// A DOCTYPE or a reference to an entity that XML does not define refuses the whole file, as does
+// XML that is not well-formed, another root or version. A unit with other markup, a character
+// that a PO text cannot hold (a control other than tab and line feed, U+FFFE, U+FFFF, a lone
+// surrogate), an unknown state or no identification is refused, named with its line and counted
+// in `file.Refused`. Every fault lands in `diagnostics`; false when there was one.
 bool XliffRead(const std::string& text, const std::string& path, TImportedFile& file, TDiagnostics& diagnostics);

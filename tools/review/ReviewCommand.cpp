@@ -1,6 +1,7 @@
 #include "tools/review/ReviewCommand.h"
 
 #include <filesystem>
+#include <sstream>
 
 #include "tools/common/OutputFiles.h"
 #include "tools/review/ReviewPageFill.h"
@@ -28,6 +29,8 @@ int ReviewRun(const TReviewOptions& options, std::ostream& out, std::ostream& er
   std::filesystem::path output = options.Output;
   std::vector<TOutputFile> files;
   bool errors = false;
+  // The summary lines wait until the pages are written: none may speak of a page that is not.
+  std::ostringstream summaries;
   if (options.All) {
     const std::filesystem::path resources = options.Folder;
     TDiagnostics diagnostics;
@@ -37,13 +40,13 @@ int ReviewRun(const TReviewOptions& options, std::ostream& out, std::ostream& er
     for (const TLanguageStatus& status : report.Languages) {
       const TReviewPage page = ReviewPageFill(resources / status.Code);
       files.push_back(OutputTextFile(status.Code + ".html", ReviewPageHtml(page)));
-      errors = PageReport(page, (output / files.back().first).string(), out, err) || errors;
+      errors = PageReport(page, (output / files.back().first).string(), summaries, err) || errors;
     }
     files.push_back(OutputTextFile("index.html", ReviewIndexHtml(report)));
   } else {
     const TReviewPage page = ReviewPageFill(options.Folder);
     files.push_back(OutputTextFile(output.filename().string(), ReviewPageHtml(page)));
-    errors = PageReport(page, output.string(), out, err);
+    errors = PageReport(page, output.string(), summaries, err);
     output = output.parent_path();
   }
   std::string error;
@@ -51,6 +54,7 @@ int ReviewRun(const TReviewOptions& options, std::ostream& out, std::ostream& er
     err << error << "\n";
     return LctoolExitData;
   }
+  out << summaries.str();
   return errors ? LctoolExitData : 0;
 }
 

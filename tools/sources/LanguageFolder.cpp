@@ -1,7 +1,9 @@
 #include "tools/sources/LanguageFolder.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
-#include <iterator>
+#include <sstream>
 #include <system_error>
 
 bool LanguageCodeIs(const std::string& name) {
@@ -29,17 +31,23 @@ TLanguageFolder LanguageFolderResolve(const std::filesystem::path& folder) {
 }
 
 std::optional<std::string> FileTextRead(const std::string& path, TDiagnostics& diagnostics) {
-  std::ifstream input(path, std::ios::binary);
-  if (!input.is_open()) {
-    diagnostics.push_back({path, 0, "cannot be opened", "a readable file"});
+  std::error_code failure;
+  if (std::filesystem::is_directory(path, failure)) {
+    diagnostics.push_back({path, 0, "is a folder", "a file"});
     return std::nullopt;
   }
-  std::string text((std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>());
-  if (!input.good() && !input.eof()) {
+  std::ifstream input(path, std::ios::binary);
+  if (!input.is_open()) {
+    diagnostics.push_back({path, 0, std::string("cannot be opened: ") + std::strerror(errno), "a readable file"});
+    return std::nullopt;
+  }
+  std::ostringstream text;
+  text << input.rdbuf();
+  if (input.bad()) {
     diagnostics.push_back({path, 0, "cannot be read", "a readable file"});
     return std::nullopt;
   }
-  return text;
+  return text.str();
 }
 
 TStringsFile StringsFileRead(const std::string& path, TDiagnostics& diagnostics) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "tools/sources/LocaleTags.h"
 #include "tools/sources/TomlSource.h"
 #include "tools/sources/TomlText.h"
 
@@ -29,6 +30,34 @@ bool LocaleSourceParse(std::string_view text, const std::string& fileName, TLoca
   reader.OptionalNumberRead("WidthFactor", 1, 100, factor);
   if (widthFactor != nullptr) *widthFactor = factor;
   reader.UnknownKeysReport();
+  return diagnostics.size() == before;
+}
+
+namespace {
+
+std::string PrimarySubtag(const std::string& tag) {
+  std::string primary = tag.substr(0, tag.find_first_of("-_"));
+  for (char& character : primary)
+    if (character >= 'A' && character <= 'Z') character = static_cast<char>(character - 'A' + 'a');
+  return primary;
+}
+
+}  // namespace
+
+bool LocaleSourceFolderCheck(const TLocaleInfoData& options, const std::string& languageTag, const std::string& code,
+                             const std::string& path, TDiagnostics& diagnostics) {
+  const std::size_t before = diagnostics.size();
+  if (!code.empty() && options.ID != std::stoul(code, nullptr, 16))
+    diagnostics.push_back({path, 0, "the locale identifier differs from the library's code " + code, "ID = 0x" + code});
+  const std::string expected = LocaleTagOf(options.ID);
+  if (!languageTag.empty() && !expected.empty() && PrimarySubtag(languageTag) != PrimarySubtag(expected)) {
+    char identifier[16];
+    std::snprintf(identifier, sizeof identifier, "0x%04X", static_cast<unsigned>(options.ID));
+    diagnostics.push_back({path, 0,
+                           "\"Language\" is \"" + languageTag + "\", another language than the identifier " +
+                               identifier + " (" + expected + ")",
+                           "a tag of " + PrimarySubtag(expected) + ", such as \"" + expected + "\""});
+  }
   return diagnostics.size() == before;
 }
 

@@ -17,6 +17,13 @@ bool LocaleSourceParse(std::string_view text, const std::string& fileName, TLoca
                        TDiagnostics& diagnostics, std::string* languageTag = nullptr,
                        std::optional<double>* widthFactor = nullptr);
 
+// The faults of a language folder's description that make a mislabelled library: an identifier
+// other than the folder's code (four hex digits; none checked when `code` is empty), a Language
+// tag of another language than the identifier's (by the primary subtag, "zh" of "zh-Hant-TW").
+// Each lands in `diagnostics`, naming `path`; false when there was one.
+bool LocaleSourceFolderCheck(const TLocaleInfoData& options, const std::string& languageTag, const std::string& code,
+                             const std::string& path, TDiagnostics& diagnostics);
+
 // The source text of a description. `lossless` is set to false when a name holds an unpaired
 // surrogate, which TOML cannot carry.
 std::string LocaleSourceWrite(const TLocaleInfoData& options, bool& lossless);

@@ -2,16 +2,15 @@
 
 #include <gettext-po.h>
 
-#include <algorithm>
 #include <csetjmp>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <map>
 #include <memory>
-#include <optional>
-#include <system_error>
+#include <set>
 
 #include "tools/common/OutputFiles.h"
+#include "tools/common/TextEscape.h"
 #include "tools/common/Utf8Text.h"
 #include "tools/sources/LanguageFolder.h"
 #include "tools/sources/TextMarks.h"
@@ -28,7 +27,11 @@ void HandlerReport(int severity, const char* filename, std::size_t lineNumber, c
   std::string what = text == nullptr ? "an error" : text;
   while (!what.empty() && what.back() == '\n') what.pop_back();
   const std::size_t line = lineNumber == static_cast<std::size_t>(-1) ? 0 : lineNumber;
-  const std::string file = filename != nullptr ? filename : *HandlerFile;
+  // Reports name the file as the reader was given it, never a scratch copy.
+  const std::string file = *HandlerFile;
+  static_cast<void>(filename);
+  for (const TDiagnostic& earlier : *HandlerDiagnostics)
+    if (earlier.File == file && earlier.Line == line && earlier.What == what) return;
   HandlerDiagnostics->push_back(
       {file, line, what, "the PO syntax that GNU gettext reads", severity == PO_SEVERITY_WARNING});
 }
@@ -69,120 +72,103 @@ struct TPoFileFree {
 };
 using TPoFile = std::unique_ptr<std::remove_pointer_t<po_file_t>, TPoFileFree>;
 
-// Where each message that the library reads starts, obsolete ones left out: its msgctxt line, or
-// its msgid line when it has no context; and the flags of its "#," lines, which the library keeps
-// only when they are its own. The library keeps no line of its own.
-struct TMessageStart {
+// What the library keeps of an entry only in part: the line it starts on and its flags (it knows
+// no custom flag and tells no "no-c-format" from none).
+struct TEntryScan {
   std::size_t Line = 0;
-  std::vector<std::string> Flags;
+  std::vector<std::string> Flags;  // fuzzy included
 };
 
-// The flags that the library reads and writes itself.
-bool FlagIsGettexts(std::string_view flag) {
-  const auto ends = [flag](std::string_view end) {
-    return flag.size() >= end.size() && flag.compare(flag.size() - end.size(), end.size(), end) == 0;
-  };
-  return flag == "fuzzy" || flag == "wrap" || flag == "no-wrap" || ends("-format") || flag.rfind("range:", 0) == 0;
+std::vector<std::string> FlagsSplit(std::string_view list) {
+  std::vector<std::string> flags;
+  for (std::size_t start = 0; start <= list.size();) {
+    std::size_t end = list.find(',', start);
+    if (end == std::string_view::npos) end = list.size();
+    std::string_view flag = list.substr(start, end - start);
+    while (!flag.empty() && (flag.front() == ' ' || flag.front() == '\t')) flag.remove_prefix(1);
+    while (!flag.empty() && (flag.back() == ' ' || flag.back() == '\t')) flag.remove_suffix(1);
+    if (!flag.empty()) flags.emplace_back(flag);
+    start = end + 1;
+  }
+  return flags;
 }
 
-std::vector<TMessageStart> MessageStarts(const std::string& text) {
-  std::vector<TMessageStart> starts;
-  std::vector<std::string> flags;
+// Every entry in file order, the header and obsolete ones included, as the library lists them: an
+// entry starts at its msgctxt line, or its msgid line when it has no context.
+std::vector<TEntryScan> EntriesScan(const std::string& text) {
+  std::vector<TEntryScan> entries;
+  std::vector<std::string> pending;
   bool contextOpen = false;
   std::size_t lineNumber = 0;
+  const auto keyword = [](std::string_view line, std::string_view word) {
+    return line.rfind(word, 0) == 0 && (line.size() == word.size() || line[word.size()] == ' ' ||
+                                        line[word.size()] == '\t' || line[word.size()] == '"');
+  };
   for (std::size_t start = 0; start < text.size();) {
     ++lineNumber;
     std::size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
     std::string_view line(text.data() + start, end - start);
     start = end + 1;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     const std::size_t first = line.find_first_not_of(" \t");
     if (first == std::string_view::npos) continue;
     line.remove_prefix(first);
     if (line.rfind("#,", 0) == 0) {
-      for (std::size_t at = 2; at < line.size();) {
-        std::size_t comma = line.find(',', at);
-        if (comma == std::string_view::npos) comma = line.size();
-        std::string_view flag = line.substr(at, comma - at);
-        while (!flag.empty() && (flag.front() == ' ' || flag.front() == '\t')) flag.remove_prefix(1);
-        while (!flag.empty() && (flag.back() == ' ' || flag.back() == '\t' || flag.back() == '\r'))
-          flag.remove_suffix(1);
-        if (!flag.empty() && !FlagIsGettexts(flag)) flags.emplace_back(flag);
-        at = comma + 1;
-      }
-    } else if (line.rfind("#~", 0) == 0) {
-      flags.clear();  // an obsolete message's own
-    } else if (line.rfind("msgctxt", 0) == 0) {
-      starts.push_back({lineNumber, std::move(flags)});
-      flags.clear();
-      contextOpen = true;
-    } else if (line.rfind("msgid", 0) == 0 && line.rfind("msgid_plural", 0) != 0) {
-      if (!contextOpen) starts.push_back({lineNumber, std::move(flags)});
-      flags.clear();
-      contextOpen = false;
+      for (std::string& flag : FlagsSplit(line.substr(2))) pending.push_back(std::move(flag));
+      continue;
     }
+    if (line.rfind("#~", 0) == 0 && line.rfind("#~|", 0) != 0) {
+      line.remove_prefix(2);
+      line.remove_prefix(std::min(line.size(), line.find_first_not_of(" \t")));
+    } else if (line.front() == '#') {
+      continue;
+    }
+    const bool context = keyword(line, "msgctxt");
+    if (!context && !keyword(line, "msgid")) continue;
+    if (context || !contextOpen) entries.push_back({lineNumber, std::move(pending)});
+    pending.clear();
+    contextOpen = context;
   }
-  return starts;
+  return entries;
 }
 
-// `text`, as the library wrote `master`, with each message's flags that the library left out: on
-// its "#," line, or on a new one above its "#|" and msgctxt lines.
-std::string FlagsRestore(const std::string& text, const TPoMaster& master) {
-  std::vector<std::string_view> lines;
-  for (std::size_t start = 0; start < text.size();) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    lines.emplace_back(text.data() + start, end - start);
-    start = end + 1;
-  }
-  const std::vector<TMessageStart> starts = MessageStarts(text);
-  std::map<std::size_t, std::string> flagLines;  // line index -> its new text
-  std::map<std::size_t, std::string> inserted;   // a new line before this index
-  std::size_t startIndex = 1;                    // the header is the first
-  for (const TPoMessage& message : master.Messages) {
-    if (message.Obsolete) continue;
-    if (startIndex >= starts.size()) break;
-    const TMessageStart& start = starts[startIndex++];
-    std::vector<std::string> missing;
-    for (const std::string& flag : message.Flags)
-      if (std::find(start.Flags.begin(), start.Flags.end(), flag) == start.Flags.end()) missing.push_back(flag);
-    if (missing.empty()) continue;
-    std::string added;
-    for (const std::string& flag : missing) added += ", " + flag;
-    std::size_t above = start.Line - 1;  // the message's first line, as an index
-    std::optional<std::size_t> flagLine;
-    while (above > 0 && !lines[above - 1].empty() && lines[above - 1].front() == '#') {
-      if (lines[above - 1].rfind("#,", 0) == 0) flagLine = above - 1;
-      if (lines[above - 1].rfind("#|", 0) != 0 && !flagLine) break;
-      --above;
-    }
-    if (flagLine)
-      flagLines[*flagLine] = std::string(lines[*flagLine]) + added;
-    else
-      inserted[above] = "#," + added.substr(1);
-  }
-  std::string restored;
-  for (std::size_t index = 0; index < lines.size(); ++index) {
-    if (const auto line = inserted.find(index); line != inserted.end()) restored += line->second + "\n";
-    const auto changed = flagLines.find(index);
-    restored += changed != flagLines.end() ? changed->second : std::string(lines[index]);
-    if (index + 1 < lines.size() || (!text.empty() && text.back() == '\n')) restored += "\n";
-  }
-  return restored;
-}
-
-std::string CharsetOf(const std::string& header) {
-  const std::string value = PoHeaderField(header, "Content-Type");
-  const std::size_t charset = value.find("charset=");
-  if (charset == std::string::npos) return "";
+// The charset that the header's Content-Type names, from the bytes before its first blank line;
+// no value when it names none.
+std::optional<std::string> CharsetScan(const std::string& text) {
+  const std::string head = text.substr(0, text.find("\n\n"));
+  const std::size_t field = head.find("Content-Type:");
+  if (field == std::string::npos) return std::nullopt;
+  const std::size_t charset = head.find("charset=", field);
+  if (charset == std::string::npos) return std::nullopt;
   const std::size_t start = charset + 8;
-  return value.substr(start, value.find_first_of(" ;", start) - start);
+  return head.substr(start, head.find_first_of(" ;\\\"\n", start) - start);
 }
 
+bool CharsetIsUtf8(std::string charset) {
+  for (char& character : charset)
+    if (character >= 'a' && character <= 'z') character = static_cast<char>(character - 'a' + 'A');
+  return charset == "UTF-8" || charset == "UTF8";
+}
+
+// The library's comment text, one line a line, without the carriage returns of a CR LF file.
 std::string CommentTrimmed(const char* comment) {
-  std::string text = comment == nullptr ? "" : comment;
+  std::string text;
+  for (const char character : std::string_view(comment == nullptr ? "" : comment)) {
+    if (character == '\r') continue;
+    text += character;
+  }
   while (!text.empty() && text.back() == '\n') text.pop_back();
   return text;
+}
+
+bool FlagFormatIs(const std::string& flag) {
+  return flag.size() > 7 && flag.compare(flag.size() - 7, 7, "-format") == 0;
+}
+
+// The flags that GNU gettext keeps itself; it drops any other.
+bool FlagKnown(const std::string& flag) {
+  return flag == "fuzzy" || flag == "wrap" || flag == "no-wrap" || flag.rfind("range:", 0) == 0 || FlagFormatIs(flag);
 }
 
 // The gettext format that checks the source's placeholders, or null when neither fits them all.
@@ -195,8 +181,170 @@ const char* FormatFlag(const std::u16string& source) {
   return numbered ? "qt-format" : "c-format";
 }
 
+// The message's flags as written: fuzzy first, its own, and the format flag of its source unless
+// one of its own speaks of that format ("no-qt-format", "possible-qt-format").
+std::vector<std::string> FlagsWritten(const TPoMessage& message) {
+  std::vector<std::string> flags;
+  if (message.Fuzzy) flags.push_back("fuzzy");
+  for (const std::string& flag : message.Flags)
+    if (flag != "fuzzy") flags.push_back(flag);
+  if (const char* format = FormatFlag(message.Source)) {
+    bool spoken = false;
+    for (const std::string& flag : message.Flags)
+      spoken = spoken || (flag.size() >= std::strlen(format) &&
+                          flag.compare(flag.size() - std::strlen(format), std::string::npos, format) == 0);
+    if (!spoken) flags.push_back(format);
+  }
+  return flags;
+}
+
 bool CarriageReturnHolds(const TPoMessage& message) {
   return message.Source.find(u'\r') != std::u16string::npos || message.Translation.find(u'\r') != std::u16string::npos;
+}
+
+// A PO string: the escapes of strings.tsv, which are PO's, and the quote.
+std::string PoQuoted(const std::string& text) {
+  std::string quoted = "\"";
+  for (const char character : TextEscape(text))
+    quoted += character == '"' ? std::string("\\\"") : std::string(1, character);
+  return quoted + "\"";
+}
+
+void CommentLinesAdd(std::string& text, const char* prefix, const std::string& comment) {
+  if (comment.empty()) return;
+  for (std::size_t start = 0; start <= comment.size();) {
+    std::size_t end = comment.find('\n', start);
+    if (end == std::string::npos) end = comment.size();
+    const std::string line = comment.substr(start, end - start);
+    text += line.empty() ? std::string(prefix) + "\n" : std::string(prefix) + " " + line + "\n";
+    start = end + 1;
+  }
+}
+
+// The master as a plain PO text, every string on one line: what GNU gettext reads to write it in
+// its own form.
+std::string PlainPoText(const TPoMaster& master) {
+  std::string text;
+  CommentLinesAdd(text, "#", master.HeaderComments);
+  text += "msgid \"\"\nmsgstr " + PoQuoted(master.Header) + "\n";
+  for (const TPoMessage& message : master.Messages) {
+    text += "\n";
+    CommentLinesAdd(text, "#", message.TranslatorComments);
+    CommentLinesAdd(text, "#.", message.ExtractedComments);
+    for (const std::string& reference : message.References) text += "#: " + reference + "\n";
+    std::string flags;
+    for (const std::string& flag : FlagsWritten(message))
+      if (FlagKnown(flag)) flags += (flags.empty() ? "" : ", ") + flag;
+    if (!flags.empty()) text += "#, " + flags + "\n";
+    const std::string previous = message.Obsolete ? "#~| " : "#| ";
+    if (message.PreviousContext) text += previous + "msgctxt " + PoQuoted(Utf8Of(*message.PreviousContext)) + "\n";
+    if (message.PreviousSource) text += previous + "msgid " + PoQuoted(Utf8Of(*message.PreviousSource)) + "\n";
+    const std::string current = message.Obsolete ? "#~ " : "";
+    if (message.Context) text += current + "msgctxt " + PoQuoted(Utf8Of(*message.Context)) + "\n";
+    text += current + "msgid " + PoQuoted(Utf8Of(message.Source)) + "\n";
+    text += current + "msgstr " + PoQuoted(Utf8Of(message.Translation)) + "\n";
+  }
+  return text;
+}
+
+// gettext's own writing with the custom flags that it dropped put back on each entry's flag line.
+std::string CustomFlagsRestore(const std::string& written, const TPoMaster& master) {
+  std::string text;
+  std::size_t entry = 0;
+  for (std::size_t start = 0; start < written.size(); ++entry) {
+    std::size_t end = written.find("\n\n", start);
+    end = end == std::string::npos ? written.size() : end + 2;
+    std::string block = written.substr(start, end - start);
+    start = end;
+    if (entry == 0 || entry > master.Messages.size()) {
+      text += block;
+      continue;
+    }
+    std::string custom;
+    for (const std::string& flag : master.Messages[entry - 1].Flags)
+      if (!FlagKnown(flag)) custom += ", " + flag;
+    if (custom.empty()) {
+      text += block;
+      continue;
+    }
+    std::size_t flagLine = std::string::npos;
+    std::size_t firstString = std::string::npos;
+    for (std::size_t position = 0; position < block.size();) {
+      const std::string_view line(block.data() + position, block.size() - position);
+      if (line.rfind("#,", 0) == 0) flagLine = position;
+      if (firstString == std::string::npos && (line.rfind("#|", 0) == 0 || line.rfind("#~", 0) == 0 ||
+                                               line.rfind("msgctxt", 0) == 0 || line.rfind("msgid", 0) == 0))
+        firstString = position;
+      const std::size_t next = block.find('\n', position);
+      if (next == std::string::npos) break;
+      position = next + 1;
+    }
+    if (flagLine != std::string::npos)
+      block.insert(block.find('\n', flagLine), custom);
+    else
+      block.insert(firstString == std::string::npos ? 0 : firstString, "#," + custom.substr(1) + "\n");
+    text += block;
+  }
+  return text;
+}
+
+// Whether `read` holds the same messages as `written`: a file that the library wrote short reads
+// back as fewer, or as a last message cut off.
+bool MessagesSame(const TPoMaster& written, const TPoMaster& read) {
+  if (written.Messages.size() != read.Messages.size() || written.Header != read.Header) return false;
+  for (std::size_t index = 0; index < written.Messages.size(); ++index) {
+    const TPoMessage& expected = written.Messages[index];
+    const TPoMessage& found = read.Messages[index];
+    if (expected.Context != found.Context || expected.Source != found.Source ||
+        expected.Translation != found.Translation || expected.Obsolete != found.Obsolete ||
+        expected.Fuzzy != found.Fuzzy)
+      return false;
+  }
+  return true;
+}
+
+// The master in GNU gettext's form, read back and compared before it may replace anything.
+bool PoMasterText(const TPoMaster& master, const std::string& path, std::string& text, std::string& error) {
+  // A scratch file's fault is the master's: the message names the master, with the reason.
+  const auto scratchFailed = [&error, &path] {
+    const std::string marker = ": cannot be written: ";
+    const std::size_t reason = error.find(marker);
+    error = path + marker + (reason == std::string::npos ? error : error.substr(reason + marker.size())) +
+            " (in the temporary folder, where GNU gettext writes it first)";
+    return false;
+  };
+  TScratchFile plain;
+  TScratchFile written;
+  if (!plain.Create("lctool-plain.po", error) || !written.Create("lctool-written.po", error) ||
+      !TextFileWrite(plain.Path(), PlainPoText(master), error))
+    return scratchFailed();
+  TDiagnostics diagnostics;
+  HandlerDiagnostics = &diagnostics;
+  HandlerFile = &path;
+  TPoFile file(PoFileReadGuarded(plain.Path().c_str()));
+  const bool done = file && diagnostics.empty() && PoFileWriteGuarded(file.get(), written.Path().c_str()) != nullptr &&
+                    diagnostics.empty();
+  if (!done) {
+    error = path + ": cannot be written" + (diagnostics.empty() ? std::string() : ": " + diagnostics.front().What);
+    return false;
+  }
+  TDiagnostics readBack;
+  const auto bytes = FileTextRead(written.Path(), readBack);
+  if (!bytes) {
+    error = path + ": cannot be written: " + DiagnosticText(readBack.front());
+    return false;
+  }
+  text = CustomFlagsRestore(*bytes, master);
+  TPoMaster check;
+  const bool same = !text.empty() && text.back() == '\n' && TextFileWrite(written.Path(), text, error) &&
+                    PoMasterRead(written.Path(), check, readBack) && MessagesSame(master, check);
+  if (!same) {
+    if (!error.empty()) return scratchFailed();
+    error = path + ": cannot be written: GNU gettext's PO writer left an incomplete file (" +
+            std::to_string(bytes->size()) + " bytes; is the temporary folder full?)";
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -208,6 +356,31 @@ bool PoMasterRead(const std::string& path, TPoMaster& master, TDiagnostics& diag
   const std::size_t before = diagnostics.size();
   const auto text = FileTextRead(path, diagnostics);
   if (!text) return false;
+  if (text->find_first_not_of(" \t\r\n") == std::string::npos) {
+    diagnostics.push_back(
+        {path, 0, "the file is empty", "a PO file: a header and one message a string (lctool po update makes one)"});
+    return false;
+  }
+  if (text->rfind("\xEF\xBB\xBF", 0) == 0) {
+    diagnostics.push_back({path, 1, "the file begins with a UTF-8 byte order mark, which GNU gettext cannot read",
+                           "UTF-8 without a byte order mark (save it so, or remove the first three bytes)"});
+    return false;
+  }
+  const std::optional<std::string> charset = CharsetScan(*text);
+  if (!charset) {
+    diagnostics.push_back({path, 0, "the header names no charset", "\"Content-Type: text/plain; charset=UTF-8\""});
+    return false;
+  }
+  if (!CharsetIsUtf8(*charset)) {
+    diagnostics.push_back({path, 0,
+                           *charset == "CHARSET" ? "the header's charset is the template's placeholder CHARSET"
+                                                 : "the file is in " + *charset +
+                                                       " (its header's charset); convert it with: msgconv "
+                                                       "--to-code=UTF-8 " +
+                                                       path + " -o " + path,
+                           "charset=UTF-8"});
+    return false;
+  }
   HandlerDiagnostics = &diagnostics;
   HandlerFile = &path;
   TPoFile file(PoFileReadGuarded(path.c_str()));
@@ -215,17 +388,15 @@ bool PoMasterRead(const std::string& path, TPoMaster& master, TDiagnostics& diag
     if (diagnostics.size() == before) diagnostics.push_back({path, 0, "cannot be read as a PO file", "a PO file"});
     return false;
   }
-  const std::vector<TMessageStart> starts = MessageStarts(*text);
-  std::size_t lineIndex = 0;
+  const std::vector<TEntryScan> entries = EntriesScan(*text);
+  std::size_t entryIndex = 0;
   bool headerSeen = false;
   po_message_iterator_t iterator = po_message_iterator(file.get(), nullptr);
   for (po_message_t message = po_next_message(iterator); message != nullptr; message = po_next_message(iterator)) {
+    const TEntryScan entry = entryIndex < entries.size() ? entries[entryIndex++] : TEntryScan{};
     TPoMessage read;
     read.Obsolete = po_message_is_obsolete(message) != 0;
-    if (!read.Obsolete && lineIndex < starts.size()) {
-      read.Line = starts[lineIndex].Line;
-      read.Flags = starts[lineIndex++].Flags;
-    }
+    if (!read.Obsolete) read.Line = entry.Line;
     const char* context = po_message_msgctxt(message);
     if (!read.Obsolete && !headerSeen && context == nullptr && po_message_msgid(message)[0] == '\0') {
       headerSeen = true;
@@ -237,33 +408,38 @@ bool PoMasterRead(const std::string& path, TPoMaster& master, TDiagnostics& diag
       diagnostics.push_back({path, read.Line, "a message with plural forms", "one msgid and one msgstr"});
       continue;
     }
-    std::size_t badOffset = 0;
+    // One report a message, for the first field that is not UTF-8.
+    bool decoded = true;
     const auto decode = [&](const char* bytes, const char* field) {
-      auto decoded = Utf8Decode(bytes, badOffset);
-      if (!decoded)
+      std::size_t badOffset = 0;
+      auto text = Utf8Decode(bytes, badOffset);
+      if (!text && decoded)
         diagnostics.push_back({path, read.Line,
                                std::string("invalid UTF-8 in ") + field + " at byte " + std::to_string(badOffset + 1),
                                "UTF-8 text"});
-      return decoded.value_or(u"");
+      decoded = decoded && text.has_value();
+      return text.value_or(u"");
     };
     if (context != nullptr) read.Context = decode(context, "msgctxt");
     read.Source = decode(po_message_msgid(message), "msgid");
     read.Translation = decode(po_message_msgstr(message), "msgstr");
+    if (const char* previous = po_message_prev_msgctxt(message)) read.PreviousContext = decode(previous, "#| msgctxt");
     if (const char* previous = po_message_prev_msgid(message)) read.PreviousSource = decode(previous, "#| msgid");
     read.ExtractedComments = CommentTrimmed(po_message_extracted_comments(message));
     read.TranslatorComments = CommentTrimmed(po_message_comments(message));
     for (int index = 0;; ++index) {
       po_filepos_t position = po_message_filepos(message, index);
       if (position == nullptr) break;
-      read.References.push_back(po_filepos_file(position));
+      std::string reference = po_filepos_file(position);
+      if (!reference.empty() && reference.back() == '\r') reference.pop_back();
+      read.References.push_back(std::move(reference));
     }
+    for (const std::string& flag : entry.Flags)
+      if (flag != "fuzzy") read.Flags.push_back(flag);
     read.Fuzzy = po_message_is_fuzzy(message) != 0;
     master.Messages.push_back(std::move(read));
   }
   po_message_iterator_free(iterator);
-  const std::string charset = CharsetOf(master.Header);
-  if (charset != "UTF-8" && charset != "utf-8")
-    diagnostics.push_back({path, 0, "the header gives charset \"" + charset + "\"", "charset=UTF-8"});
   return diagnostics.size() == before;
 }
 
@@ -276,49 +452,6 @@ bool PoMasterWrite(const TPoMaster& master, const std::string& path, std::string
       return false;
     }
   }
-  TPoFile file(po_file_create());
-  po_message_iterator_t iterator = po_message_iterator(file.get(), nullptr);
-  {
-    po_message_t header = po_message_create();
-    po_message_set_msgid(header, "");
-    po_message_set_msgstr(header, master.Header.c_str());
-    if (!master.HeaderComments.empty()) po_message_set_comments(header, master.HeaderComments.c_str());
-    po_message_insert(iterator, header);
-  }
-  for (const TPoMessage& message : master.Messages) {
-    po_message_t written = po_message_create();
-    if (message.Context) po_message_set_msgctxt(written, Utf8Of(*message.Context).c_str());
-    po_message_set_msgid(written, Utf8Of(message.Source).c_str());
-    po_message_set_msgstr(written, Utf8Of(message.Translation).c_str());
-    if (message.PreviousSource) po_message_set_prev_msgid(written, Utf8Of(*message.PreviousSource).c_str());
-    if (!message.ExtractedComments.empty())
-      po_message_set_extracted_comments(written, message.ExtractedComments.c_str());
-    if (!message.TranslatorComments.empty()) po_message_set_comments(written, message.TranslatorComments.c_str());
-    for (const std::string& reference : message.References)
-      po_message_add_filepos(written, reference.c_str(), static_cast<std::size_t>(-1));
-    if (const char* flag = FormatFlag(message.Source)) po_message_set_format(written, flag, 1);
-    po_message_set_fuzzy(written, message.Fuzzy ? 1 : 0);
-    po_message_set_obsolete(written, message.Obsolete ? 1 : 0);
-    po_message_insert(iterator, written);
-  }
-  po_message_iterator_free(iterator);
-
-  TDiagnostics diagnostics;
-  HandlerDiagnostics = &diagnostics;
-  HandlerFile = &path;
-  std::error_code failure;
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path().empty()
-                                          ? std::filesystem::path(".")
-                                          : std::filesystem::path(path).parent_path(),
-                                      failure);
-  const std::string temporary = path + ".tmp";
-  const bool written = PoFileWriteGuarded(file.get(), temporary.c_str()) != nullptr && diagnostics.empty();
-  const auto text = written ? FileTextRead(temporary, diagnostics) : std::nullopt;
-  std::filesystem::remove(temporary, failure);
-  if (!text) {
-    error = path + ": cannot be written" + (diagnostics.empty() ? std::string() : ": " + diagnostics.front().What);
-    return false;
-  }
-  // The library writes only the flags it knows; the others (max-length:N, ignore-<check>) go back in.
-  return TextFileWrite(path, FlagsRestore(*text, master), error);
+  std::string text;
+  return PoMasterText(master, path, text, error) && TextFileWrite(path, text, error);
 }

@@ -16,11 +16,12 @@ struct TPoMessage {
   std::optional<std::u16string> Context;
   std::u16string Source;
   std::u16string Translation;
-  std::optional<std::u16string> PreviousSource;  // "#| msgid": the source of the last translation
-  std::string ExtractedComments;                 // "#." lines, joined by line feeds
-  std::string TranslatorComments;                // "# " lines, joined by line feeds
-  std::vector<std::string> References;           // "#:" entries
-  std::vector<std::string> Flags;                // the "#," flags that gettext does not keep, such as "max-length:20"
+  std::optional<std::u16string> PreviousSource;   // "#| msgid": the source of the last translation
+  std::optional<std::u16string> PreviousContext;  // "#| msgctxt": the text point it was made for
+  std::string ExtractedComments;                  // "#." lines, joined by line feeds
+  std::string TranslatorComments;                 // "# " lines, joined by line feeds
+  std::vector<std::string> References;            // "#:" entries
+  std::vector<std::string> Flags;                 // every "#," flag but fuzzy, in file order
   bool Fuzzy = false;
   bool Obsolete = false;  // "#~": kept for its translation, no longer a string of the source
 };
@@ -32,14 +33,19 @@ struct TPoMaster {
   std::vector<TPoMessage> Messages;
 };
 
-// The PO file at `path`. Every fault (gettext's syntax errors, a charset other than UTF-8, invalid
-// UTF-8, plural forms) lands in `diagnostics` with its line; false when there was one.
+// The PO file at `path`; comment lines lose a carriage return that a CR LF file ends them with.
+// Every fault lands in `diagnostics` once, with its line: an empty file, a byte order mark, a
+// charset other than UTF-8 (alone: with the msgconv command that converts the file), gettext's
+// syntax errors, invalid UTF-8 (once a message), plural forms. False when there was one.
 bool PoMasterRead(const std::string& path, TPoMaster& master, TDiagnostics& diagnostics);
 
-// Writes `master` to `path`, replaced only when the whole file was written. Each message gets the
-// format flag of its source's placeholders (qt-format for %1 to %9, c-format for %s and %d), so
-// that PO editors and msgfmt --check validate them. A message holding a carriage return cannot be
-// written (GNU gettext refuses it). False, with `error`, when nothing was written.
+// Writes `master` to `path` as GNU gettext writes a PO file (LF line ends), through the durable
+// writer: replaced only by a whole file that reads back as the same messages. Each message keeps
+// its flags, custom ones too, and gets the format flag of its source's placeholders (qt-format
+// for %1 to %9, c-format for %s and %d) unless a flag already speaks of that format, so that PO
+// editors and msgfmt --check validate them. A message holding a carriage return cannot be written
+// (GNU gettext refuses it). False, with `error` naming the file and the reason, when nothing was
+// written.
 bool PoMasterWrite(const TPoMaster& master, const std::string& path, std::string& error);
 
 // A field of a header ("Language"); empty when absent.

@@ -1,4 +1,4 @@
-#include "tools/exchange/LocaleTags.h"
+#include "tools/sources/LocaleTags.h"
 
 #include <utility>
 
