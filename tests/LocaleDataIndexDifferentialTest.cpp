@@ -215,13 +215,23 @@ TEST(LocaleDataIndexDifferentialTest, EveryLanguageAnswersWithItsIndexAsTheStore
   }
 }
 
-TEST(LocaleDataIndexDifferentialTest, AnIndexMadeFromOtherDataLeavesEveryAnswerToTheStore) {
+TEST(LocaleDataIndexDifferentialTest, AnIndexThatDoesNotMatchLeavesEveryAnswerToTheStore) {
   const std::vector<TEntry> entries = EntriesRead(u"DATA0404");
-  TLoadedLibrary mismatched(LCLIB_MISMATCH_LIBRARY_PATH);
+  const struct {
+    const char* Why;
+    const char* Library;
+  } cases[] = {
+      {"an index made from another language's data", LCLIB_MISMATCH_LIBRARY_PATH},
+      {"an index of the format before, made from the same data", LCLIB_INDEXVERSION2_LIBRARY_PATH},
+  };
   TLoadedLibrary store(LCLIB_STORE0404_LIBRARY_PATH);
-  ASSERT_TRUE(mismatched.Loaded() && store.Loaded());
-  const int hits = AnswersCompare(mismatched, store, QuestionsMake(entries), "lcmismatch");
-  EXPECT_GE(hits, static_cast<int>(7 * std::size(BufferOffers) * entries.size()));
+  ASSERT_TRUE(store.Loaded());
+  for (const auto& row : cases) {
+    TLoadedLibrary library(row.Library);
+    ASSERT_TRUE(library.Loaded()) << row.Why;
+    const int hits = AnswersCompare(library, store, QuestionsMake(entries), row.Why);
+    EXPECT_GE(hits, static_cast<int>(7 * std::size(BufferOffers) * entries.size())) << row.Why;
+  }
 }
 
 }  // namespace
