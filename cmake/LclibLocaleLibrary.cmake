@@ -5,11 +5,8 @@ function(lclib_locale_library_build target)
   set_target_properties(${target} PROPERTIES PREFIX "")
   target_link_libraries(${target} PRIVATE lclib_locale_dll lclib_platform_entry)
   if(LCLIB_LINK_TIME_OPTIMIZE)
-    # The code is made at the link: with the options that the modules were compiled with.
+    # The code is made at the link, with the modules' own options.
     target_link_options(${target} PRIVATE -flto=auto -fno-exceptions)
-    if(WIN32)
-      target_link_options(${target} PRIVATE -Os -fno-asynchronous-unwind-tables -fno-unwind-tables)
-    endif()
   endif()
   if(WIN32)
     # Undecorated stdcall names, in the protocol's export order.

@@ -80,7 +80,9 @@ struct TRecordView {
 // The record at `offset` in the data; false when it does not lie whole inside the data as the
 // packer writes it (its size the sum of its fields, even string lengths). The 64-bit fields are
 // read as two halves: the data is smaller than 2 GiB, so a length with high bits is refused.
-bool RecordRead(const TLocaleStringIndexTables& tables, std::uint32_t offset, TRecordView& record) {
+// Inlined into each search, which keeps the tables and the record in registers.
+[[gnu::always_inline]] inline bool RecordRead(const TLocaleStringIndexTables& tables, std::uint32_t offset,
+                                              TRecordView& record) {
   const std::size_t size = tables.Data.size();
   if (size < RecordBytesMin || offset > size - RecordBytesMin) return false;
   const std::uint8_t* bytes = tables.Data.data() + offset;
