@@ -24,19 +24,25 @@ TBenchLocaleHost::~TBenchLocaleHost() {
   LibraryUnload(Library);
 }
 
-TBenchKeys BenchKeysBuild(const std::vector<TBenchEntry>& entries) {
+TBenchKeys BenchKeysInOrderBuild(const std::vector<TBenchEntry>& entries, const std::vector<std::size_t>& order) {
   TBenchKeys keys;
-  std::vector<std::size_t> starts;
-  for (const TBenchEntry& entry : entries) {
-    const std::u16string units = BenchUtf16(entry.TextPoint);
-    starts.push_back(keys.Units.size());
-    keys.Keys.push_back({entry.ID, static_cast<std::uint32_t>(units.size()), nullptr});
+  std::vector<std::size_t> starts(entries.size(), 0);
+  for (const TBenchEntry& entry : entries) keys.Keys.push_back({entry.ID, 0, nullptr});
+  for (const std::size_t index : order) {
+    const std::u16string units = BenchUtf16(entries[index].TextPoint);
+    starts[index] = keys.Units.size();
+    keys.Keys[index].Units = static_cast<std::uint32_t>(units.size());
     keys.Units += units;
   }
   // The block no longer grows: the pointers into it stay valid.
-  for (std::size_t index = 0; index < entries.size(); ++index)
-    keys.Keys[index].TextPoint = keys.Units.data() + starts[index];
+  for (const std::size_t index : order) keys.Keys[index].TextPoint = keys.Units.data() + starts[index];
   return keys;
+}
+
+TBenchKeys BenchKeysBuild(const std::vector<TBenchEntry>& entries) {
+  std::vector<std::size_t> all(entries.size());
+  for (std::size_t index = 0; index < all.size(); ++index) all[index] = index;
+  return BenchKeysInOrderBuild(entries, all);
 }
 
 TBenchOrders BenchOrdersBuild(const std::vector<TBenchEntry>& entries) {

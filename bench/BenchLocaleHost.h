@@ -25,6 +25,9 @@ struct TBenchKeys {
   std::vector<TBenchKey> Keys;
 };
 TBenchKeys BenchKeysBuild(const std::vector<TBenchEntry>& entries);
+// The same with the text points laid out in the order `order` asks for them: a lookup in that order
+// then reads the host's text point from the cache, and only the library's own reads miss.
+TBenchKeys BenchKeysInOrderBuild(const std::vector<TBenchEntry>& entries, const std::vector<std::size_t>& order);
 
 // Loads the library through the loader; stops the program when it cannot.
 class TBenchLocaleHost {

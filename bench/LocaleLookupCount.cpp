@@ -4,10 +4,11 @@
 // caches hold what a running host's would.
 //   LocaleLookupCount TABLE FORM ORDER COUNT [LIBRARY]
 //   TABLE: 550, 10000 or 100000; FORM: id, text-point, gettext or gettext-context;
-//   ORDER: random, window or key; LIBRARY: another build of the table's library, such as one from
-//   before a change
+//   ORDER: random, window or key, or random-keys-cached: random, the host's text points laid out in
+//   that order; LIBRARY: another build of the table's library, such as one from before a change
 #include <libintl.h>
 
+#include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -51,9 +52,11 @@ struct TLookups {
 
 int main(int argc, char** argv) {
   if (argc != 5 && argc != 6) {
-    std::fprintf(stderr,
-                 "usage: LocaleLookupCount TABLE id|text-point|gettext|gettext-context random|window|key COUNT "
-                 "[LIBRARY]\n");
+    std::fprintf(
+        stderr,
+        "usage: LocaleLookupCount TABLE id|text-point|gettext|gettext-context random|window|key|random-keys-cached "
+        "COUNT "
+        "[LIBRARY]\n");
     return 2;
   }
   const std::string table = argv[1], form = argv[2], orderName = argv[3];
@@ -70,11 +73,12 @@ int main(int argc, char** argv) {
   const std::vector<std::size_t>& order = orderName == "key"      ? orders.Key
                                           : orderName == "window" ? orders.Window
                                                                   : orders.Random;
+  const bool keysCached = orderName == "random-keys-cached";
   const std::string library = argc == 6 ? argv[5] : files->Library;
   TBenchLocaleHost host(library);
   if (host.Initialize() != 1) BenchFail(library + ": LocaleDLLInitialize failed");
   const TForm lookupForm = form == "id" ? TForm::Identifier : form == "text-point" ? TForm::TextPoint : TForm::Gettext;
-  TLookups lookups{&host, BenchKeysBuild(entries), {}, lookupForm};
+  TLookups lookups{&host, keysCached ? BenchKeysInOrderBuild(entries, order) : BenchKeysBuild(entries), {}, lookupForm};
   const char* domain = form == "gettext-context" ? files->ContextDomain : files->Domain;
   bindtextdomain(domain, files->Catalogues);
   bind_textdomain_codeset(domain, "UTF-8");
@@ -84,8 +88,10 @@ int main(int argc, char** argv) {
                                                       : entry.TextPoint);
   std::size_t misses = 0;
   for (const std::size_t entry : order) misses += lookups.Lookup(entry) ? 0 : 1;
+  const auto start = std::chrono::steady_clock::now();
   misses += LookupsCount(lookups, order, count);
-  std::printf("%zu lookups (%s, %s order, %s entries), %zu missed\n", count, form.c_str(), orderName.c_str(),
-              table.c_str(), misses);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::printf("%zu lookups (%s, %s order, %s entries), %zu missed, %.1f ns each\n", count, form.c_str(),
+              orderName.c_str(), table.c_str(), misses, seconds * 1e9 / static_cast<double>(count));
   return misses == 0 ? 0 : 1;
 }

@@ -31,6 +31,7 @@ struct TBenchSetup {
   TBenchTableFiles Files;
   std::vector<TBenchEntry> Entries;
   TBenchKeys HostKeys;            // UTF-16, as a host hands them over
+  TBenchKeys HostKeysAsked;       // the same laid out in random order, the order that they are asked in
   TBenchGettextKeys Keys;         // the text point, as gettext(text point) takes it
   TBenchGettextKeys ContextKeys;  // "text point\004identifier", as pgettext builds them
   TBenchOrders Orders;
@@ -61,6 +62,7 @@ std::unique_ptr<TBenchSetup> SetupBuild(const TBenchTableFiles& files, const std
     setup->ContextKeys.Add(entry.TextPoint + '\004' + std::to_string(entry.ID));
   }
   setup->Orders = BenchOrdersBuild(setup->Entries);
+  setup->HostKeysAsked = BenchKeysInOrderBuild(setup->Entries, setup->Orders.Random);
 
   setup->Host = std::make_unique<TBenchLocaleHost>(files.Library);
   if (setup->Host->Initialize() != 1) BenchFail(std::string(files.Library) + ": LocaleDLLInitialize failed");
@@ -236,6 +238,13 @@ void BenchmarksRegister(TBenchSetup& setup) {
           GettextLookupsRun(state, table->Files.ContextDomain, table->ContextKeys, *order);
         }));
   }
+  // Random order again, the host's text points read from the cache: what the library's own reads
+  // cost, against the lookup by identifier.
+  unit(benchmark::RegisterBenchmark(
+      named("Library", "TextPointRandomKeysCached").c_str(), [table](benchmark::State& state) {
+        LookupsRun(state, table->Orders.Random,
+                   [table](std::size_t index) { return table->Host->TextPointGet(table->HostKeysAsked.Keys[index]); });
+      }));
 }
 
 }  // namespace

@@ -77,26 +77,26 @@ struct TRecordView {
   TLocaleStringIndexText Text;
 };
 
-// The record at `offset` in the data; false when it does not lie whole inside the data as the
-// packer writes it (its size the sum of its fields, even string lengths). The 64-bit fields are
-// read as two halves: the data is smaller than 2 GiB, so a length with high bits is refused.
-// Inlined into each search, which keeps the tables and the record in registers.
-[[gnu::always_inline]] inline bool RecordRead(const TLocaleStringIndexTables& tables, std::uint32_t offset,
-                                              TRecordView& record) {
-  const std::size_t size = tables.Data.size();
-  if (size < RecordBytesMin || offset > size - RecordBytesMin) return false;
+// The record at `offset` in the data, whose text point takes `textPointBytes` bytes; false when
+// it does not lie whole inside the data as the packer writes it (its size the sum of its fields,
+// even string lengths). The 64-bit fields are read as two halves: the data is smaller than 2 GiB,
+// so a length with high bits is refused. Inlined into each search, which keeps the tables and the
+// record in registers.
+[[gnu::always_inline]] inline bool RecordCheck(const TLocaleStringIndexTables& tables, std::uint32_t offset,
+                                               std::uint32_t textPointBytes, TRecordView& record) {
   const std::uint8_t* bytes = tables.Data.data() + offset;
+  const std::uint8_t* textField = bytes + 24 + textPointBytes;
   // The bytes after the size field: the identifier, the two lengths and the two strings.
   const std::uint32_t recordSize = Read32(bytes);
-  const std::uint32_t textPointBytes = Read32(bytes + 16);
-  // Each test in full, joined without a branch between them: the record is whole nearly always.
-  const bool outside = ((Read32(bytes + 4) | Read32(bytes + 20)) != 0) | (recordSize > size - offset - 8) |
-                       (recordSize < RecordBytesMin - 8);
-  if (outside || textPointBytes > recordSize - (RecordBytesMin - 8)) return false;
   const std::uint32_t textBytes = recordSize - (RecordBytesMin - 8) - textPointBytes;
-  const std::uint8_t* textField = bytes + 24 + textPointBytes;
-  if ((Read32(textField) != textBytes) | (Read32(textField + 4) != 0) | (((textPointBytes | textBytes) & 1) != 0))
-    return false;
+  // Each test in full, joined without a branch between them: the record is whole nearly always.
+  // The text point's length is known, so the text's field lies inside the data: the caller has
+  // checked that.
+  const bool broken = ((Read32(bytes + 4) | Read32(bytes + 20)) != 0) | (Read32(bytes + 16) != textPointBytes) |
+                      (recordSize > tables.Data.size() - offset - 8) |
+                      (recordSize < RecordBytesMin - 8 + textPointBytes) | (Read32(textField) != textBytes) |
+                      (Read32(textField + 4) != 0) | (((textPointBytes | textBytes) & 1) != 0);
+  if (broken) return false;
   record.ID = Read32(bytes + 8);
   record.TextPoint = bytes + 24;
   record.TextPointUnits = textPointBytes / 2;
@@ -104,12 +104,28 @@ struct TRecordView {
   return true;
 }
 
+// True when a record of the smallest size with a text point of `textPointBytes` bytes fits in the
+// data from `offset` on, so that its fields may be read.
+bool RecordFits(const TLocaleStringIndexTables& tables, std::uint32_t offset, std::uint32_t textPointBytes) {
+  const std::size_t size = tables.Data.size();
+  return size >= RecordBytesMin && offset <= size - RecordBytesMin && textPointBytes <= size - RecordBytesMin - offset;
+}
+
+// The record at `offset`, its text point's length read from it.
+[[gnu::always_inline]] inline bool RecordRead(const TLocaleStringIndexTables& tables, std::uint32_t offset,
+                                              TRecordView& record) {
+  if (!RecordFits(tables, offset, 0)) return false;
+  const std::uint32_t textPointBytes = Read32(tables.Data.data() + offset + 16);
+  return RecordFits(tables, offset, textPointBytes) && RecordCheck(tables, offset, textPointBytes, record);
+}
+
 // The first whole record, from the slot where the search for `hash` starts on to the empty slot
 // that ends it, whose slot carries the hash's bits and which `matches`. Bounded, for tables without
 // an empty slot.
-template <typename TMatch>
+// `read(offset, record)` reads the record that a slot leads to.
+template <typename TRead, typename TMatch>
 bool SlotsSearch(const TLocaleStringIndexTables& tables, const std::uint8_t* slotsAt, std::uint32_t slots,
-                 std::uint32_t hash, TMatch matches, TRecordView& record) {
+                 std::uint32_t hash, TRead read, TMatch matches, TRecordView& record) {
   const std::uint32_t offsetBits = tables.OffsetBits;
   const std::uint32_t offsetMask = (std::uint32_t{1} << offsetBits) - 1;
   const std::uint32_t hashBits = hash & (~std::uint32_t{0} >> offsetBits);
@@ -117,9 +133,8 @@ bool SlotsSearch(const TLocaleStringIndexTables& tables, const std::uint8_t* slo
   for (std::uint32_t step = 0; step < slots; ++step) {
     const std::uint32_t value = Read32(slotsAt + LocaleStringIndexSlotSize * slot);
     if (value == 0) return false;
-    // An offset field of 0 gives the highest offset, which RecordRead refuses.
-    if ((value >> offsetBits) == hashBits && RecordRead(tables, (value & offsetMask) - 1, record) && matches(record))
-      return true;
+    // An offset field of 0 gives the highest offset, which no record fits.
+    if ((value >> offsetBits) == hashBits && read((value & offsetMask) - 1, record) && matches(record)) return true;
     if (++slot == slots) slot = 0;
   }
   return false;
@@ -128,19 +143,23 @@ bool SlotsSearch(const TLocaleStringIndexTables& tables, const std::uint8_t* slo
 bool IdentifierFind(const TLocaleStringIndexTables& tables, std::uint32_t id, TRecordView& record) {
   return SlotsSearch(
       tables, tables.IdentifierSlotsAt, tables.IdentifierSlots, IdentifierHash(id),
+      [&tables](std::uint32_t offset, TRecordView& candidate) { return RecordRead(tables, offset, candidate); },
       [id](const TRecordView& candidate) { return candidate.ID == id; }, record);
 }
 
 // The text of the record whose key is that of the ASCII key of `units` code units at `key`.
 bool KeyFind(const TLocaleStringIndexTables& tables, const std::uint8_t* key, std::size_t units, std::uint32_t hash,
              TLocaleStringIndexText& text) {
+  // Only a record whose text point is as long as the key can match: the text's field, which
+  // follows the text point, is then read together with the record's head rather than after it.
+  const auto textPointBytes = static_cast<std::uint32_t>(2 * units);
   TRecordView record;
   if (!SlotsSearch(
           tables, tables.KeySlotsAt, tables.KeySlots, hash,
-          [key, units](const TRecordView& candidate) {
-            return candidate.TextPointUnits == units && KeysEqual(key, candidate.TextPoint, units);
+          [&tables, textPointBytes](std::uint32_t offset, TRecordView& candidate) {
+            return RecordFits(tables, offset, textPointBytes) && RecordCheck(tables, offset, textPointBytes, candidate);
           },
-          record))
+          [key, units](const TRecordView& candidate) { return KeysEqual(key, candidate.TextPoint, units); }, record))
     return false;
   text = record.Text;
   return true;
