@@ -439,6 +439,22 @@ TEST(LocaleStringIndexFormatTest, DamageGivesARefusedHeaderOrMissesAndNeverARead
          for (const std::size_t record : RecordOffsets(data)) data[record + 23] = 0x80;
        },
        true},
+      {"text point lengths that put the text's field 2 bytes past the end of the data",
+       [](TBytes& data, TBytes&) {
+         for (const std::size_t record : RecordOffsets(data))
+           FieldSet(data, record + 16, static_cast<std::uint32_t>(data.size() - record - 32 + 2));
+       },
+       true},
+      {"record sizes 2 below their text point's end, the text's length the difference",
+       [](TBytes& data, TBytes&) {
+         for (const std::size_t record : RecordOffsets(data)) {
+           const std::uint32_t textPointBytes = Field(data, record + 16);
+           const std::uint32_t textField = static_cast<std::uint32_t>(record + 24 + textPointBytes);
+           FieldSet(data, record, 24 + textPointBytes - 2);
+           FieldSet(data, textField, 0xFFFFFFFEu);
+         }
+       },
+       true},
       {"text lengths of the data grown by 2",
        [](TBytes& data, TBytes&) {
          for (const std::size_t record : RecordOffsets(data)) data[record + 24 + Field(data, record + 16)] += 2;
