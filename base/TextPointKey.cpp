@@ -14,3 +14,40 @@ void TextPointNormalize(char16_t* Units, std::size_t Count) {
   }
   if (seen >= 0x80) CodeUnitsUpperCase(Units, Count);
 }
+
+namespace {
+
+// Little-endian, whatever the alignment; one load where the machine is little-endian.
+std::uint32_t Word32Read(const std::uint8_t* bytes) {
+  return bytes[0] | (static_cast<std::uint32_t>(bytes[1]) << 8) | (static_cast<std::uint32_t>(bytes[2]) << 16) |
+         (static_cast<std::uint32_t>(bytes[3]) << 24);
+}
+
+}  // namespace
+
+std::uint32_t TextPointKeyHash(const std::uint8_t* Bytes, std::size_t Units, std::uint32_t& Seen) {
+  constexpr std::uint32_t Prime = 0x01000193u;
+  constexpr std::uint32_t CaseBits = 0x00200020u;
+  // Two lanes, so that their multiplications overlap.
+  std::uint32_t first = 0x811C9DC5u ^ static_cast<std::uint32_t>(Units), second = 0x9E3779B9u, seen = 0;
+  std::size_t index = 0;
+  for (; index + 4 <= Units; index += 4) {
+    const std::uint32_t low = Word32Read(Bytes + 2 * index), high = Word32Read(Bytes + 2 * index + 4);
+    seen |= low | high;
+    first = (first ^ (low | CaseBits)) * Prime;
+    second = (second ^ (high | CaseBits)) * Prime;
+  }
+  if (index + 2 <= Units) {
+    const std::uint32_t pair = Word32Read(Bytes + 2 * index);
+    seen |= pair;
+    first = (first ^ (pair | CaseBits)) * Prime;
+    index += 2;
+  }
+  if (index < Units) {
+    const std::uint32_t unit = Bytes[2 * index] | (static_cast<std::uint32_t>(Bytes[2 * index + 1]) << 8);
+    seen |= unit;
+    second = (second ^ (unit | 0x20u)) * Prime;
+  }
+  Seen = seen;
+  return KeyHashFinish(first ^ (second * 0x27D4EB2Fu));
+}

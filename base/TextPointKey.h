@@ -12,6 +12,27 @@
 // Makes a text point its key, in place; the length never changes.
 void TextPointNormalize(char16_t* Units, std::size_t Count);
 
+// The finaliser that every hash of the library's tables ends with, the store's index and the string
+// data's index alike; a bijection, so distinct identifiers never share a hash.
+inline std::uint32_t KeyHashFinish(std::uint32_t hash) {
+  hash ^= hash >> 16;
+  hash *= 0x85EBCA6Bu;
+  hash ^= hash >> 13;
+  hash *= 0xC2B2AE35u;
+  return hash ^ (hash >> 16);
+}
+
+inline std::uint32_t IdentifierHash(std::uint32_t ID) { return KeyHashFinish(ID); }
+
+// The hash of the key of the text point of `Units` UTF-16LE code units at `Bytes` (any alignment),
+// two units to a 32-bit word. Each unit is hashed with bit 5 set, so that the hash is the same in
+// any letter case without upper-casing; a few other pairs of units (such as "@" and "`") then hash
+// alike, and only the comparison of keys tells them apart. `Seen` receives every unit's bits ORed
+// together: the text point is ASCII when no bit above 6 of a unit is set.
+std::uint32_t TextPointKeyHash(const std::uint8_t* Bytes, std::size_t Units, std::uint32_t& Seen);
+// The bits that a pair of code units in one word has set when one of them is not ASCII.
+inline constexpr std::uint32_t TextPointPairNotAscii = 0xFF80FF80u;
+
 // The key as a string of its own, for tools and tests; raises std::bad_alloc when memory runs out,
 // so the library's own code never uses it.
 inline std::u16string TextPointNormalize(std::u16string_view TextPoint) {

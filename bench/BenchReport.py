@@ -16,6 +16,7 @@ END = "<!-- end of lookup-vs-gettext results -->"
 OPERATIONS = [
     ("Load", "load: initialise plus the first string query / bindtextdomain plus the first lookup", "load"),
     ("ById", "lookup by identifier (gettext: by text point, random order)", "by identifier"),
+    ("TextPointKeyOrder", "lookup by text point, in key order", "by text point, key order"),
     ("TextPointWindowOrder", "lookup by text point, one window's strings after another", "by text point, window order"),
     ("TextPointRandom", "lookup by text point, random order", "by text point, random order"),
 ]
@@ -67,13 +68,33 @@ def table_write(context, times, counters, command):
     sizes = sorted({entries for (_, _, entries) in times})
     lines = [BEGIN, "", f"Produced by `{command}` on {context['date']} ({context['num_cpus']} CPUs at "
              f"{context['mhz_per_cpu']} MHz, i386 build). Times are per operation, in microseconds (wall clock).", ""]
-    lines += ["| Operation | Entries | Library (µs) | gettext (µs) | Library ÷ gettext |", "|---|---:|---:|---:|---:|"]
+    lines += ["gettext is called as hosts call it, `gettext(text point)`; beside it, with the longer keys that "
+              "`pgettext` builds (`text point\\004identifier`).", ""]
+    lines += ["| Operation | Entries | Library (µs) | gettext (µs) | Library ÷ gettext | gettext, pgettext keys (µs) "
+              "| Library ÷ that |", "|---|---:|---:|---:|---:|---:|---:|"]
     for operation, description, _ in OPERATIONS:
         for entries in sizes:
             library = times.get(("Library", operation, entries))
-            gettext = times.get(("Gettext", PEERS.get(operation, operation), entries))
-            ratio = f"{library / gettext:,.2f}×" if library and gettext else "no peer"
-            lines.append(f"| {description} | {entries:,} | {figure(library)} | {figure(gettext)} | {ratio} |")
+            cells = []
+            for side in ("Gettext", "GettextContext"):
+                gettext = times.get((side, PEERS.get(operation, operation), entries))
+                ratio = f"{library / gettext:,.2f}×" if library and gettext else "—"
+                cells += [figure(gettext), ratio]
+            lines.append(f"| {description} | {entries:,} | {figure(library)} | " + " | ".join(cells) + " |")
+    lines += ["", "A lookup by text point in random order against one by identifier, both in the same run; and the "
+              "same with the host's text points laid out in the order asked, so that the host's own read of its "
+              "text point comes from the cache and only the library's reads miss:", "",
+              "| Entries | by text point ÷ by identifier | the same, host's text points cached (µs) | ÷ by identifier |",
+              "|---:|---:|---:|---:|"]
+    for entries in sizes:
+        byIdentifier = times.get(("Library", "ById", entries))
+        cells = []
+        for operation in ("TextPointRandom", "TextPointRandomKeysCached"):
+            byTextPoint = times.get(("Library", operation, entries))
+            if operation == "TextPointRandomKeysCached":
+                cells.append(figure(byTextPoint))
+            cells.append(f"{byTextPoint / byIdentifier:,.2f}×" if byTextPoint and byIdentifier else "—")
+        lines.append(f"| {entries:,} | " + " | ".join(cells) + " |")
     lines += ["", f"Growth from {sizes[0]:,} to {sizes[-1]:,} entries ({sizes[-1] / sizes[0]:,.0f}× the entries):", "",
               "| Operation | Library | gettext |", "|---|---:|---:|"]
     for operation, description, _ in OPERATIONS:

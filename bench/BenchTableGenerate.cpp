@@ -1,7 +1,8 @@
 // Writes the benchmarks' data: a synthetic strings source shaped like the shipped one, and the GNU
 // gettext catalogue source (.po) of any strings source.
 //   BenchTableGenerate strings COUNT OUT.tsv   COUNT entries, 100 to a window, ascending identifiers
-//   BenchTableGenerate po IN.tsv OUT.po        text point as msgctxt, identifier as msgid, text as msgstr
+//   BenchTableGenerate po IN.tsv OUT.po        text point as msgid, text as msgstr
+//   BenchTableGenerate po-context IN.tsv OUT.po text point as msgctxt, identifier as msgid, text as msgstr
 #include <cstdint>
 #include <cstdio>
 #include <exception>
@@ -65,12 +66,17 @@ std::string PoQuoted(const std::string& text) {
   return quoted + "\"";
 }
 
-void PoWrite(const std::string& tsvPath, const std::string& path) {
+// With `context`, the text point is the msgctxt and the identifier the msgid (a msgid cannot be
+// empty); otherwise the text point is the msgid.
+void PoWrite(const std::string& tsvPath, const std::string& path, bool context) {
   std::ofstream out(path, std::ios::binary);
   out << "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n";
   for (const TBenchEntry& entry : BenchTableRead(tsvPath)) {
-    out << "\nmsgctxt " << PoQuoted(entry.TextPoint) << "\nmsgid \"" << entry.ID << "\"\nmsgstr "
-        << PoQuoted(entry.Text) << '\n';
+    if (context)
+      out << "\nmsgctxt " << PoQuoted(entry.TextPoint) << "\nmsgid \"" << entry.ID << "\"";
+    else
+      out << "\nmsgid " << PoQuoted(entry.TextPoint);
+    out << "\nmsgstr " << PoQuoted(entry.Text) << '\n';
   }
   if (!out) throw std::runtime_error(path + ": cannot be written");
 }
@@ -82,10 +88,11 @@ int main(int argc, char** argv) {
     const std::string command = argc == 4 ? argv[1] : "";
     if (command == "strings") {
       StringsWrite(std::stoul(argv[2]), argv[3]);
-    } else if (command == "po") {
-      PoWrite(argv[2], argv[3]);
+    } else if (command == "po" || command == "po-context") {
+      PoWrite(argv[2], argv[3], command == "po-context");
     } else {
-      std::fprintf(stderr, "usage: BenchTableGenerate strings COUNT OUT.tsv | po IN.tsv OUT.po\n");
+      std::fprintf(stderr,
+                   "usage: BenchTableGenerate strings COUNT OUT.tsv | po IN.tsv OUT.po | po-context IN.tsv OUT.po\n");
       return 2;
     }
   } catch (const std::exception& error) {

@@ -1,8 +1,10 @@
 // The library next to GNU gettext on the same strings, each called as its users call it: the
-// library through its exports after the loader has loaded it, gettext through dcgettext on a .mo
-// catalogue. Measured: the load (LocaleDLLInitialize plus the first string query; bindtextdomain
-// plus the first lookup), lookups by identifier (the library only: gettext has none), and lookups
-// by text point in the order a host asks for one window's strings and in random order.
+// library through its exports after the loader has loaded it, gettext as gettext(text point) on a
+// .mo catalogue whose msgids are the text points, and beside it with the longer keys that pgettext
+// builds ("text point\004identifier"). Measured: the load (LocaleDLLInitialize plus the first
+// string query; bindtextdomain plus the first lookup), lookups by identifier (the library only:
+// gettext has none), and lookups by text point in key order, in the order a host asks for one
+// window's strings after another, and in random order.
 #include <benchmark/benchmark.h>
 #include <libintl.h>
 #include <malloc.h>
@@ -11,109 +13,41 @@
 #include <chrono>
 #include <clocale>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <map>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "bench/BenchLocaleHost.h"
 #include "bench/BenchTable.h"
 #include "bench/LocaleLookupVsGettextBenchTables.h"
-#include "host/LocaleDLLFunctions.h"
-#include "include/lclib.h"
-#include "platform/LibraryLoad.h"
 
 namespace {
 
-[[noreturn]] void Fail(const std::string& what) {
-  std::fprintf(stderr, "LocaleLookupVsGettextBench: %s\n", what.c_str());
-  std::exit(1);
-}
-
-// A host of one locale library: loads it through the loader and asks for strings as a host does.
-class TLocaleHost {
- public:
-  explicit TLocaleHost(const std::string& path) : Library(LibraryLoad(path)) {
-    if (Library == nullptr) Fail(path + ": " + LibraryLoadErrorText());
-    const std::string missing = LocaleDLLFunctionsFind(Library, Functions);
-    if (!missing.empty()) Fail("missing exports " + missing);
-  }
-  ~TLocaleHost() {
-    Functions.UnInitialize();
-    LibraryUnload(Library);
-  }
-  TLocaleHost(const TLocaleHost&) = delete;
-  TLocaleHost& operator=(const TLocaleHost&) = delete;
-
-  // One string query into a buffer large enough for every text; true when the entry was found.
-  bool TextGet(std::uint32_t id, const std::u16string& textPoint) {
-    TLocaleDataRecord record{};
-    record.ID = id;
-    record.TextPointSize = static_cast<std::uint32_t>(textPoint.size() * 2);
-    record.TextPointBuffer = HostAddressOf(textPoint.data());
-    record.TextSize = sizeof Buffer;
-    record.TextBuffer = HostAddressOf(Buffer);
-    std::uint32_t errorCode = 0;
-    const bool found = LocaleDLLQueryCall(Functions.DataGet, 0, HostAddressOf(&record), sizeof record, errorCode) == 1;
-    TextSize = record.TextSize;
-    return found;
-  }
-  std::u16string Text() const { return std::u16string(Buffer, TextSize / 2); }
-
-  std::int32_t Initialize() { return Functions.Initialize(); }
-  std::int32_t UnInitialize() { return Functions.UnInitialize(); }
-
- private:
-  TLibraryHandle Library;
-  TLocaleDLLFunctions Functions;
-  char16_t Buffer[512] = {};
-  std::uint32_t TextSize = 0;
-};
-
-// One table of strings, served by its locale library and by its gettext catalogue.
+// One table of strings, served by its locale library and by its two gettext catalogues.
 struct TBenchSetup {
   TBenchTableFiles Files;
   std::vector<TBenchEntry> Entries;
-  std::vector<std::u16string> TextPoints;  // UTF-16, as a host hands them over
-  std::vector<std::string> Keys;           // "text point\004identifier", as pgettext builds them
-  // Indices of the entries with a text (an empty text is no translation to gettext).
-  std::vector<std::size_t> RandomOrder;
-  std::vector<std::size_t> WindowOrder;  // windows in random order, each window's strings in a row
+  TBenchKeys HostKeys;            // UTF-16, as a host hands them over
+  TBenchKeys HostKeysAsked;       // the same laid out in random order, the order that they are asked in
+  TBenchGettextKeys Keys;         // the text point, as gettext(text point) takes it
+  TBenchGettextKeys ContextKeys;  // "text point\004identifier", as pgettext builds them
+  TBenchOrders Orders;
   std::vector<std::string> LoadFolders;  // a folder per gettext load, so that each load reads afresh
   std::size_t LoadFoldersUsed = 0;
-  std::unique_ptr<TLocaleHost> Host;
+  std::unique_ptr<TBenchLocaleHost> Host;
+
+  bool TextPointGet(std::size_t entry) { return Host->TextPointGet(HostKeys.Keys[entry]); }
+  bool IdentifierGet(std::size_t entry) { return Host->IdentifierGet(HostKeys.Keys[entry]); }
 };
 
 constexpr int GettextLoadsMax = 200;
 
-std::vector<std::size_t> OrdersBuild(TBenchSetup& setup) {
-  std::vector<std::size_t> withText;
-  std::map<std::string, std::vector<std::size_t>> byWindow;
-  std::vector<std::string> windows;
-  for (std::size_t index = 0; index < setup.Entries.size(); ++index) {
-    if (setup.Entries[index].Text.empty()) continue;
-    withText.push_back(index);
-    const std::string window = BenchTextPointWindow(setup.Entries[index].TextPoint);
-    if (byWindow[window].empty()) windows.push_back(window);
-    byWindow[window].push_back(index);
-  }
-  std::mt19937 generator(1028);
-  setup.RandomOrder = withText;
-  std::shuffle(setup.RandomOrder.begin(), setup.RandomOrder.end(), generator);
-  std::shuffle(windows.begin(), windows.end(), generator);
-  for (const std::string& window : windows)
-    setup.WindowOrder.insert(setup.WindowOrder.end(), byWindow[window].begin(), byWindow[window].end());
-  return withText;
-}
-
-void GettextBind(const TBenchSetup& setup, const std::string& folder) {
-  if (bindtextdomain(setup.Files.Domain, folder.c_str()) == nullptr ||
-      bind_textdomain_codeset(setup.Files.Domain, "UTF-8") == nullptr)
-    Fail(std::string("bindtextdomain failed for ") + setup.Files.Domain);
+void GettextBind(const char* domain, const std::string& folder) {
+  if (bindtextdomain(domain, folder.c_str()) == nullptr || bind_textdomain_codeset(domain, "UTF-8") == nullptr)
+    BenchFail(std::string("bindtextdomain failed for ") + domain);
 }
 
 // Loads both sides and checks that each hands out every text of the table, so that no figure comes
@@ -122,24 +56,30 @@ std::unique_ptr<TBenchSetup> SetupBuild(const TBenchTableFiles& files, const std
   auto setup = std::make_unique<TBenchSetup>();
   setup->Files = files;
   setup->Entries = BenchTableRead(files.Strings);
+  setup->HostKeys = BenchKeysBuild(setup->Entries);
   for (const TBenchEntry& entry : setup->Entries) {
-    setup->TextPoints.push_back(BenchUtf16(entry.TextPoint));
-    setup->Keys.push_back(entry.TextPoint + '\004' + std::to_string(entry.ID));
+    setup->Keys.Add(entry.TextPoint);
+    setup->ContextKeys.Add(entry.TextPoint + '\004' + std::to_string(entry.ID));
   }
-  const std::vector<std::size_t> withText = OrdersBuild(*setup);
+  setup->Orders = BenchOrdersBuild(setup->Entries);
+  setup->HostKeysAsked = BenchKeysInOrderBuild(setup->Entries, setup->Orders.Random);
 
-  setup->Host = std::make_unique<TLocaleHost>(files.Library);
-  if (setup->Host->Initialize() != 1) Fail(std::string(files.Library) + ": LocaleDLLInitialize failed");
-  GettextBind(*setup, files.Catalogues);
-  for (std::size_t index : withText) {
+  setup->Host = std::make_unique<TBenchLocaleHost>(files.Library);
+  if (setup->Host->Initialize() != 1) BenchFail(std::string(files.Library) + ": LocaleDLLInitialize failed");
+  GettextBind(files.Domain, files.Catalogues);
+  GettextBind(files.ContextDomain, files.Catalogues);
+  for (std::size_t index : setup->Orders.Key) {
     const TBenchEntry& entry = setup->Entries[index];
-    if (!setup->Host->TextGet(0, setup->TextPoints[index]) || setup->Host->Text() != BenchUtf16(entry.Text))
-      Fail(std::string(files.Library) + ": wrong text for \"" + entry.TextPoint + "\"");
-    if (!setup->Host->TextGet(entry.ID, {}) || setup->Host->Text() != BenchUtf16(entry.Text))
-      Fail(std::string(files.Library) + ": wrong text for identifier " + std::to_string(entry.ID));
-    const char* translated = dcgettext(files.Domain, setup->Keys[index].c_str(), LC_MESSAGES);
-    if (std::strcmp(translated, entry.Text.c_str()) != 0)
-      Fail(std::string("gettext gives \"") + translated + "\" for \"" + entry.TextPoint + "\", not its translation");
+    if (!setup->TextPointGet(index) || setup->Host->Text() != BenchUtf16(entry.Text))
+      BenchFail(std::string(files.Library) + ": wrong text for \"" + entry.TextPoint + "\"");
+    if (!setup->IdentifierGet(index) || setup->Host->Text() != BenchUtf16(entry.Text))
+      BenchFail(std::string(files.Library) + ": wrong text for identifier " + std::to_string(entry.ID));
+    for (const auto& [domain, key] : {std::pair{files.Domain, setup->Keys.At(index)},
+                                      std::pair{files.ContextDomain, setup->ContextKeys.At(index)}}) {
+      const char* translated = dcgettext(domain, key, LC_MESSAGES);
+      if (std::strcmp(translated, entry.Text.c_str()) != 0)
+        BenchFail(std::string("gettext gives \"") + translated + "\" for \"" + entry.TextPoint + "\" in " + domain);
+    }
   }
 
   const std::filesystem::path loadFolders = loadRoot / files.Name;
@@ -173,7 +113,7 @@ void LibraryLoadRun(benchmark::State& state, TBenchSetup& setup) {
     setup.Host->UnInitialize();
     state.ResumeTiming();
     setup.Host->Initialize();
-    misses += setup.Host->TextGet(firstId, {}) ? 0 : 1;
+    misses += setup.Host->TextGet(firstId, nullptr, 0) ? 0 : 1;
   }
   if (misses != 0) state.SkipWithError("the first query missed");
 }
@@ -188,12 +128,12 @@ void LibraryFirstLookupsRun(benchmark::State& state, TBenchSetup& setup) {
   for (auto _ : state) {
     setup.Host->UnInitialize();
     setup.Host->Initialize();
-    if (!setup.Host->TextGet(firstId, {})) state.SkipWithError("the first query missed");
+    if (!setup.Host->TextGet(firstId, nullptr, 0)) state.SkipWithError("the first query missed");
     std::vector<double> times;
     for (std::size_t index = 0; index < Lookups; ++index) {
-      const std::size_t entry = setup.RandomOrder[index % setup.RandomOrder.size()];
+      const std::size_t entry = setup.Orders.Random[index % setup.Orders.Random.size()];
       const auto start = std::chrono::steady_clock::now();
-      const bool found = setup.Host->TextGet(0, setup.TextPoints[entry]);
+      const bool found = setup.TextPointGet(entry);
       times.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
       if (!found) state.SkipWithError("a lookup missed");
     }
@@ -223,7 +163,7 @@ void LibraryMemoryRun(benchmark::State& state, TBenchSetup& setup) {
     setup.Host->UnInitialize();
     const std::size_t before = HeapInUse();
     setup.Host->Initialize();
-    if (!setup.Host->TextGet(firstId, {})) state.SkipWithError("the first query missed");
+    if (!setup.Host->TextGet(firstId, nullptr, 0)) state.SkipWithError("the first query missed");
     heapBytes = static_cast<double>(HeapInUse()) - static_cast<double>(before);
   }
   const std::filesystem::path catalogue = std::filesystem::path(setup.Files.Catalogues) / "C.UTF-8" / "LC_MESSAGES" /
@@ -234,18 +174,31 @@ void LibraryMemoryRun(benchmark::State& state, TBenchSetup& setup) {
 }
 
 void GettextLoadRun(benchmark::State& state, TBenchSetup& setup) {
-  const char* firstKey = setup.Keys[setup.RandomOrder.front()].c_str();
+  const char* firstKey = setup.Keys.At(setup.Orders.Random.front());
   std::int64_t misses = 0;
+  textdomain(setup.Files.Domain);
   for (auto _ : state) {
     if (setup.LoadFoldersUsed == setup.LoadFolders.size()) {
       state.SkipWithError("no fresh catalogue folder left");
       break;
     }
-    GettextBind(setup, setup.LoadFolders[setup.LoadFoldersUsed++]);
-    misses += dcgettext(setup.Files.Domain, firstKey, LC_MESSAGES) == firstKey ? 1 : 0;
+    GettextBind(setup.Files.Domain, setup.LoadFolders[setup.LoadFoldersUsed++]);
+    misses += gettext(firstKey) == firstKey ? 1 : 0;
   }
-  GettextBind(setup, setup.Files.Catalogues);
+  GettextBind(setup.Files.Domain, setup.Files.Catalogues);
   if (misses != 0) state.SkipWithError("the first lookup missed");
+}
+
+// gettext as a host calls it, the domain chosen once with textdomain.
+void GettextLookupsRun(benchmark::State& state, const char* domain, const TBenchGettextKeys& keys,
+                       const std::vector<std::size_t>& order) {
+  textdomain(domain);
+  LookupsRun(state, order, [&keys](std::size_t index) {
+    const char* key = keys.At(index);
+    const char* translated = gettext(key);
+    benchmark::DoNotOptimize(translated);
+    return translated != key;
+  });
 }
 
 void BenchmarksRegister(TBenchSetup& setup) {
@@ -269,24 +222,29 @@ void BenchmarksRegister(TBenchSetup& setup) {
          LibraryMemoryRun(state, *table);
        })->Iterations(1));
   unit(benchmark::RegisterBenchmark(named("Library", "ById").c_str(), [table](benchmark::State& state) {
-    LookupsRun(state, table->RandomOrder,
-               [table](std::size_t index) { return table->Host->TextGet(table->Entries[index].ID, {}); });
+    LookupsRun(state, table->Orders.Random, [table](std::size_t index) { return table->IdentifierGet(index); });
   }));
   for (const auto& [operation, order] :
-       {std::pair{"TextPointWindowOrder", &setup.WindowOrder}, std::pair{"TextPointRandom", &setup.RandomOrder}}) {
+       {std::pair{"TextPointKeyOrder", &setup.Orders.Key}, std::pair{"TextPointWindowOrder", &setup.Orders.Window},
+        std::pair{"TextPointRandom", &setup.Orders.Random}}) {
     unit(benchmark::RegisterBenchmark(named("Library", operation).c_str(), [table, order](benchmark::State& state) {
-      LookupsRun(state, *order,
-                 [table](std::size_t index) { return table->Host->TextGet(0, table->TextPoints[index]); });
+      LookupsRun(state, *order, [table](std::size_t index) { return table->TextPointGet(index); });
     }));
     unit(benchmark::RegisterBenchmark(named("Gettext", operation).c_str(), [table, order](benchmark::State& state) {
-      LookupsRun(state, *order, [table](std::size_t index) {
-        const char* key = table->Keys[index].c_str();
-        const char* translated = dcgettext(table->Files.Domain, key, LC_MESSAGES);
-        benchmark::DoNotOptimize(translated);
-        return translated != key;
-      });
+      GettextLookupsRun(state, table->Files.Domain, table->Keys, *order);
     }));
+    unit(benchmark::RegisterBenchmark(
+        named("GettextContext", operation).c_str(), [table, order](benchmark::State& state) {
+          GettextLookupsRun(state, table->Files.ContextDomain, table->ContextKeys, *order);
+        }));
   }
+  // Random order again, the host's text points read from the cache: what the library's own reads
+  // cost, against the lookup by identifier.
+  unit(benchmark::RegisterBenchmark(
+      named("Library", "TextPointRandomKeysCached").c_str(), [table](benchmark::State& state) {
+        LookupsRun(state, table->Orders.Random,
+                   [table](std::size_t index) { return table->Host->TextPointGet(table->HostKeysAsked.Keys[index]); });
+      }));
 }
 
 }  // namespace
@@ -296,11 +254,11 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
   // glibc translates only under a locale other than C; its catalogues then lie in a folder named
   // after that locale. LANGUAGE would send it to other folders.
-  if (std::setlocale(LC_ALL, "C.UTF-8") == nullptr) Fail("the C.UTF-8 locale is not available");
+  if (std::setlocale(LC_ALL, "C.UTF-8") == nullptr) BenchFail("the C.UTF-8 locale is not available");
   unsetenv("LANGUAGE");
 
   char loadRootTemplate[] = "/tmp/lclib-gettext-loads-XXXXXX";
-  if (mkdtemp(loadRootTemplate) == nullptr) Fail("no temporary folder");
+  if (mkdtemp(loadRootTemplate) == nullptr) BenchFail("no temporary folder");
   const std::filesystem::path loadRoot(loadRootTemplate);
 
   std::vector<std::unique_ptr<TBenchSetup>> setups;

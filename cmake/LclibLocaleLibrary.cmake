@@ -4,6 +4,10 @@ function(lclib_locale_library_build target)
   add_library(${target} SHARED)
   set_target_properties(${target} PROPERTIES PREFIX "")
   target_link_libraries(${target} PRIVATE lclib_locale_dll lclib_platform_entry)
+  if(LCLIB_LINK_TIME_OPTIMIZE)
+    # The code is made at the link, with the modules' own options.
+    target_link_options(${target} PRIVATE -flto=auto -fno-exceptions)
+  endif()
   if(WIN32)
     # Undecorated stdcall names, in the protocol's export order.
     target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/protocol/LocaleDLL.def)

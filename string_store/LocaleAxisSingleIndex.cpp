@@ -17,29 +17,12 @@ std::size_t SlotsFor(std::size_t entries) {
   return slots;
 }
 
-// Mixes the 32-bit identifier so that consecutive identifiers spread over the slots.
-std::uint32_t IdentifierHash(std::uint32_t id) {
-  id ^= id >> 16;
-  id *= 0x7FEB352Du;
-  id ^= id >> 15;
-  id *= 0x846CA68Bu;
-  return id ^ (id >> 16);
-}
-
 }  // namespace
 
+// The store's keys are upper-cased already; the hash is the one that the string data's index uses.
 std::uint32_t TextPointKeyHash(std::u16string_view key) {
-  // Two code units a step, mixed once at the end: keys are long, and a lookup hashes one each time.
-  std::uint32_t hash = 0x811C9DC5u ^ static_cast<std::uint32_t>(key.size());
-  std::size_t index = 0;
-  for (; index + 1 < key.size(); index += 2)
-    hash = (hash ^ (key[index] | (static_cast<std::uint32_t>(key[index + 1]) << 16))) * 0x01000193u;
-  if (index < key.size()) hash = (hash ^ key[index]) * 0x01000193u;
-  hash ^= hash >> 16;
-  hash *= 0x85EBCA6Bu;
-  hash ^= hash >> 13;
-  hash *= 0xC2B2AE35u;
-  return hash ^ (hash >> 16);
+  std::uint32_t seen = 0;
+  return TextPointKeyHash(reinterpret_cast<const std::uint8_t*>(key.data()), key.size(), seen);
 }
 
 std::u16string_view TLocaleAxisSingleIndex::RunKey(const TKeyRun& run) { return run.First->Data.TextPoint; }

@@ -3,13 +3,15 @@
 //
 // All integers are 32-bit unsigned, little-endian. A header of 32 bytes:
 //   0  signature "LASI"            16  record count n
-//   4  format version (2)          20  identifier slot count
+//   4  format version (3)          20  identifier slot count
 //   8  string data size in bytes   24  key slot count
 //  12  string data checksum        28  longest text point, in code units
-// then the identifier slots and the key slots, 8 bytes each: an identifier or a key hash, and the
-// offset of its record in the string data. Identifier 0 and key hash 0 mark an empty slot: no
-// record has identifier 0, and no key hashes to 0. A record sits in the first free slot from its
-// start slot on, wrapping at the end. Nothing follows.
+// then the identifier slots and the key slots, 4 bytes each. A slot holds its record's offset in
+// the string data plus 1 in its low bits, as many as the data size takes, and above them as many
+// low bits of the record's hash (IdentifierHash of its identifier, TextPointKeyHash of its text
+// point) as fit; 0 marks an empty slot. A record sits in the first free slot from its start slot
+// on (the hash multiplied by the slot count, upper 32 bits of the product), wrapping at the end.
+// Nothing follows.
 #pragma once
 
 #include <cstddef>
@@ -21,17 +23,16 @@
 #include "base/MemoryArray.h"
 #include "stream/ResourceBytes.h"
 
-inline constexpr std::uint32_t LocaleStringIndexVersion = 2;
+inline constexpr std::uint32_t LocaleStringIndexVersion = 3;
 inline constexpr std::size_t LocaleStringIndexHeaderSize = 32;
-inline constexpr std::size_t LocaleStringIndexSlotSize = 8;
+inline constexpr std::size_t LocaleStringIndexSlotSize = 4;
+// The largest string data that an index can be made for: a slot keeps at least one bit of hash.
+inline constexpr std::size_t LocaleStringIndexDataSizeMax = 0x7FFFFFFF;
 
-// The hash of a text point key, made from the text point's `Units` UTF-16LE code units at `Bytes`
-// (any alignment), upper-cased on the way; never 0. Only ASCII keys are hashed: false, and `Hash`
-// not to be used, when a unit is not ASCII.
-[[nodiscard]] bool LocaleStringIndexKeyHash(const std::uint8_t* Bytes, std::size_t Units, std::uint32_t& Hash);
-// The slot at which the search for an identifier or a key hash starts, of `Slots` slots.
-std::uint32_t LocaleStringIndexIdentifierSlot(std::uint32_t ID, std::uint32_t Slots);
-std::uint32_t LocaleStringIndexKeySlot(std::uint32_t Hash, std::uint32_t Slots);
+// The slot at which the search for a hash starts, of `Slots` slots.
+std::uint32_t LocaleStringIndexSlotStart(std::uint32_t Hash, std::uint32_t Slots);
+// What the slot of a record at `Offset` with this hash holds, in an index over `DataSize` bytes.
+std::uint32_t LocaleStringIndexSlotValue(std::uint32_t Hash, std::uint32_t Offset, std::size_t DataSize);
 // The checksum of the string data that the header carries (FNV-1a, 32 bits).
 std::uint32_t LocaleStringIndexChecksum(std::span<const std::uint8_t> Data);
 
@@ -45,7 +46,7 @@ struct TLocaleStringIndexText {
 enum class TLocaleStringIndexFind {
   Found,
   Missed,
-  NeedsMemory  // a key longer than the lookup keeps on its stack, which a record could match
+  NeedsMemory  // a key that is not ASCII and longer than the lookup keeps on its stack
 };
 
 // Where the parts of an opened index lie.
@@ -56,6 +57,7 @@ struct TLocaleStringIndexTables {
   std::uint32_t IdentifierSlots = 0;
   std::uint32_t KeySlots = 0;
   std::uint32_t TextPointUnitsMax = 0;
+  std::uint32_t OffsetBits = 0;  // the low bits of a slot that hold the offset
   const std::uint8_t* IdentifierSlotsAt = nullptr;
   const std::uint8_t* KeySlotsAt = nullptr;
 };
@@ -79,8 +81,9 @@ class TLocaleStringIndex {
   // The text of the entry that the store, loaded from the same data, finds with LocaleDataGetAuto:
   // by identifier when `ID` is not 0, otherwise by the text point of `Units` UTF-16LE code units at
   // `TextPointBytes`, in any letter case (upper-cased as the store does). False on a miss, also
-  // when the record found is not whole, when two records carry the identifier or key, or when
-  // memory for a text point that is not ASCII runs out; `Text` is then untouched.
+  // when the record that a slot leads to is not whole, or when memory for a text point that is not
+  // ASCII runs out; `Text` is then untouched. The packer never writes two records with one
+  // identifier or key; in data that has them, the first whole record that the search meets answers.
   [[nodiscard]] bool TextFind(std::uint32_t ID, const std::uint8_t* TextPointBytes, std::size_t Units,
                               TLocaleStringIndexText& Text);
   // The same without the index's memory for long keys, so that several threads may call it at once
@@ -91,10 +94,8 @@ class TLocaleStringIndex {
  private:
   TLocaleStringIndexTables Tables;
   bool IsOpened = false;
-  // A key too long for the lookup's stack: upper-cased by the platform when it is not ASCII, and
-  // its upper-cased pairs.
+  // A key that is not ASCII and too long for the lookup's stack, upper-cased by the platform.
   TMemoryArray<char16_t> Key;
-  TMemoryArray<std::uint32_t> KeyPairs;
 };
 
 // The index of the string data `Data`, in the layout above, or no value when the data is not what

@@ -1,6 +1,5 @@
 // The packer's writer of the string data's index; a locale library never links it.
 #include <algorithm>
-#include <limits>
 #include <string>
 #include <unordered_set>
 
@@ -17,34 +16,29 @@ struct TIndexRecord {
   std::uint32_t Hash;
 };
 
-// Half the slots at most are taken: a search, which reads on to the empty slot, mostly ends within
-// the cache line where it starts.
-std::uint32_t SlotCountFor(std::size_t records) { return static_cast<std::uint32_t>(2 * records + 1); }
+// A third of the slots are taken: a lookup finds its record in the first slot it reads about five
+// times in six, and a slot of 4 bytes keeps the tables as small as two thirds full tables of 8.
+std::uint32_t SlotCountFor(std::size_t records) { return static_cast<std::uint32_t>(3 * records + 1); }
 
-// Each record's value and offset in the first free slot from the slot where the search for that
-// value starts, in record order. No value is 0, which marks the free slots.
-template <typename TValue, typename TStart>
-void SlotsAppend(TResourceBytes& bytes, const std::vector<TIndexRecord>& records, const std::string& name, TValue value,
-                 TStart start) {
+// Each record in the first free slot from the slot where the search for its hash starts, in record
+// order. No slot of a record is 0, which marks the free slots.
+template <typename THash>
+void SlotsAppend(TResourceBytes& bytes, const std::vector<TIndexRecord>& records, std::size_t dataSize,
+                 const std::string& name, THash hash) {
   const std::uint32_t slots = SlotCountFor(records.size());
   std::vector<std::uint32_t> values(slots, 0);
-  std::vector<std::uint32_t> offsets(slots, 0);
   for (const TIndexRecord& record : records) {
-    std::uint32_t slot = start(value(record), slots);
+    std::uint32_t slot = LocaleStringIndexSlotStart(hash(record), slots);
     while (values[slot] != 0) slot = slot + 1 == slots ? 0 : slot + 1;
-    values[slot] = value(record);
-    offsets[slot] = record.Offset;
+    values[slot] = LocaleStringIndexSlotValue(hash(record), record.Offset, dataSize);
   }
-  for (std::uint32_t slot = 0; slot < slots; ++slot) {
-    bytes.ValueAppend(name, values[slot], 4);
-    bytes.ValueAppend("slot record offset", offsets[slot], 4);
-  }
+  for (const std::uint32_t value : values) bytes.ValueAppend(name, value, 4);
 }
 
 }  // namespace
 
 std::optional<TResourceBytes> LocaleStringIndexWrite(const std::vector<std::uint8_t>& Data) {
-  if (Data.size() > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
+  if (Data.size() > LocaleStringIndexDataSizeMax) return std::nullopt;
   std::vector<TIndexRecord> records;
   std::unordered_set<std::uint32_t> identifiers;
   std::u16string previousKey;
@@ -62,8 +56,8 @@ std::optional<TResourceBytes> LocaleStringIndexWrite(const std::vector<std::uint
     std::u16string key = TextPointNormalize(textPoint);
     if (!records.empty() && !(previousKey < key)) return false;
     previousKey = std::move(key);
-    std::uint32_t hash = 0;
-    (void)LocaleStringIndexKeyHash(Data.data() + record.TextPointField.Offset + 8, textPoint.size(), hash);
+    std::uint32_t seen = 0;
+    const std::uint32_t hash = TextPointKeyHash(Data.data() + record.TextPointField.Offset + 8, textPoint.size(), seen);
     records.push_back({static_cast<std::uint32_t>(record.Offset), id, hash});
     textPointUnitsMax = std::max(textPointUnitsMax, textPoint.size());
     return true;
@@ -79,11 +73,8 @@ std::optional<TResourceBytes> LocaleStringIndexWrite(const std::vector<std::uint
   bytes.ValueAppend("identifier slot count", SlotCountFor(records.size()), 4);
   bytes.ValueAppend("key slot count", SlotCountFor(records.size()), 4);
   bytes.ValueAppend("longest text point", textPointUnitsMax, 4);
-  SlotsAppend(
-      bytes, records, "slot identifier", [](const TIndexRecord& record) { return record.ID; },
-      LocaleStringIndexIdentifierSlot);
-  SlotsAppend(
-      bytes, records, "slot key hash", [](const TIndexRecord& record) { return record.Hash; },
-      LocaleStringIndexKeySlot);
+  SlotsAppend(bytes, records, Data.size(), "identifier slot",
+              [](const TIndexRecord& record) { return IdentifierHash(record.ID); });
+  SlotsAppend(bytes, records, Data.size(), "key slot", [](const TIndexRecord& record) { return record.Hash; });
   return bytes;
 }

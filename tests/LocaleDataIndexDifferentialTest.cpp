@@ -5,6 +5,7 @@
 // store does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -125,6 +126,7 @@ std::u16string LetterReplaced(std::u16string text, char16_t letter, char16_t by)
 struct TEntry {
   std::uint32_t ID;
   std::u16string TextPoint;
+  std::u16string Text;
 };
 
 std::vector<TEntry> EntriesRead(const char16_t* resourceName) {
@@ -132,7 +134,8 @@ std::vector<TEntry> EntriesRead(const char16_t* resourceName) {
   TResourceStream stream(resourceName);
   EXPECT_TRUE(stream.Found());
   const auto end = LocaleStringRecordsWalk(stream, [&](const TLocaleStringRecord& record) {
-    entries.push_back({record.Entry.ID, std::u16string(record.Entry.TextPoint.View())});
+    entries.push_back(
+        {record.Entry.ID, std::u16string(record.Entry.TextPoint.View()), std::u16string(record.Entry.Text.View())});
     return true;
   });
   EXPECT_EQ(end.End, TLocaleStringRecordsEnd::Complete);
@@ -215,13 +218,50 @@ TEST(LocaleDataIndexDifferentialTest, EveryLanguageAnswersWithItsIndexAsTheStore
   }
 }
 
-TEST(LocaleDataIndexDifferentialTest, AnIndexMadeFromOtherDataLeavesEveryAnswerToTheStore) {
+// Each text of the data, asked by identifier with a buffer of its exact size and one of 8 bytes
+// more: its bytes arrive whole and not one byte beside them is written. Both libraries share the
+// copy into the host's buffer, which the comparison above cannot see.
+TEST(LocaleDataIndexDifferentialTest, EveryTextArrivesWholeAndNothingBesideIt) {
+  for (const TLocaleDataIndexLanguage& language : LocaleDataIndexLanguages) {
+    const std::vector<TEntry> entries = EntriesRead(language.StringData);
+    for (const char* path : {language.Indexed, language.Store}) {
+      TLoadedLibrary library(path);
+      ASSERT_TRUE(library.Loaded()) << path;
+      for (const TEntry& entry : entries) {
+        const std::vector<std::uint8_t> text = UnitsBytes(entry.Text);
+        for (const std::uint32_t spare : {0u, 8u}) {
+          const TAnswer answer = Ask(library, {entry.ID, {}}, {static_cast<std::uint32_t>(text.size()) + spare, false});
+          std::vector<std::uint8_t> expected(answer.Buffer.size(), Pattern);
+          std::copy(text.begin(), text.end(), expected.begin());
+          std::uint32_t size = 0;
+          std::memcpy(&size, answer.Record.data() + 12, 4);
+          EXPECT_EQ(answer.Result, 1) << path << " " << entry.ID;
+          EXPECT_EQ(size, text.size()) << path << " " << entry.ID;
+          ASSERT_EQ(answer.Buffer, expected) << path << ": identifier " << entry.ID << ", " << text.size()
+                                             << " bytes, capacity " << text.size() + spare;
+        }
+      }
+    }
+  }
+}
+
+TEST(LocaleDataIndexDifferentialTest, AnIndexThatDoesNotMatchLeavesEveryAnswerToTheStore) {
   const std::vector<TEntry> entries = EntriesRead(u"DATA0404");
-  TLoadedLibrary mismatched(LCLIB_MISMATCH_LIBRARY_PATH);
+  const struct {
+    const char* Why;
+    const char* Library;
+  } cases[] = {
+      {"an index made from another language's data", LCLIB_MISMATCH_LIBRARY_PATH},
+      {"an index of the format before, made from the same data", LCLIB_INDEXVERSION2_LIBRARY_PATH},
+  };
   TLoadedLibrary store(LCLIB_STORE0404_LIBRARY_PATH);
-  ASSERT_TRUE(mismatched.Loaded() && store.Loaded());
-  const int hits = AnswersCompare(mismatched, store, QuestionsMake(entries), "lcmismatch");
-  EXPECT_GE(hits, static_cast<int>(7 * std::size(BufferOffers) * entries.size()));
+  ASSERT_TRUE(store.Loaded());
+  for (const auto& row : cases) {
+    TLoadedLibrary library(row.Library);
+    ASSERT_TRUE(library.Loaded()) << row.Why;
+    const int hits = AnswersCompare(library, store, QuestionsMake(entries), row.Why);
+    EXPECT_GE(hits, static_cast<int>(7 * std::size(BufferOffers) * entries.size())) << row.Why;
+  }
 }
 
 }  // namespace

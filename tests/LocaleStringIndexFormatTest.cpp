@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "base/TextPointKey.h"
 #include "stream/MemoryStream.h"
 #include "string_store/LocaleAxisSingleClass.h"
 #include "string_store/LocaleStringDataFormat.h"
@@ -90,61 +91,83 @@ const std::vector<TLocaleStringData> Entries = {
 
 TBytes EntriesData() { return LocaleStringDataWrite(Entries).Bytes(); }
 
+// The hash of a text point as the index makes it from the text point's UTF-16LE bytes.
+std::uint32_t KeyHashOf(const std::u16string& textPoint) {
+  const TBytes bytes = UnitsBytes(textPoint);
+  std::uint32_t seen = 0;
+  return TextPointKeyHash(bytes.data(), textPoint.size(), seen);
+}
+
 TEST(LocaleStringIndexFormatTest, HeaderAndSizeOfTheExampleRecordsIndex) {
   const TBytes data = RecordBytes(331, u"About - OK button", u"\u78BA\u5B9A");
   const TBytes index = IndexOf(data);
-  // The header and two tables of three slots of 8 bytes.
-  ASSERT_EQ(index.size(), 32u + 24 + 24);
+  // The header and two tables of four slots of 4 bytes.
+  ASSERT_EQ(index.size(), 32u + 16 + 16);
   EXPECT_EQ(std::string(index.begin(), index.begin() + 4), "LASI");
-  EXPECT_EQ(Field(index, 4), 2u);
+  EXPECT_EQ(Field(index, 4), 3u);
   EXPECT_EQ(Field(index, 8), 70u);
   EXPECT_EQ(Field(index, 12), LocaleStringIndexChecksum(data));
   EXPECT_EQ(Field(index, 16), 1u);
-  EXPECT_EQ(Field(index, 20), 3u);
-  EXPECT_EQ(Field(index, 24), 3u);
+  EXPECT_EQ(Field(index, 20), 4u);
+  EXPECT_EQ(Field(index, 24), 4u);
   EXPECT_EQ(Field(index, 28), 17u);
-  // The record, at offset 0, in the slot where each search starts; the other slots empty.
-  const std::size_t identifierSlot = 32 + 8 * LocaleStringIndexIdentifierSlot(331, 3);
-  EXPECT_EQ(Field(index, identifierSlot), 331u);
-  EXPECT_EQ(Field(index, identifierSlot + 4), 0u);
-  // The key hash is that of the upper-cased key, whatever the case of the text point.
-  const TBytes key = UnitsBytes(u"ABOUT - OK BUTTON");
-  std::uint32_t hash = 0;
-  ASSERT_TRUE(LocaleStringIndexKeyHash(key.data(), 17, hash));
-  const std::size_t keySlot = 56 + 8 * LocaleStringIndexKeySlot(hash, 3);
-  EXPECT_EQ(Field(index, keySlot), hash);
-  EXPECT_EQ(Field(index, keySlot + 4), 0u);
+  // The record, at offset 0, in the slot where each search starts: offset plus 1 in the 7 bits
+  // that 70 bytes take, the hash's low 25 bits above them. The other slots are empty.
+  const std::uint32_t identifierHash = IdentifierHash(331);
+  const std::size_t identifierSlot = 32 + 4 * LocaleStringIndexSlotStart(identifierHash, 4);
+  EXPECT_EQ(Field(index, identifierSlot), ((identifierHash & 0x1FFFFFFu) << 7) | 1u);
+  // The key hash is that of the key in any letter case.
+  const std::uint32_t keyHash = KeyHashOf(u"ABOUT - OK BUTTON");
+  EXPECT_EQ(keyHash, KeyHashOf(u"about - ok button"));
+  const std::size_t keySlot = 48 + 4 * LocaleStringIndexSlotStart(keyHash, 4);
+  EXPECT_EQ(Field(index, keySlot), LocaleStringIndexSlotValue(keyHash, 0, 70));
+  EXPECT_EQ(Field(index, keySlot), ((keyHash & 0x1FFFFFFu) << 7) | 1u);
   int empty = 0;
-  for (std::size_t at = 32; at < index.size(); at += 8) empty += Field(index, at) == 0 && Field(index, at + 4) == 0;
-  EXPECT_EQ(empty, 4);
+  for (std::size_t at = 32; at < index.size(); at += 4) empty += Field(index, at) == 0;
+  EXPECT_EQ(empty, 6);
 }
 
-TEST(LocaleStringIndexFormatTest, KeyHashIgnoresLetterCaseAndRefusesWhatIsNotAscii) {
-  const std::vector<std::u16string> sameKey = {u"About - OK button", u"ABOUT - OK BUTTON", u"about - ok button"};
-  std::vector<std::uint32_t> hashes;
-  for (const std::u16string& textPoint : sameKey) {
-    const TBytes bytes = UnitsBytes(textPoint);
-    std::uint32_t hash = 0;
-    ASSERT_TRUE(LocaleStringIndexKeyHash(bytes.data(), textPoint.size(), hash));
-    hashes.push_back(hash);
+TEST(LocaleStringIndexFormatTest, KeyHashIsTheSameInAnyLetterCaseAndTellsWhatIsNotAscii) {
+  const std::uint32_t hash = KeyHashOf(u"About - OK button");
+  for (const std::u16string textPoint : {u"ABOUT - OK BUTTON", u"about - ok button", u"aBOUT - oK BUTTON"})
+    EXPECT_EQ(KeyHashOf(textPoint), hash) << std::string(textPoint.begin(), textPoint.end());
+  const struct {
+    std::u16string TextPoint;
+    bool Ascii;
+  } cases[] = {
+      {u"About - OK button", true}, {u"\u007F", true},         {u"\u00E9", false},  // alone, as the odd last unit
+      {u"ab\u0100", false},                                                         // the odd last unit after a pair
+      {u"abc\u5B57", false},                                                        // the high unit of a pair
+      {u"\uFF41bcdefgh", false},    {u"abcdefg\u0080", false},                      // the last unit of four
+  };
+  for (const auto& row : cases) {
+    const TBytes bytes = UnitsBytes(row.TextPoint);
+    std::uint32_t seen = 0;
+    (void)TextPointKeyHash(bytes.data(), row.TextPoint.size(), seen);
+    EXPECT_EQ((seen & TextPointPairNotAscii) == 0, row.Ascii) << row.TextPoint.size();
   }
-  EXPECT_EQ(hashes[0], hashes[1]);
-  EXPECT_EQ(hashes[0], hashes[2]);
-  // Characters next to the letters stay apart: "@" and "[" around "A"-"Z", "`" and "{" around "a"-"z".
-  std::vector<std::uint32_t> apart;
-  for (const std::u16string textPoint : {u"x@", u"x[", u"x`", u"x{", u"xA", u"xZ"}) {
-    const TBytes bytes = UnitsBytes(textPoint);
-    std::uint32_t hash = 0;
-    ASSERT_TRUE(LocaleStringIndexKeyHash(bytes.data(), 2, hash));
-    for (const std::uint32_t other : apart) EXPECT_NE(hash, other) << std::string(textPoint.begin(), textPoint.end());
-    EXPECT_NE(hash, 0u) << "0 marks an empty slot";
-    apart.push_back(hash);
-  }
-  for (const std::u16string textPoint : {u"\u00E9", u"ab\u0100", u"abc\u5B57", u"\uFF41"}) {
-    const TBytes bytes = UnitsBytes(textPoint);
-    std::uint32_t hash = 0;
-    EXPECT_FALSE(LocaleStringIndexKeyHash(bytes.data(), textPoint.size(), hash)) << textPoint.size();
-  }
+}
+
+// The hash sets bit 5 of every unit, so that these keys hash alike in pairs: only the comparison
+// keeps "@" from "`" and "[" from "{", while it takes "A" for "a".
+TEST(LocaleStringIndexFormatTest, KeysThatHashAlikeAreToldApartByTheirComparison) {
+  const TBytes data = Joined({RecordBytes(1, u"Key@", u"at"), RecordBytes(2, u"Key[", u"bracket"),
+                              RecordBytes(3, u"Key`", u"grave"), RecordBytes(4, u"Key{", u"brace")});
+  const TBytes indexBytes = IndexOf(data);
+  TLocaleStringIndex index;
+  ASSERT_TRUE(index.Open(data, indexBytes));
+  EXPECT_EQ(KeyHashOf(u"Key@"), KeyHashOf(u"Key`"));
+  const struct {
+    std::u16string TextPoint;
+    std::optional<std::u16string> Text;
+  } cases[] = {
+      {u"Key@", u"at"},       {u"kEY@", u"at"},        {u"Key`", u"grave"},     {u"KEY[", u"bracket"},
+      {u"key{", u"brace"},    {u"Kez@", std::nullopt}, {u"Key ", std::nullopt},  // " " is "@" without bit 6
+      {u"Ke@", std::nullopt},
+  };
+  for (const auto& row : cases)
+    EXPECT_EQ(IndexAnswer(index, 0, row.TextPoint), row.Text)
+        << std::string(row.TextPoint.begin(), row.TextPoint.end());
 }
 
 TEST(LocaleStringIndexFormatTest, EveryLookupFormAnswersAsTheStoreLoadedFromTheSameData) {
@@ -192,9 +215,10 @@ TEST(LocaleStringIndexFormatTest, EveryLookupFormAnswersAsTheStoreLoadedFromTheS
   EXPECT_EQ(hits, 5 * static_cast<int>(Entries.size()));
 }
 
-// Keys longer than the lookup keeps on its stack: the lookup that takes no memory leaves them to
-// the one that does, which answers as the store does; shorter keys it answers itself.
-TEST(LocaleStringIndexFormatTest, LongKeysNeedTheIndexsMemoryAndShortOnesNone) {
+// Keys that are not ASCII are upper-cased by the platform into a buffer: longer than the lookup
+// keeps on its stack, the lookup that takes no memory leaves them to the one that does, which
+// answers as the store does. ASCII keys of any length need no memory.
+TEST(LocaleStringIndexFormatTest, LongKeysOutsideAsciiNeedTheIndexsMemoryAndAllOthersNone) {
   const std::u16string longKey(300, u'K');
   const TBytes data = Joined({RecordBytes(1, longKey, u"long"), RecordBytes(2, u"Short", u"short")});
   const TBytes indexBytes = IndexOf(data);
@@ -205,11 +229,12 @@ TEST(LocaleStringIndexFormatTest, LongKeysNeedTheIndexsMemoryAndShortOnesNone) {
     TLocaleStringIndexFind Shared;
     std::optional<std::u16string> Text;
   } cases[] = {
-      {std::u16string(300, u'k'), TLocaleStringIndexFind::NeedsMemory, u"long"},
+      {std::u16string(300, u'k'), TLocaleStringIndexFind::Found, u"long"},
       {std::u16string(299, u'k') + u"\u00E9", TLocaleStringIndexFind::NeedsMemory, std::nullopt},
       {std::u16string(301, u'k'), TLocaleStringIndexFind::Missed, std::nullopt},  // longer than any record's
       {std::u16string(256, u'k'), TLocaleStringIndexFind::Missed, std::nullopt},
       {u"sHORT", TLocaleStringIndexFind::Found, u"short"},
+      {u"\u017Fhort", TLocaleStringIndexFind::Missed, std::nullopt},  // long s keeps its case
       {u"Sh\u00F6rt", TLocaleStringIndexFind::Missed, std::nullopt},
   };
   for (const auto& row : cases) {
@@ -265,7 +290,14 @@ struct TDamage {
 };
 
 std::size_t IdentifierSlotsAt(const TBytes&) { return 32; }
-std::size_t KeySlotsAt(const TBytes& index) { return 32 + 8 * Field(index, 20); }
+std::size_t KeySlotsAt(const TBytes& index) { return 32 + 4 * Field(index, 20); }
+
+// The low bits of a slot that hold the offset plus 1, in an index over `dataSize` bytes.
+std::uint32_t OffsetMask(std::size_t dataSize) {
+  std::uint32_t bits = 1;
+  while (bits < 32 && (std::size_t{1} << bits) <= dataSize) ++bits;
+  return (std::uint32_t{1} << bits) - 1;
+}
 
 // Where each record of the data starts.
 std::vector<std::size_t> RecordOffsets(const TBytes& data) {
@@ -278,10 +310,15 @@ std::vector<std::size_t> RecordOffsets(const TBytes& data) {
   return offsets;
 }
 
-// Changes the record offset of every slot that is taken, in both tables.
-void SlotOffsetsSet(TBytes& index, const std::function<std::uint32_t(std::uint32_t offset, std::size_t slot)>& change) {
-  for (std::size_t at = IdentifierSlotsAt(index); at < index.size(); at += 8)
-    if (Field(index, at) != 0) FieldSet(index, at + 4, change(Field(index, at + 4), (at - 32) / 8));
+// Changes the offset field (the offset plus 1) of every slot that is taken, in both tables; the
+// hash bits stay.
+void SlotOffsetFieldsSet(TBytes& index, const TBytes& data,
+                         const std::function<std::uint32_t(std::uint32_t field, std::size_t slot)>& change) {
+  const std::uint32_t mask = OffsetMask(data.size());
+  for (std::size_t at = IdentifierSlotsAt(index); at < index.size(); at += 4) {
+    const std::uint32_t value = Field(index, at);
+    if (value != 0) FieldSet(index, at, (value & ~mask) | (change(value & mask, (at - 32) / 4) & mask));
+  }
 }
 
 TEST(LocaleStringIndexFormatTest, DamageGivesARefusedHeaderOrMissesAndNeverAReadOutside) {
@@ -294,7 +331,7 @@ TEST(LocaleStringIndexFormatTest, DamageGivesARefusedHeaderOrMissesAndNeverARead
       {"the index longer by one byte", [](TBytes&, TBytes& index) { index.push_back(0); }, false},
       {"the data cut short by one byte", [](TBytes& data, TBytes&) { data.pop_back(); }, false},
       {"another signature", [](TBytes&, TBytes& index) { index[0] = 'X'; }, false},
-      {"another format version", [](TBytes&, TBytes& index) { FieldSet(index, 4, 1); }, false},
+      {"the format version before", [](TBytes&, TBytes& index) { FieldSet(index, 4, 2); }, false},
       {"the header of another data set", [&](TBytes&, TBytes& index) { index = IndexOf(otherData); }, false},
       {"a record count the tables cannot hold", [](TBytes&, TBytes& index) { FieldSet(index, 16, Field(index, 20)); },
        false},
@@ -310,69 +347,69 @@ TEST(LocaleStringIndexFormatTest, DamageGivesARefusedHeaderOrMissesAndNeverARead
        },
        false},
       {"record offsets one byte into each record",
-       [](TBytes&, TBytes& index) {
-         SlotOffsetsSet(index, [](std::uint32_t offset, std::size_t) { return offset + 1; });
+       [](TBytes& data, TBytes& index) {
+         SlotOffsetFieldsSet(index, data, [](std::uint32_t field, std::size_t) { return field + 1; });
        },
        true},
-      {"record offsets beyond the data",
+      {"record offsets two bytes into each record",
        [](TBytes& data, TBytes& index) {
-         SlotOffsetsSet(index, [&](std::uint32_t, std::size_t slot) {
-           return static_cast<std::uint32_t>(data.size() + 8 * slot);
+         SlotOffsetFieldsSet(index, data, [](std::uint32_t field, std::size_t) { return field + 2; });
+       },
+       true},
+      {"record offsets at the end of the data and beyond, up to the highest that a slot holds",
+       [](TBytes& data, TBytes& index) {
+         const std::uint32_t highest = OffsetMask(data.size());
+         SlotOffsetFieldsSet(index, data, [&](std::uint32_t, std::size_t slot) {
+           return std::min<std::uint32_t>(highest, static_cast<std::uint32_t>(data.size() + 1 + slot));
          });
        },
        true},
       {"record offsets in the last bytes of the data, too few for a record",
        [](TBytes& data, TBytes& index) {
-         SlotOffsetsSet(index, [&](std::uint32_t, std::size_t slot) {
-           return static_cast<std::uint32_t>(data.size() - 1 - slot % 31);
+         SlotOffsetFieldsSet(index, data, [&](std::uint32_t, std::size_t slot) {
+           return static_cast<std::uint32_t>(data.size() - slot % 31);
          });
        },
        true},
-      {"record offsets of the highest value",
-       [](TBytes&, TBytes& index) {
-         SlotOffsetsSet(index, [](std::uint32_t, std::size_t slot) {
-           return 0xFFFFFFF0u + static_cast<std::uint32_t>(slot % 16);
-         });
-       },
-       true},
-      {"record offsets two bytes into each record",
-       [](TBytes&, TBytes& index) {
-         SlotOffsetsSet(index, [](std::uint32_t offset, std::size_t) { return offset + 2; });
+      {"offset fields of 0, whose offset is below the data",
+       [](TBytes& data, TBytes& index) {
+         SlotOffsetFieldsSet(index, data, [](std::uint32_t, std::size_t) { return 0u; });
        },
        true},
       {"record offsets swapped in pairs",
-       [](TBytes&, TBytes& index) {
+       [](TBytes& data, TBytes& index) {
+         const std::uint32_t mask = OffsetMask(data.size());
          std::size_t previous = 0;
-         for (std::size_t at = IdentifierSlotsAt(index); at < index.size(); at += 8) {
+         for (std::size_t at = IdentifierSlotsAt(index); at < index.size(); at += 4) {
            if (Field(index, at) == 0) continue;
            if (previous == 0) {
              previous = at;
              continue;
            }
-           const std::uint32_t offset = Field(index, previous + 4);
-           FieldSet(index, previous + 4, Field(index, at + 4));
-           FieldSet(index, at + 4, offset);
+           const std::uint32_t left = Field(index, previous), right = Field(index, at);
+           FieldSet(index, previous, (left & ~mask) | (right & mask));
+           FieldSet(index, at, (right & ~mask) | (left & mask));
            previous = 0;
          }
        },
        true},
-      {"every slot taken by record 0",
-       [](TBytes&, TBytes& index) {
-         for (std::size_t at = IdentifierSlotsAt(index); at < index.size(); at += 8) {
-           if (Field(index, at) == 0) FieldSet(index, at, 0x7777u);
-           FieldSet(index, at + 4, 0);
-         }
+      {"every slot taken, empty ones by record 0 under hash bits that no lookup has",
+       [](TBytes& data, TBytes& index) {
+         const std::uint32_t mask = OffsetMask(data.size());
+         for (std::size_t at = IdentifierSlotsAt(index); at < index.size(); at += 4)
+           FieldSet(index, at, Field(index, at) == 0 ? ~mask | 1u : (Field(index, at) & ~mask) | 1u);
        },
        true},
-      {"identifiers of the slots changed",
-       [](TBytes&, TBytes& index) {
-         for (std::size_t at = IdentifierSlotsAt(index); at < KeySlotsAt(index); at += 8)
-           if (Field(index, at) != 0) FieldSet(index, at, Field(index, at) + 1);
+      {"hash bits of the identifier slots changed",
+       [](TBytes& data, TBytes& index) {
+         const std::uint32_t mask = OffsetMask(data.size());
+         for (std::size_t at = IdentifierSlotsAt(index); at < KeySlotsAt(index); at += 4)
+           if (Field(index, at) != 0) FieldSet(index, at, Field(index, at) + mask + 1);
        },
        true},
-      {"slots' identifiers and hashes flipped",
+      {"every slot's bits flipped",
        [](TBytes&, TBytes& index) {
-         for (std::size_t at = IdentifierSlotsAt(index); at < index.size(); at += 8)
+         for (std::size_t at = IdentifierSlotsAt(index); at < index.size(); at += 4)
            FieldSet(index, at, ~Field(index, at));
        },
        true},
@@ -402,6 +439,22 @@ TEST(LocaleStringIndexFormatTest, DamageGivesARefusedHeaderOrMissesAndNeverARead
          for (const std::size_t record : RecordOffsets(data)) data[record + 23] = 0x80;
        },
        true},
+      {"text point lengths that put the text's field 2 bytes past the end of the data",
+       [](TBytes& data, TBytes&) {
+         for (const std::size_t record : RecordOffsets(data))
+           FieldSet(data, record + 16, static_cast<std::uint32_t>(data.size() - record - 32 + 2));
+       },
+       true},
+      {"record sizes 2 below their text point's end, the text's length the difference",
+       [](TBytes& data, TBytes&) {
+         for (const std::size_t record : RecordOffsets(data)) {
+           const std::uint32_t textPointBytes = Field(data, record + 16);
+           const std::uint32_t textField = static_cast<std::uint32_t>(record + 24 + textPointBytes);
+           FieldSet(data, record, 24 + textPointBytes - 2);
+           FieldSet(data, textField, 0xFFFFFFFEu);
+         }
+       },
+       true},
       {"text lengths of the data grown by 2",
        [](TBytes& data, TBytes&) {
          for (const std::size_t record : RecordOffsets(data)) data[record + 24 + Field(data, record + 16)] += 2;
@@ -423,9 +476,10 @@ TEST(LocaleStringIndexFormatTest, DamageGivesARefusedHeaderOrMissesAndNeverARead
   for (const TDamage& damage : damages) {
     TBytes damagedData = data, damagedIndex = indexBytes;
     damage.Apply(damagedData, damagedIndex);
-    // Exactly sized copies, so that a read past either end is caught by the sanitizer build.
-    const std::unique_ptr<std::uint8_t[]> dataCopy(new std::uint8_t[damagedData.size() + 1]);
-    const std::unique_ptr<std::uint8_t[]> indexCopy(new std::uint8_t[damagedIndex.size() + 1]);
+    // Exactly sized copies, so that a read of one byte past either end is caught by the sanitizer
+    // build.
+    const std::unique_ptr<std::uint8_t[]> dataCopy(new std::uint8_t[damagedData.size()]);
+    const std::unique_ptr<std::uint8_t[]> indexCopy(new std::uint8_t[damagedIndex.size()]);
     std::memcpy(dataCopy.get(), damagedData.data(), damagedData.size());
     std::memcpy(indexCopy.get(), damagedIndex.data(), damagedIndex.size());
     TLocaleStringIndex index;
@@ -444,43 +498,61 @@ TEST(LocaleStringIndexFormatTest, DamageGivesARefusedHeaderOrMissesAndNeverARead
   }
 }
 
+// Data of 2 GiB would leave a slot no bit of hash. Its header is refused before any byte of the
+// data is read, so the span may claim more bytes than lie behind it.
+TEST(LocaleStringIndexFormatTest, AnIndexOverStringDataOf2GiBIsRefused) {
+  const TBytes data = EntriesData();
+  TBytes indexBytes = IndexOf(data);
+  TLocaleStringIndex index;
+  for (const std::uint32_t size : {0x80000000u, 0xFFFFFFFFu}) {
+    FieldSet(indexBytes, 8, size);
+    EXPECT_FALSE(index.Open({data.data(), size}, indexBytes)) << size;
+  }
+  // One byte less still leaves a bit; the index is closed again before any lookup.
+  FieldSet(indexBytes, 8, 0x7FFFFFFFu);
+  EXPECT_TRUE(index.Open({data.data(), 0x7FFFFFFFu}, indexBytes));
+  index.Close();
+}
+
 // An index made here from the records as they stand, without the writer's checks: one that the
 // packer never writes.
 TBytes IndexPlant(const TBytes& data, std::uint32_t slots) {
   struct TPlanted {
-    std::uint32_t Offset, ID, Hash;
+    std::uint32_t Offset, IDHash, KeyHash;
   };
   std::vector<TPlanted> records;
   std::uint32_t longest = 0;
   TMemoryStream stream(data);
   (void)LocaleStringRecordsWalk(stream, [&](const TLocaleStringRecord& record) {
-    std::uint32_t hash = 0;
-    (void)LocaleStringIndexKeyHash(data.data() + record.TextPointField.Offset + 8, record.Entry.TextPoint.size(), hash);
-    records.push_back({static_cast<std::uint32_t>(record.Offset), record.Entry.ID, hash});
+    std::uint32_t seen = 0;
+    const std::uint32_t keyHash =
+        TextPointKeyHash(data.data() + record.TextPointField.Offset + 8, record.Entry.TextPoint.size(), seen);
+    records.push_back({static_cast<std::uint32_t>(record.Offset), IdentifierHash(record.Entry.ID), keyHash});
     longest = std::max(longest, static_cast<std::uint32_t>(record.Entry.TextPoint.size()));
     return true;
   });
   TByteWriter index;
-  index.CharsWrite("LASI").UInt32Write(2).UInt32Write(static_cast<std::uint32_t>(data.size())).UInt32Write(0);
+  index.CharsWrite("LASI").UInt32Write(3).UInt32Write(static_cast<std::uint32_t>(data.size())).UInt32Write(0);
   index.UInt32Write(static_cast<std::uint32_t>(records.size()))
       .UInt32Write(slots)
       .UInt32Write(slots)
       .UInt32Write(longest);
   for (const bool byIdentifier : {true, false}) {
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> table(slots, {0, 0});
+    std::vector<std::uint32_t> table(slots, 0);
     for (const TPlanted& record : records) {
-      const std::uint32_t value = byIdentifier ? record.ID : record.Hash;
-      std::uint32_t slot =
-          byIdentifier ? LocaleStringIndexIdentifierSlot(value, slots) : LocaleStringIndexKeySlot(value, slots);
-      while (table[slot].first != 0) slot = (slot + 1) % slots;
-      table[slot] = {value, record.Offset};
+      const std::uint32_t hash = byIdentifier ? record.IDHash : record.KeyHash;
+      std::uint32_t slot = LocaleStringIndexSlotStart(hash, slots);
+      while (table[slot] != 0) slot = (slot + 1) % slots;
+      table[slot] = LocaleStringIndexSlotValue(hash, record.Offset, data.size());
     }
-    for (const auto& [value, offset] : table) index.UInt32Write(value).UInt32Write(offset);
+    for (const std::uint32_t value : table) index.UInt32Write(value);
   }
   return index.Bytes();
 }
 
-TEST(LocaleStringIndexFormatTest, EqualKeysOrIdentifiersInAHandMadeIndexAreMisses) {
+// The packer never writes two records with one key or identifier; where a hand-made index has
+// them, the first whole record that the search meets answers, always with a text of its own.
+TEST(LocaleStringIndexFormatTest, EqualKeysOrIdentifiersInAHandMadeIndexAnswerWithARecordThatCarriesThem) {
   const TBytes data = Joined({RecordBytes(1, u"A", u"first"), RecordBytes(2, u"b", u"b1"), RecordBytes(3, u"B", u"b2"),
                               RecordBytes(4, u"C", u"c1"), RecordBytes(4, u"D", u"c2")});
   const TBytes indexBytes = IndexPlant(data, 11);
@@ -488,19 +560,22 @@ TEST(LocaleStringIndexFormatTest, EqualKeysOrIdentifiersInAHandMadeIndexAreMisse
   ASSERT_TRUE(index.Open(data, indexBytes));
   EXPECT_EQ(IndexAnswer(index, 0, u"a"), u"first");
   EXPECT_EQ(IndexAnswer(index, 1, u""), u"first");
-  EXPECT_EQ(IndexAnswer(index, 0, u"b"), std::nullopt) << "two records with the key B";
+  // Planted in record order, the first of equal records sits first on the search's way.
+  EXPECT_EQ(IndexAnswer(index, 0, u"b"), u"b1");
   EXPECT_EQ(IndexAnswer(index, 2, u""), u"b1");
-  EXPECT_EQ(IndexAnswer(index, 4, u""), std::nullopt) << "two records with identifier 4";
+  EXPECT_EQ(IndexAnswer(index, 3, u""), u"b2");
+  EXPECT_EQ(IndexAnswer(index, 4, u""), u"c1");
   EXPECT_EQ(IndexAnswer(index, 0, u"d"), u"c2");
 }
 
 TEST(LocaleStringIndexFormatTest, AHandMadeIndexWithoutAnEmptySlotStillEndsItsSearch) {
   const TBytes data = Joined({RecordBytes(1, u"A", u"a"), RecordBytes(2, u"B", u"b")});
-  // Three slots for two records; the free slot then given to record 0 as well, under a value that
-  // no lookup asks for.
+  // Three slots for two records; the free slot then given to record 0 as well, under hash bits
+  // that no lookup here has.
   TBytes indexBytes = IndexPlant(data, 3);
-  for (std::size_t at = IdentifierSlotsAt(indexBytes); at < indexBytes.size(); at += 8)
-    if (Field(indexBytes, at) == 0) FieldSet(indexBytes, at, 0x7777u);
+  const std::uint32_t mask = OffsetMask(data.size());
+  for (std::size_t at = IdentifierSlotsAt(indexBytes); at < indexBytes.size(); at += 4)
+    if (Field(indexBytes, at) == 0) FieldSet(indexBytes, at, ~mask | 1u);
   TLocaleStringIndex index;
   ASSERT_TRUE(index.Open(data, indexBytes));
   EXPECT_EQ(IndexAnswer(index, 9, u""), std::nullopt);
