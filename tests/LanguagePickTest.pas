@@ -32,6 +32,8 @@ begin
       Word := Copy(Text, Start, Index - Start);
       if (Word <> '') and (Word <> '-') then
       begin
+        if Word = '""' then
+          Word := '';
         SetLength(Result, Length(Result) + 1);
         Result[High(Result)] := Word;
       end;
@@ -66,6 +68,21 @@ begin
   end;
 end;
 
+{ A line "tag TEXT | PARSED": the parse as language-script-region, or '-' when not understood. }
+function TagParsed(const Text: string): string;
+var
+  Tag: TLclibLocaleTag;
+  Items: TStrings_;
+begin
+  Items := Split(Text);
+  if Length(Items) <> 1 then
+    Result := '(not one text)'
+  else if LclibLocaleTagParse(Items[0], Tag) then
+    Result := Tag.Language + '-' + Tag.Script + '-' + Tag.Region
+  else
+    Result := '-';
+end;
+
 procedure CasesRun(const FileName: string);
 var
   Cases: Text;
@@ -87,6 +104,14 @@ begin
     if (Line = '') or (Line[1] = '#') then
       Continue;
     First := Pos(' | ', Line);
+    if Copy(Line, 1, 4) = 'tag ' then
+    begin
+      PresentText := TagParsed(Copy(Line, 5, First - 5));
+      ExpectedText := Copy(Line, First + 3, Length(Line));
+      Check(PresentText = ExpectedText, FileName + ' line ' + IntToStr(LineNumber) + ': ' + Line + ' parsed as ' +
+        PresentText);
+      Continue;
+    end;
     PreferredText := Copy(Line, 1, First - 1);
     Line := Copy(Line, First + 3, Length(Line));
     Second := Pos(' | ', Line);
@@ -99,7 +124,7 @@ begin
       Present[Index] := Hex(PresentItems[Index]);
     Expected := Hex(ExpectedText);
     Chosen := LclibLanguagePick(Preferred, Present);
-    Check(Chosen = Expected, FileName + ' line ' + IntToHex(LineNumber, 4) + ' (hex): picked ' + IntToHex(Chosen, 4) +
+    Check(Chosen = Expected, FileName + ' line ' + IntToStr(LineNumber) + ': picked ' + IntToHex(Chosen, 4) +
       ', expected ' + IntToHex(Expected, 4));
   end;
   Close(Cases);
@@ -119,7 +144,7 @@ begin
     Chosen := LclibLanguagePick([Users[Index]], [$0404, $0409, $0501]);
     Library_ := TLclibLibrary.Create;
     try
-      Check((Chosen = Expected[Index]) and (Library_.Open(Folder + '/lc' + IntToHex(Chosen, 4) + Suffix) = lclibOpenDone) and
+      Check((Chosen = Expected[Index]) and (Library_.Open(UnicodeString(Folder + '/lc' + IntToHex(Chosen, 4) + Suffix)) = lclibOpenDone) and
         LclibLanguageConfirm(Library_.Functions.InfoGet, Chosen) and
         not LclibLanguageConfirm(Library_.Functions.InfoGet, Chosen xor $0100),
         Users[Index] + ' picked ' + IntToHex(Chosen, 4) + ', not confirmed: ' + Library_.ErrorText);
