@@ -9,6 +9,11 @@ wineRun=$1 bin=$2 expected=$3
 shift 3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# Wine takes the code pages and the user's language from the Unix locale: the three locales made
+# here, whatever the machine has.
+mkdir "$work/locales"
+for locale in en_US zh_TW de_DE; do localedef -i $locale -f UTF-8 "$work/locales/$locale.UTF-8" 2>/dev/null; done
+export LOCPATH="$work/locales"
 folder="$work/語言 資料"
 mkdir "$folder"
 for file in host-c.exe host-cpp.exe host-pas.exe lc0404.dll lc0409.dll; do cp "$bin/$file" "$folder/"; done
