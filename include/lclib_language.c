@@ -327,9 +327,15 @@ static TLocaleDLLUInt32 LclibLibraryNameCode(const char* name, const char* suffi
   return LclibNumberRead(digits, 16, &code) ? code : 0;
 }
 
+/* Adds `code` in order; when `codes` is full, the highest code gives way. */
 static size_t LclibCodeAdd(TLocaleDLLUInt32* codes, size_t count, size_t capacity, TLocaleDLLUInt32 code) {
-  size_t at = count;
-  if (code == 0 || count == capacity) return count;
+  size_t at;
+  if (code == 0 || capacity == 0) return count;
+  if (count == capacity) {
+    if (codes[count - 1] <= code) return count;
+    --count;
+  }
+  at = count;
   while (at > 0 && codes[at - 1] > code) {
     codes[at] = codes[at - 1];
     --at;

@@ -76,7 +76,7 @@ typedef struct TLclibLanguageList {
  * LC_ALL, LC_MESSAGES and LANG. Count is 0 when the system names none. */
 void LclibPreferredLanguagesGet(TLclibLanguageList* list);
 /* The codes of the libraries beside the executable (lc<code>.dll; lc<code>.so on Linux), in
- * ascending order, at most `capacity` of them; returns how many it wrote. */
+ * ascending order, the lowest `capacity` of them; returns how many it wrote. */
 size_t LclibLibrariesPresent(TLocaleDLLUInt32* codes, size_t capacity);
 /* The full path of lc<code>.dll (lc<code>.so) in the executable's folder, UTF-8 with a terminator.
  * 1, or 0 when `capacity` is too small or the executable's path is unknown (then "" when capacity
