@@ -561,6 +561,13 @@ begin
   Result := Digits[(Code shr 12) and 15] + Digits[(Code shr 8) and 15] + Digits[(Code shr 4) and 15] + Digits[Code and 15];
 end;
 
+const
+{$IFDEF MSWINDOWS}
+  LclibLibrarySuffix = '.dll';
+{$ELSE}
+  LclibLibrarySuffix = '.so';  { the development build's twin }
+{$ENDIF}
+
 {$IFDEF MSWINDOWS}
 type
   TLclibPreferredLanguagesFunction = function(Flags: LongWord; var Count: LongWord; Buffer: PWideChar;
@@ -638,19 +645,11 @@ begin
     Exit;
   repeat
     if (Found.dwFileAttributes and FILE_ATTRIBUTE_DIRECTORY) = 0 then
-      LclibCodeAdd(Result, LclibLibraryNameCode(UnicodeString(PWideChar(@Found.cFileName[0])), '.dll'));
+      LclibCodeAdd(Result, LclibLibraryNameCode(UnicodeString(PWideChar(@Found.cFileName[0])), LclibLibrarySuffix));
   until not FindNextFileW(Search, Found);
   Windows.FindClose(Search);
 end;
 
-function LclibLibraryPath(Code: TLocaleDLLUInt32): UnicodeString;
-begin
-  Result := LclibExecutableFolder;
-  if (Result <> '') and (Code <= $FFFF) then
-    Result := Result + 'lc' + LclibHex4(Code) + '.dll'
-  else
-    Result := '';
-end;
 {$ELSE}
 function LclibPreferredLanguages: TLclibLanguageTags;
 var
@@ -701,21 +700,21 @@ begin
   begin
     repeat
       if (Found.Attr and faDirectory) = 0 then
-        LclibCodeAdd(Result, LclibLibraryNameCode(UnicodeString(Found.Name), '.so'));
+        LclibCodeAdd(Result, LclibLibraryNameCode(UnicodeString(Found.Name), LclibLibrarySuffix));
     until FindNext(Found) <> 0;
     FindClose(Found);
   end;
 end;
+{$ENDIF}
 
 function LclibLibraryPath(Code: TLocaleDLLUInt32): UnicodeString;
 begin
   Result := LclibExecutableFolder;
   if (Result <> '') and (Code <= $FFFF) then
-    Result := Result + 'lc' + LclibHex4(Code) + '.so'
+    Result := Result + 'lc' + LclibHex4(Code) + LclibLibrarySuffix
   else
     Result := '';
 end;
-{$ENDIF}
 
 function LclibLanguageOpen(Library_: TLclibLibrary; const Preferred: array of string): TLocaleDLLUInt32;
 var
