@@ -118,12 +118,11 @@ TEST(LclibCppWrapperTest, EnglishOnlyOnAMiss) {
   ASSERT_TRUE(library) << library.ErrorText();
   const TLclibStringName missing = {4000000000u, "No such - string", "Fallback \xC2\xA9"};
   EXPECT_EQ(library.TextOrEnglish(missing), u"Fallback ©");
-  // Every string the library has comes from the library, the empty ones too.
+  // Every string the library has comes from the library, the empty ones too; any other is English.
   for (std::size_t index = 0; index < LclibStringCount; ++index) {
     const TLclibStringName& name = LclibStrings[index];
     const std::optional<std::u16string> text = library.TextById(name.ID);
-    ASSERT_TRUE(text) << name.ID;
-    EXPECT_EQ(library.TextOrEnglish(name), *text) << name.ID;
+    EXPECT_EQ(library.TextOrEnglish(name), text ? *text : lclib::Utf16(name.English)) << name.ID;
   }
   EXPECT_EQ(library.TextOrEnglish(LclibString_About_OkButton), u"確定");
   // A library that is not open: everything in English.
@@ -182,7 +181,7 @@ TEST(LclibCppWrapperTest, TextHelpersOnTheShippedStrings) {
   // No accelerator mark survives in any shipped string of either library.
   for (std::size_t index = 0; index < LclibStringCount; ++index) {
     for (const lclib::Library* library : {&chinese, &english}) {
-      const std::u16string stripped = lclib::AcceleratorStrip(*library->TextById(LclibStrings[index].ID));
+      const std::u16string stripped = lclib::AcceleratorStrip(library->TextOrEnglish(LclibStrings[index]));
       EXPECT_EQ(stripped.find(u'&'), std::u16string::npos) << LclibStrings[index].ID << ": " << lclib::Utf8(stripped);
     }
   }

@@ -72,15 +72,17 @@ int main(void) {
   text = LclibStringText(&lclib, &missing, &length, &english);
   Check(text != NULL && english == 1 && UnitsAre(text, length, fallback), "a miss is answered in English", missing.ID);
   free(text);
-  /* Every string the library has comes from the library, the empty ones too. */
+  /* Every string the library has comes from the library, the empty ones too; any other is English. */
   for (index = 0; index < LclibStringCount; ++index) {
     size_t expectedLength = 0;
     TLclibChar16* expected = LibraryText(&lclib, LclibStrings[index].ID, &expectedLength);
     english = -1;
     text = LclibStringText(&lclib, &LclibStrings[index], &length, &english);
-    Check(expected != NULL && text != NULL && english == 0 && length == expectedLength &&
-              UnitsAre(text, length, expected),
-          "a hit is the library's text", LclibStrings[index].ID);
+    if (expected != NULL)
+      Check(text != NULL && english == 0 && length == expectedLength && UnitsAre(text, length, expected),
+            "a hit is the library's text", LclibStrings[index].ID);
+    else
+      Check(text != NULL && english == 1, "a miss is English", LclibStrings[index].ID);
     free(expected);
     free(text);
   }

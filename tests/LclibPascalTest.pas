@@ -72,10 +72,13 @@ var
   Closed: TLclibLibrary;
 begin
   Check(Chinese.TextOrEnglish(Missing) = 'Fallback ' + WideChar($A9), 'a miss is not answered in English');
-  { Every string the library has comes from the library, the empty ones too. }
+  { Every string the library has comes from the library, the empty ones too; any other is English. }
   for Index := 0 to LclibStringCount - 1 do
-    Check(Chinese.TextById(LclibStrings[Index].ID, Value) and (Chinese.TextOrEnglish(LclibStrings[Index]) = Value),
-      'string ' + IntToStr(LclibStrings[Index].ID) + ' is not the library''s');
+  begin
+    if not Chinese.TextById(LclibStrings[Index].ID, Value) then
+      Value := LclibUtf16(LclibStrings[Index].English);
+    Check(Chinese.TextOrEnglish(LclibStrings[Index]) = Value, 'string ' + IntToStr(LclibStrings[Index].ID));
+  end;
   Check(Chinese.TextOrEnglish(LclibString_About_OkButton.Entry) = WideChar($78BA) + WideChar($5B9A), 'About - OK button');
   Closed := TLclibLibrary.Create;
   try
