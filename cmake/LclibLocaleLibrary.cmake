@@ -17,6 +17,10 @@ function(lclib_locale_library_build target)
     # What a hardened host checks in the header: relocatable (DYNAMIC_BASE) and NX_COMPAT, the
     # linker's defaults, and NO_SEH, since the library has no exception handlers.
     target_link_options(${target} PRIVATE -Wl,--dynamicbase -Wl,--nxcompat -Wl,--no-seh)
+    # Windows Vista (6.0) at the least, as the header says: the library takes slim reader/writer
+    # locks, which older systems lack.
+    target_link_options(${target} PRIVATE -Wl,--major-os-version,6 -Wl,--minor-os-version,0
+      -Wl,--major-subsystem-version,6 -Wl,--minor-subsystem-version,0)
   else()
     target_link_options(${target} PRIVATE
       -Wl,--version-script=${PROJECT_SOURCE_DIR}/protocol/LocaleDLL.map -Wl,--no-undefined)

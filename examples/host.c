@@ -1,19 +1,23 @@
-/* A sample host in C: loads a locale library by file name, checks its protocol version, reads the
- * program and locale information and looks strings up, every text asked for its size first and
- * then fetched into a buffer of exactly that size.
+/* A sample host in C: picks the user's language among the libraries beside it, loads that one by
+ * full path, checks its protocol version, reads the program and locale information and looks
+ * strings up, every text asked for its size first and then fetched into a buffer of exactly that
+ * size; a string the library lacks is shown in English from the catalogue.
  *
- * It needs only the kit: lclib.h, lclib_load.h, lclib_load.c and lclib_strings.h beside it.
- *   Windows (mingw-w64): i686-w64-mingw32-gcc -std=c99 host.c lclib_load.c -o host.exe
- *   Linux (the development twin lc<code>.so): gcc -m32 -std=c99 host.c lclib_load.c -ldl -o host
+ * It needs only the kit: lclib.h, lclib_load.h, lclib_load.c, lclib_language.h, lclib_language.c
+ * and lclib_strings.h beside it, and the lc<code>.dll files beside the program.
+ *   Windows (mingw-w64): i686-w64-mingw32-gcc -std=c99 host.c lclib_load.c lclib_language.c -o host-c.exe
+ *   Linux (the development twin lc<code>.so): gcc -m32 -std=c99 host.c lclib_load.c lclib_language.c -ldl -o host-c
  *
- * Usage: host LIBRARY [ID | TEXT-POINT]...   (a number asks by identifier, anything else by text
- * point; text points are the host's English texts, ASCII). Without requests it asks for two
- * strings of the catalogue lclib_strings.h, one by identifier and one by text point. */
+ * Usage: host-c [--language TAG]... [ID | TEXT-POINT]...   (the languages in order of preference,
+ * BCP 47 tags or Windows locale identifiers, the user's own when none is given; a number asks by
+ * identifier, anything else by text point; text points are the host's English texts, ASCII).
+ * Without requests it shows two strings of the catalogue lclib_strings.h. */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
 #include "lclib.h"
+#include "lclib_language.h"
 #include "lclib_load.h"
 #include "lclib_strings.h"
 
@@ -186,34 +190,44 @@ static int StringPrint(TLocaleDLLQueryFunction dataGet, const char* request) {
   return ok;
 }
 
+/* A catalogue string as the user sees it: the library's text, or the English when it has none. */
+static int CataloguePrint(const TLclibFunctions* lclib, const TLclibStringName* name, const char* label) {
+  size_t length;
+  int english;
+  TLclibChar16* text = LclibStringText(lclib, name, &length, &english);
+  if (text == NULL) return 0;
+  printf("  %s: ", label);
+  TextPrint((const unsigned char*)text, (TLocaleDLLUInt32)(2 * length));
+  printf("%s\n", english ? " (English)" : "");
+  free(text);
+  return 1;
+}
+
 int main(int argc, char** argv) {
   TLclibFunctions lclib;
-  int index, ok;
-  if (argc < 2) {
-    fprintf(stderr, "usage: %s LIBRARY [ID | TEXT-POINT]...\n", argv[0]);
-    return 2;
+  const char* languages[8];
+  size_t languageCount = 0;
+  int first = 1, index, ok;
+  while (first + 1 < argc && strcmp(argv[first], "--language") == 0 && languageCount < 8) {
+    languages[languageCount++] = argv[first + 1];
+    first += 2;
   }
-  /* Loads the file, checks the protocol version and finds the exports (lclib_load.c). */
-  if (LclibLoad(argv[1], &lclib) != LclibLoadDone) {
-    fprintf(stderr, "%s: cannot be used: %s\n", argv[1], LclibLoadErrorText());
-    return 1;
-  }
-  if (lclib.Initialize() != 1) {
-    fprintf(stderr, "%s: LocaleDLLInitialize returned 0\n", argv[1]);
-    LclibUnload(&lclib);
+  /* Picks among the lc<code>.dll beside this program, loads the pick by full path, initialises and
+   * confirms it (lclib_language.c); without --language, for the user's preferred languages. */
+  if (LclibLanguageOpen(languageCount > 0 ? languages : NULL, languageCount, &lclib) == 0) {
+    fprintf(stderr, "%s: no library of these languages, nor lc0409, beside the program: %s\n", argv[0],
+            LclibLoadErrorText());
     return 1;
   }
   printf("Protocol version: %d\n", (int)lclib.ProtocolVersionGet());
   ok = ProgramPrint(lclib.DLLInfoGet) && LocalePrint(lclib.InfoGet);
   if (ok) printf("Strings:\n");
-  if (ok && argc == 2) {
-    char id[16];
-    sprintf(id, "%u", LclibString_About_OkButton.ID);
-    ok = StringPrint(lclib.DataGet, id) && StringPrint(lclib.DataGet, LclibString_MainWindow_FileMenu_SaveAs.TextPoint);
-  }
-  for (index = 2; ok && index < argc; ++index) ok = StringPrint(lclib.DataGet, argv[index]);
+  if (ok && first == argc)
+    ok = CataloguePrint(&lclib, &LclibString_About_OkButton, "LclibString_About_OkButton") &&
+         CataloguePrint(&lclib, &LclibString_MainWindow_FileMenu_SaveAs, "LclibString_MainWindow_FileMenu_SaveAs");
+  for (index = first; ok && index < argc; ++index) ok = StringPrint(lclib.DataGet, argv[index]);
   lclib.UnInitialize();
   LclibUnload(&lclib);
-  if (!ok) fprintf(stderr, "%s: a query was refused\n", argv[1]);
+  if (!ok) fprintf(stderr, "%s: a query was refused\n", argv[0]);
   return ok ? 0 : 1;
 }

@@ -1,13 +1,17 @@
 // A sample host in C++ with the kit's wrapper lclib.hpp: the same output as host.c for the same
-// arguments. It needs only the kit: lclib.h, lclib.hpp and lclib_strings.h beside it.
-//   Windows (mingw-w64): i686-w64-mingw32-g++ -std=c++17 host.cpp -o host-cpp.exe
-//   Linux (the development twin lc<code>.so): g++ -m32 -std=c++17 host.cpp -ldl -o host-cpp
+// arguments. It needs only the kit: lclib.h, lclib.hpp, lclib_load.*, lclib_language.* and
+// lclib_strings.h beside it, and the lc<code>.dll files beside the program.
+//   Windows (mingw-w64): i686-w64-mingw32-g++ -std=c++17 -static host.cpp lclib_load.c lclib_language.c -o host-cpp.exe
+//   Linux (the development twin lc<code>.so): g++ -m32 -std=c++17 host.cpp lclib_load.c lclib_language.c -ldl -o
+//   host-cpp
 //
-// Usage: host-cpp LIBRARY [ID | TEXT-POINT]...   (a number asks by identifier, anything else by
-// text point, UTF-8). Without requests it asks for two strings of the catalogue lclib_strings.h.
+// Usage: host-cpp [--language TAG]... [ID | TEXT-POINT]...   (as host.c; text points in UTF-8).
+// Without requests it shows two strings of the catalogue lclib_strings.h, in English where the
+// library lacks them.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "lclib.hpp"
 #include "lclib_strings.h"
@@ -58,34 +62,40 @@ void StringPrint(const lclib::Library& library, const std::string& request) {
   std::printf("%s\n", text ? lclib::Utf8(*text).c_str() : "(none)");
 }
 
+// A catalogue string as the user sees it: the library's text, or the English when it has none.
+void CataloguePrint(const lclib::Library& library, const TLclibStringName& name, const char* label) {
+  const bool english = !library.TextById(name.ID);
+  std::printf("  %s: %s%s\n", label, lclib::Utf8(library.TextOrEnglish(name)).c_str(), english ? " (English)" : "");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: %s LIBRARY [ID | TEXT-POINT]...\n", argv[0]);
-    return 2;
-  }
-  // Loads, checks protocol version 2 and initialises; the destructor uninitialises and unloads.
-  const lclib::Library library = lclib::Library::Open(argv[1]);
+  std::vector<std::string> languages;
+  int first = 1;
+  for (; first + 1 < argc && std::string(argv[first]) == "--language"; first += 2) languages.push_back(argv[first + 1]);
+  // Picks among the libraries beside this program, opens the pick by full path, checks protocol
+  // version 2, initialises and confirms it; the destructor uninitialises and unloads.
+  const lclib::Library library = lclib::Library::OpenPreferred(languages);
   if (!library) {
-    std::fprintf(stderr, "%s: cannot be used: %s\n", argv[1], library.ErrorText().c_str());
+    std::fprintf(stderr, "%s: %s\n", argv[0], library.ErrorText().c_str());
     return 1;
   }
   const std::optional<lclib::ProgramInfo> program = library.Program();
   const std::optional<lclib::LocaleNames> names = library.Locale();
   const std::optional<std::uint32_t> translatedBy = library.TranslatedBy();
   if (!program || !names || !translatedBy) {
-    std::fprintf(stderr, "%s: a query was refused\n", argv[1]);
+    std::fprintf(stderr, "%s: a query was refused\n", argv[0]);
     return 1;
   }
   std::printf("Protocol version: %d\n", LocaleDLLProtocolVersion);
   ProgramPrint(*program);
   LocalePrint(*names, *translatedBy);
   std::printf("Strings:\n");
-  if (argc == 2) {
-    StringPrint(library, std::to_string(LclibString_About_OkButton.ID));
-    StringPrint(library, LclibString_MainWindow_FileMenu_SaveAs.TextPoint);
+  if (first == argc) {
+    CataloguePrint(library, LclibString_About_OkButton, "LclibString_About_OkButton");
+    CataloguePrint(library, LclibString_MainWindow_FileMenu_SaveAs, "LclibString_MainWindow_FileMenu_SaveAs");
   }
-  for (int index = 2; index < argc; ++index) StringPrint(library, argv[index]);
+  for (int index = first; index < argc; ++index) StringPrint(library, argv[index]);
   return 0;
 }

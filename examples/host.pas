@@ -1,10 +1,12 @@
-{ A sample host in Pascal with the kit's unit lclib.pas: the same output as host.c for the same
-  arguments. It needs only the kit: lclib.pas and lclib_strings.pas beside it.
-    Free Pascal, Windows: fpc -Twin32 -Pi386 host.pas        Linux twin: fpc -Pi386 host.pas
-    Delphi: dcc32 host.pas
+{ A sample host in Pascal with the kit's units lclib.pas and lclib_language.pas: the same output as
+  host.c for the same arguments. It needs only the kit: lclib.pas, lclib_language.pas and
+  lclib_strings.pas beside it, and the lc<code>.dll files beside the program.
+    Free Pascal, Windows: fpc -Twin32 -Pi386 -ohost-pas.exe host.pas
+    Linux twin: fpc -Pi386 -ohost-pas host.pas        Delphi: dcc32 -Ehost-pas host.pas
 
-  Usage: host-pas LIBRARY [ID | TEXT-POINT]...   (a number asks by identifier, anything else by
-  text point, ASCII). Without requests it asks for two strings of the catalogue lclib_strings.pas. }
+  Usage: host-pas [--language TAG]... [ID | TEXT-POINT]...   (as host.c; text points in ASCII).
+  Without requests it shows two strings of the catalogue lclib_strings.pas, in English where the
+  library lacks them. }
 program host;
 
 {$IFDEF FPC}
@@ -18,7 +20,7 @@ program host;
 {$ENDIF}
 
 uses
-  SysUtils, lclib, lclib_strings;
+  SysUtils, lclib, lclib_language, lclib_strings;
 
 { The texts as UTF-8 bytes, one character at a time: no conversion by the console's code page. }
 procedure TextWrite(const Value: UnicodeString);
@@ -75,32 +77,49 @@ begin
   WriteLn;
 end;
 
+{ A catalogue string as the user sees it: the library's text, or the English when it has none. }
+procedure CataloguePrint(Library_: TLclibLibrary; const Name: TLclibStringName; const Label_: string);
+var
+  Value: UnicodeString;
+begin
+  Write('  ', Label_, ': ');
+  TextWrite(Library_.TextOrEnglish(Name));
+  if not Library_.TextById(Name.ID, Value) then
+    Write(' (English)');
+  WriteLn;
+end;
+
 var
   Library_: TLclibLibrary;
+  Languages: array of string;
+  First: Integer;
   Program_: TLclibProgramInfo;
   Names: TLclibLocaleNames;
   TranslatedBy: LongWord;
   Index: Integer;
-  Request: string;
 begin
-  if ParamCount < 1 then
+  Languages := nil;
+  First := 1;
+  while (First < ParamCount) and (ParamStr(First) = '--language') do
   begin
-    WriteLn(ErrOutput, 'usage: host-pas LIBRARY [ID | TEXT-POINT]...');
-    Halt(2);
+    SetLength(Languages, Length(Languages) + 1);
+    Languages[High(Languages)] := ParamStr(First + 1);
+    First := First + 2;
   end;
   Library_ := TLclibLibrary.Create;
   try
-    { Loads, checks protocol version 2 and initialises; Free uninitialises and unloads. }
-    if Library_.Open(ParamStr(1)) <> lclibOpenDone then
+    { Picks among the libraries beside this program, opens the pick by full path, checks protocol
+      version 2, initialises and confirms it; Free uninitialises and unloads. }
+    if LclibLanguageOpen(Library_, Languages) = 0 then
     begin
-      WriteLn(ErrOutput, ParamStr(1), ': cannot be used: ', Library_.ErrorText);
+      WriteLn(ErrOutput, ParamStr(0), ': no library of these languages, nor lc0409, beside the program');
       ExitCode := 1;
       Exit;
     end;
     if not Library_.ProgramInfo(Program_) or not Library_.LocaleNames(Names) or
       not Library_.TranslatedBy(TranslatedBy) then
     begin
-      WriteLn(ErrOutput, ParamStr(1), ': a query was refused');
+      WriteLn(ErrOutput, ParamStr(0), ': a query was refused');
       ExitCode := 1;
       Exit;
     end;
@@ -128,13 +147,12 @@ begin
     Line('Windows name', Names.MicrosoftName);
     WriteLn('  Translator code: ', TranslatedBy);
     WriteLn('Strings:');
-    if ParamCount = 1 then
+    if First > ParamCount then
     begin
-      Str(LclibString_About_OkButton.ID, Request);
-      StringPrint(Library_, Request);
-      StringPrint(Library_, LclibString_MainWindow_FileMenu_SaveAs.TextPoint);
+      CataloguePrint(Library_, LclibString_About_OkButton.Entry, 'LclibString_About_OkButton');
+      CataloguePrint(Library_, LclibString_MainWindow_FileMenu_SaveAs.Entry, 'LclibString_MainWindow_FileMenu_SaveAs');
     end;
-    for Index := 2 to ParamCount do
+    for Index := First to ParamCount do
       StringPrint(Library_, ParamStr(Index));
   finally
     Library_.Free;

@@ -140,6 +140,15 @@ TLocaleDLLInt32 LCLIB_CALL LocaleInfoGet(const TLocaleDLLUInt32* Mode, const TLo
 TLocaleDLLInt32 LCLIB_CALL LocaleDataGet(const TLocaleDLLUInt32* Mode, const TLocaleDLLAddress* RecordAddress,
                                          const TLocaleDLLUInt32* RecordSize, TLocaleDLLUInt32* ErrorCode);
 
+/* One string of the host's catalogue (lclib_strings.h, written by `lctool catalogue`): its
+ * identifier, its text point (ASCII) and its English source text (UTF-8), which a host shows when a
+ * library lacks the string. */
+typedef struct TLclibStringName {
+  TLocaleDLLUInt32 ID;
+  const char* TextPoint;
+  const char* English;
+} TLclibStringName;
+
 /* The types of the exports, for a host that looks them up by name. */
 typedef TLocaleDLLInt32(LCLIB_CALL* TLocaleDLLLifecycleFunction)(void);
 typedef TLocaleDLLInt32(LCLIB_CALL* TLocaleDLLQueryFunction)(const TLocaleDLLUInt32* Mode,

@@ -1,34 +1,42 @@
 // lclib.hpp: a header-only C++17 wrapper of a locale library (lc<code>.dll), protocol version 2.
 //
-// One lclib::Library is one loaded and initialised library: Open loads it by path, checks the
+// One lclib::Library is one loaded and initialised library: Open loads it by full path, checks the
 // protocol version, finds the six exports and calls LocaleDLLInitialize; the destructor calls
 // LocaleDLLUnInitialize and unloads it. It is move-only. Every text is fetched as the protocol
 // wants it, its size asked first and then copied into a buffer of exactly that size, and arrives
 // as std::u16string (std::wstring on Windows, too). Nothing in it throws; memory running out is
 // left to the standard library, as for any std::string.
 //
-//   lclib::Library library = lclib::Library::Open("lc0404.dll");
-//   if (!library) { /* library.ErrorText() says why; fall back to another language */ }
-//   std::optional<std::u16string> ok = library.TextById(331);          // "確定"
+//   // The user's language among the libraries beside the executable (lclib_language.h's rule;
+//   // compile lclib_language.c and lclib_load.c with the host for OpenPreferred):
+//   lclib::Library library = lclib::Library::OpenPreferred();
+//   if (!library) { /* library.ErrorText() says why; every text below is then the English */ }
+//   std::u16string ok = library.TextOrEnglish(LclibString_About_OkButton);  // "確定", or "OK"
 //   std::optional<std::u16string> same = library.TextByTextPoint("About - OK button");
+//   std::u16string label = lclib::AcceleratorStrip(ok);
 //
 // No value means the library refused: no string has that identifier or text point, or the library
-// is not open. A language's library that lacks a string never answers with the English text: the
-// host shows its own English text then (see README-hosts.md, "Texts a host shows").
+// is not open. A language's library that lacks a string never answers with the English text:
+// TextOrEnglish gives the catalogue's English then.
 //
-// Calls into one Library may come from several threads: the library serialises them itself. The
-// Library object itself is not to be moved or destroyed while another thread uses it.
+// Threads: calls into one Library may come from several threads at once; the library serialises
+// them itself. Only the thread that owns the Library closes, moves or destroys it, and only after
+// every other thread has stopped using it: a library unloaded while another thread is inside a
+// call crashes the host.
 #ifndef LCLIB_HPP
 #define LCLIB_HPP
 
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "lclib.h"
+#include "lclib_language.h"
 
 #ifdef _WIN32
 #ifndef WIN32_LEAN_AND_MEAN
@@ -163,6 +171,50 @@ inline std::u16string Utf16(std::string_view text) {
 inline std::wstring Wide(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
 #endif
 
+// `text` with %1 to %9 replaced by the arguments in that order and %% by %. A placeholder without
+// its argument and any other % (the %s and %d of texts that go to printf) stay as they are; the
+// arguments are not searched for placeholders.
+inline std::u16string Format(std::u16string_view text, const std::u16string_view* arguments, std::size_t count) {
+  std::u16string out;
+  out.reserve(text.size());
+  for (std::size_t index = 0; index < text.size(); ++index) {
+    const char16_t next = index + 1 < text.size() ? text[index + 1] : u'\0';
+    if (text[index] == u'%' && next == u'%') {
+      out += u'%';
+      ++index;
+    } else if (text[index] == u'%' && next >= u'1' && next <= u'9' && static_cast<std::size_t>(next - u'1') < count) {
+      out += arguments[next - u'1'];
+      ++index;
+    } else {
+      out += text[index];
+    }
+  }
+  return out;
+}
+inline std::u16string Format(std::u16string_view text, std::initializer_list<std::u16string_view> arguments) {
+  return Format(text, arguments.begin(), arguments.size());
+}
+
+// `text` as a label without a keyboard cue shows it: "&&" becomes "&", "&X" becomes "X", and an
+// accelerator in parentheses, as East Asian texts write it ("另存新檔(&A)"), goes whole.
+inline std::u16string AcceleratorStrip(std::u16string_view text) {
+  std::u16string out;
+  out.reserve(text.size());
+  for (std::size_t index = 0; index < text.size(); ++index) {
+    if (text.compare(index, 2, u"(&") == 0 && index + 3 < text.size() && text[index + 2] != u'&' &&
+        text[index + 3] == u')') {
+      index += 3;
+    } else if (text[index] == u'&') {
+      if (index + 1 < text.size() && text[index + 1] == u'&') out += u'&';
+      if (index + 1 < text.size()) ++index;
+      if (text[index] != u'&') out += text[index];
+    } else {
+      out += text[index];
+    }
+  }
+  return out;
+}
+
 class Library {
  public:
   Library() = default;
@@ -206,6 +258,39 @@ class Library {
   }
 #endif
 
+  // Picks among the libraries beside the executable for `preferred` (BCP 47 tags or identifiers;
+  // the user's preferred languages when empty) by the kit's rule, opens the pick by full path and
+  // confirms that it reports the identifier its file name promises; a pick that fails is dropped
+  // and the next one tried. Not open when none is left. Compile lclib_language.c and lclib_load.c
+  // with the host to use it.
+  static Library OpenPreferred(const std::vector<std::string>& preferred = {}) {
+    std::vector<const char*> tags;
+    TLclibLanguageList system;
+    if (preferred.empty()) {
+      LclibPreferredLanguagesGet(&system);
+      tags.assign(system.Tags, system.Tags + system.Count);
+    }
+    for (const std::string& tag : preferred) tags.push_back(tag.c_str());
+    TLocaleDLLUInt32 present[64];
+    std::size_t presentCount = LclibLibrariesPresent(present, sizeof present / sizeof present[0]);
+    for (;;) {
+      const TLocaleDLLUInt32 code = LclibLanguagePick(tags.data(), tags.size(), present, presentCount);
+      if (code == 0)
+        return Failed(OpenError::NotLoaded,
+                      "no library of the languages asked for, nor English, beside the executable");
+      char path[4096];
+      if (LclibLibraryPath(code, path, sizeof path)) {
+        Library library = Open(path);
+        const std::optional<LocaleNames> names = library.Locale();
+        if (names && names->ID == code) return library;
+      }
+      std::size_t kept = 0;
+      for (std::size_t index = 0; index < presentCount; ++index)
+        if (present[index] != code) present[kept++] = present[index];
+      presentCount = kept;
+    }
+  }
+
   // Uninitialises and unloads; the Library is then not open. Open libraries close by themselves.
   void Close() noexcept {
     if (module_ == nullptr) return;
@@ -228,17 +313,23 @@ class Library {
   std::optional<std::u16string> TextByTextPoint(const char* utf8TextPoint) const {
     return TextByTextPoint(std::string_view(utf8TextPoint));
   }
+  // The text of catalogue string `name` (lclib_strings.h), or its English text when the library
+  // lacks it or is not open. An empty translation is an answer, not a miss.
+  std::u16string TextOrEnglish(const TLclibStringName& name) const {
+    std::optional<std::u16string> text = TextById(name.ID);
+    return text ? *std::move(text) : Utf16(name.English != nullptr ? name.English : "");
+  }
   // The protocol's own form: an identifier that is not 0 wins, 0 looks the text point up.
   std::optional<std::u16string> Text(std::uint32_t id, std::u16string_view textPoint) const {
     if (!IsOpen()) return std::nullopt;
     TLocaleDataRecord record{};
     record.ID = id;
-    record.TextPointSize = static_cast<TLocaleDLLUInt32>(textPoint.size() * 2);
+    record.TextPointSize = textPoint.size() * 2;  // size_t is 32 bits: the header refuses 64
     record.TextPointBuffer = Address(textPoint.data());
     std::u16string text;
     // Size first; again only if the text grew in between, which no library does.
     for (int attempt = 0; attempt < 4; ++attempt) {
-      record.TextSize = static_cast<TLocaleDLLUInt32>(text.size() * 2);
+      record.TextSize = text.size() * 2;
       record.TextBuffer = text.empty() ? 0 : Address(text.data());
       if (Query(dataGet_, LocaleDataMode, &record, sizeof record) != 1) return std::nullopt;
       if (record.TextSize <= text.size() * 2 && (record.TextBuffer != 0 || record.TextSize == 0)) {
@@ -251,6 +342,7 @@ class Library {
   }
 #ifdef _WIN32
   std::optional<std::wstring> WideTextById(std::uint32_t id) const { return WideOf(TextById(id)); }
+  std::wstring WideTextOrEnglish(const TLclibStringName& name) const { return Wide(TextOrEnglish(name)); }
   std::optional<std::wstring> WideTextByTextPoint(std::wstring_view textPoint) const {
     return WideOf(Text(0, std::u16string(textPoint.begin(), textPoint.end())));
   }
@@ -378,9 +470,7 @@ class Library {
     dataGet_ = other.dataGet_;
   }
 
-  static TLocaleDLLAddress Address(const void* pointer) {
-    return static_cast<TLocaleDLLAddress>(reinterpret_cast<std::uintptr_t>(pointer));
-  }
+  static TLocaleDLLAddress Address(const void* pointer) { return reinterpret_cast<std::uintptr_t>(pointer); }
 
   static TLocaleDLLInt32 Query(TLocaleDLLQueryFunction function, TLocaleDLLUInt32 mode, void* record,
                                TLocaleDLLUInt32 size) {
@@ -397,7 +487,7 @@ class Library {
                          TLocaleDLLAddress* const* buffers, int count) {
     for (int attempt = 0; attempt < 4; ++attempt) {
       for (int index = 0; index < count; ++index) {
-        *sizes[index] = static_cast<TLocaleDLLUInt32>(texts[index]->size() * 2);
+        *sizes[index] = texts[index]->size() * 2;
         *buffers[index] = texts[index]->empty() ? 0 : Address(texts[index]->data());
       }
       if (Query(function, mode, record, size) != 1) return false;
@@ -417,7 +507,7 @@ class Library {
 
   static std::string Fixed(const char* text, std::size_t width) {
     const void* end = std::memchr(text, 0, width);
-    return std::string(text, end != nullptr ? static_cast<const char*>(end) - text : width);
+    return std::string(text, end != nullptr ? static_cast<std::size_t>(static_cast<const char*>(end) - text) : width);
   }
 
 #ifdef _WIN32

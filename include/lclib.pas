@@ -5,16 +5,19 @@
   field is a 32-bit little-endian integer or a 32-bit address.
 
   The unit holds the four host records, the types of the six stdcall exports and TLclibLibrary, a
-  small loader that loads a library by file name, checks its protocol version, finds the exports,
-  initialises it and fetches texts as UnicodeString:
+  small loader that loads a library by its full path (a UnicodeString, so a folder in any script
+  opens under any ANSI code page), checks its protocol version, finds the exports, initialises it
+  and fetches texts as UnicodeString. lclib_language.pas picks the user's language among the
+  libraries beside the executable and opens it:
 
-    Library := TLclibLibrary.Create;
+    Lib := TLclibLibrary.Create;
     try
-      if Library.Open('lc0404.dll') <> lclibOpenDone then ... Library.ErrorText says why ...
-      if Library.TextById(331, Text) then ...            // '確定'
-      if Library.TextByTextPoint('About - OK button', Text) then ...
+      if LclibLanguageOpen(Lib, []) = 0 then ... Lib.ErrorText says why; texts are English ...
+      Caption := Lib.TextOrEnglish(LclibString_About_OkButton.Entry);  // '確定', or 'OK'
+      if Lib.TextByTextPoint('About - OK button', Text) then ...
+      Lib.Open(LclibLibraryPath($0404));                          // one language, by full path
     finally
-      Library.Free;                                        // uninitialises and unloads
+      Lib.Free;                                                    // uninitialises and unloads
     end;
 
   By-address arguments. Every argument of a query is passed by address: the mode, a cell that
@@ -44,13 +47,16 @@
 
   Strings. ID 0 asks by text point (the English text that names the string's place, letter case
   ignored); any other ID asks by identifier alone, and the text point is then not looked at: an
-  identifier wins. A library that lacks a string answers 0 for it, never English: show the host's
-  own English text then. Text conventions the host applies to what it gets: "&" marks the
-  accelerator (the letter after it; "&&" is an ampersand), a real tab (#9) separates a menu text
-  from its keyboard shortcut, "%1" to "%9", "%s" and "%d" are placeholders that the host fills in,
-  "%%" is a percent sign.
+  identifier wins. A library that lacks a string answers 0 for it, never English: TextOrEnglish
+  gives the catalogue's English text then. Text conventions the host applies to what it gets: "&"
+  marks the accelerator (the letter after it; "&&" is an ampersand; LclibAcceleratorStrip removes
+  it), a real tab (#9) separates a menu text from its keyboard shortcut, "%1" to "%9", "%s" and
+  "%d" are placeholders that the host fills in (LclibFormat fills the numbered ones), "%%" is a
+  percent sign.
 
-  Calls may come from several threads: the library runs them one at a time. }
+  Threads: calls may come from several threads; the library runs them one at a time. Only the
+  thread that opened a TLclibLibrary closes or frees it, after every other thread has stopped
+  calling it: a library unloaded while another thread is inside a call crashes the host. }
 unit lclib;
 
 {$IFDEF FPC}
@@ -162,6 +168,16 @@ type
     const [ref] RecordSize: TLocaleDLLUInt32; var ErrorCode: TLocaleDLLUInt32): TLocaleDLLInt32; stdcall;
 {$ENDIF}
 
+  { One string of the host's catalogue (lclib_strings.pas, written by lctool catalogue): its
+    identifier, its text point (ASCII) and its English source text (UTF-8), which a host shows when
+    a library lacks the string. Plain pointers, so that a catalogue of any size is data alone. }
+  TLclibStringName = record
+    ID: TLocaleDLLUInt32;
+    TextPoint: PAnsiChar;
+    English: PAnsiChar;
+  end;
+  PLclibStringName = ^TLclibStringName;
+
   { The six exports of one loaded library. }
   TLclibFunctions = record
     ProtocolVersionGet: TLocaleDLLLifecycleFunction;
@@ -206,8 +222,9 @@ type
     procedure Unload;
   public
     destructor Destroy; override;
-    { Loads FileName, checks protocol version 2, finds the exports and initialises the library. }
-    function Open(const FileName: string): TLclibOpenResult;
+    { Loads FileName (a full path), checks protocol version 2, finds the exports and initialises
+      the library. }
+    function Open(const FileName: UnicodeString): TLclibOpenResult;
     { Uninitialises and unloads; the object can open a library again. }
     procedure Close;
     { One string by identifier (not 0); False when the library has none. }
@@ -216,6 +233,9 @@ type
     function TextByTextPoint(const TextPoint: UnicodeString; out Value: UnicodeString): Boolean;
     { The protocol's own form: an ID that is not 0 wins; ID 0 looks TextPoint up. }
     function Text(ID: TLocaleDLLUInt32; const TextPoint: UnicodeString; out Value: UnicodeString): Boolean;
+    { The text of catalogue string Name (lclib_strings.pas), or its English text when the library
+      lacks it or is not open. An empty translation is an answer, not a miss. }
+    function TextOrEnglish(const Name: TLclibStringName): UnicodeString;
     function ProgramInfo(out Info: TLclibProgramInfo): Boolean;
     function LocaleNames(out Names: TLclibLocaleNames): Boolean;
     function TranslatedBy(out Code: TLocaleDLLUInt32): Boolean;
@@ -231,52 +251,68 @@ function LclibQuery(Query: TLocaleDLLQueryFunction; Mode: TLocaleDLLUInt32; var 
 
 { UTF-16 to UTF-8 bytes, an unpaired surrogate as U+FFFD; for writing texts to a UTF-8 console. }
 function LclibUtf8(const Value: UnicodeString): RawByteString;
+{ UTF-8 bytes up to their terminator to UTF-16, a byte outside a sound sequence as U+FFFD; nil
+  gives ''. }
+function LclibUtf16(Bytes: PAnsiChar): UnicodeString;
+
+{ Text with %1 to %9 replaced by Arguments in that order and %% by %. A placeholder without its
+  argument and any other % (the %s and %d of texts that go to a formatter of their own) stay as
+  they are; the arguments are not searched for placeholders. }
+function LclibFormat(const Text: UnicodeString; const Arguments: array of UnicodeString): UnicodeString;
+{ Text as a label without a keyboard cue shows it: '&&' becomes '&', '&X' becomes 'X', and an
+  accelerator in parentheses, as East Asian texts write it, goes whole. }
+function LclibAcceleratorStrip(const Text: UnicodeString): UnicodeString;
 
 implementation
 
-{$IFDEF FPC}
+{$IFDEF MSWINDOWS}
+uses
+  Windows;
+{$ELSE}
 uses
   dynlibs;
-{$ELSE}
-uses
-  Windows, SysUtils;
 {$ENDIF}
 
-function LclibLoadLibrary(const FileName: string): PtrUInt;
+function LclibLoadLibrary(const FileName: UnicodeString): PtrUInt;
 begin
-{$IFDEF FPC}
-  Result := PtrUInt(LoadLibrary(FileName));
+{$IFDEF MSWINDOWS}
+  Result := PtrUInt(LoadLibraryW(PWideChar(FileName)));
 {$ELSE}
-  Result := PtrUInt(LoadLibrary(PChar(FileName)));
+  Result := PtrUInt(LoadLibrary(LclibUtf8(FileName)));
 {$ENDIF}
 end;
 
-function LclibSymbol(Handle: PtrUInt; const Name: string): Pointer;
+function LclibSymbol(Handle: PtrUInt; const Name: AnsiString): Pointer;
 begin
-{$IFDEF FPC}
-  Result := GetProcedureAddress(TLibHandle(Handle), AnsiString(Name));
+{$IFDEF MSWINDOWS}
+  Result := GetProcAddress(HMODULE(Handle), PAnsiChar(Name));
 {$ELSE}
-  Result := GetProcAddress(HMODULE(Handle), PChar(Name));
+  Result := GetProcedureAddress(TLibHandle(Handle), Name);
 {$ENDIF}
 end;
 
 procedure LclibFreeLibrary(Handle: PtrUInt);
 begin
-{$IFDEF FPC}
-  UnloadLibrary(TLibHandle(Handle));
-{$ELSE}
+{$IFDEF MSWINDOWS}
   FreeLibrary(HMODULE(Handle));
+{$ELSE}
+  UnloadLibrary(TLibHandle(Handle));
 {$ENDIF}
 end;
 
 function LclibLoadErrorText: string;
+{$IFDEF MSWINDOWS}
+var
+  Digits: string;
 begin
-{$IFDEF FPC}
-  Result := GetLoadErrorStr;
-{$ELSE}
-  Result := SysErrorMessage(GetLastError);
-{$ENDIF}
+  Str(GetLastError, Digits);
+  Result := 'LoadLibraryW failed with Windows error ' + Digits;
 end;
+{$ELSE}
+begin
+  Result := GetLoadErrorStr;
+end;
+{$ENDIF}
 
 function LclibQuery(Query: TLocaleDLLQueryFunction; Mode: TLocaleDLLUInt32; var Rec;
   RecordSize: TLocaleDLLUInt32): TLocaleDLLInt32;
@@ -340,6 +376,126 @@ begin
     Inc(Index);
   end;
   SetLength(Result, Count);
+end;
+
+function LclibUtf16(Bytes: PAnsiChar): UnicodeString;
+var
+  Index, Count, Need, Next, Written: Integer;
+  Lead, Trail: Byte;
+  Point: LongWord;
+  Sound: Boolean;
+begin
+  Result := '';
+  if Bytes = nil then
+    Exit;
+  Count := 0;
+  while Bytes[Count] <> #0 do
+    Inc(Count);
+  SetLength(Result, Count);  { never more code units than bytes }
+  Written := 0;
+  Index := 0;
+  while Index < Count do
+  begin
+    Lead := Ord(Bytes[Index]);
+    if Lead < $80 then
+      Need := 1
+    else if (Lead >= $C2) and (Lead < $E0) then
+      Need := 2
+    else if (Lead >= $E0) and (Lead < $F0) then
+      Need := 3
+    else if (Lead >= $F0) and (Lead < $F5) then
+      Need := 4
+    else
+      Need := 0;
+    case Need of
+      1: Point := Lead;
+      2: Point := Lead and $1F;
+      3: Point := Lead and $0F;
+    else
+      Point := Lead and $07;
+    end;
+    Sound := (Need <> 0) and (Index + Need <= Count);
+    Next := 1;
+    while Sound and (Next < Need) do
+    begin
+      Trail := Ord(Bytes[Index + Next]);
+      Sound := (Trail and $C0) = $80;
+      Point := (Point shl 6) or (Trail and $3F);
+      Inc(Next);
+    end;
+    Sound := Sound and not ((Need = 3) and ((Point < $800) or ((Point >= $D800) and (Point < $E000)))) and
+      not ((Need = 4) and ((Point < $10000) or (Point > $10FFFF)));
+    if not Sound then
+    begin
+      Point := $FFFD;
+      Need := 1;
+    end;
+    if Point >= $10000 then
+    begin
+      Inc(Written);
+      Result[Written] := WideChar($D800 + ((Point - $10000) shr 10));
+      Point := $DC00 + ((Point - $10000) and $3FF);
+    end;
+    Inc(Written);
+    Result[Written] := WideChar(Point);
+    Index := Index + Need;
+  end;
+  SetLength(Result, Written);
+end;
+
+function LclibFormat(const Text: UnicodeString; const Arguments: array of UnicodeString): UnicodeString;
+var
+  Index, Argument: Integer;
+  Next: WideChar;
+begin
+  Result := '';
+  Index := 1;
+  while Index <= Length(Text) do
+  begin
+    if Index < Length(Text) then
+      Next := Text[Index + 1]
+    else
+      Next := #0;
+    Argument := Ord(Next) - Ord('1');
+    if (Text[Index] = '%') and (Next = '%') then
+    begin
+      Result := Result + '%';
+      Inc(Index);
+    end
+    else if (Text[Index] = '%') and (Next >= '1') and (Next <= '9') and (Argument <= High(Arguments)) then
+    begin
+      Result := Result + Arguments[Argument];
+      Inc(Index);
+    end
+    else
+      Result := Result + Text[Index];
+    Inc(Index);
+  end;
+end;
+
+function LclibAcceleratorStrip(const Text: UnicodeString): UnicodeString;
+var
+  Index: Integer;
+begin
+  Result := '';
+  Index := 1;
+  while Index <= Length(Text) do
+  begin
+    if (Text[Index] = '(') and (Index + 3 <= Length(Text)) and (Text[Index + 1] = '&') and
+      (Text[Index + 2] <> '&') and (Text[Index + 3] = ')') then
+      Index := Index + 3
+    else if Text[Index] = '&' then
+    begin
+      if Index < Length(Text) then
+      begin
+        Inc(Index);
+        Result := Result + Text[Index];
+      end;
+    end
+    else
+      Result := Result + Text[Index];
+    Inc(Index);
+  end;
 end;
 
 { An 8-bit text of a fixed byte range, up to its first zero byte. }
@@ -414,7 +570,7 @@ begin
   FillChar(FFunctions, SizeOf(FFunctions), 0);
 end;
 
-function TLclibLibrary.Open(const FileName: string): TLclibOpenResult;
+function TLclibLibrary.Open(const FileName: UnicodeString): TLclibOpenResult;
 begin
   Close;
   FHandle := LclibLoadLibrary(FileName);
@@ -500,6 +656,12 @@ begin
     SetLength(Value, Rec.TextSize div 2);
   end;
   Value := '';
+end;
+
+function TLclibLibrary.TextOrEnglish(const Name: TLclibStringName): UnicodeString;
+begin
+  if not TextById(Name.ID, Result) then
+    Result := LclibUtf16(Name.English);
 end;
 
 function TLclibLibrary.TextById(ID: TLocaleDLLUInt32; out Value: UnicodeString): Boolean;

@@ -1,46 +1,55 @@
-/* lclib_language.h: picking the library for a user's languages, the kit's reference rule in C.
+/* lclib_language.h: picking the library for a user's languages, the kit's reference rule in C,
+ * and what feeds it: the user's preferred languages and the libraries beside the executable.
  *
  * The user's preferred user-interface languages come in order, as Windows locale identifiers or
  * BCP 47 tags; the libraries present are the codes of the files lc<code>.dll beside the host. For
  * each preferred language in turn:
  *   1. a library of exactly that locale (language, script and region), else
- *   2. a library of the same language and script; of several, the lowest identifier
- *      (zh-Hant-HK finds 0404 when 0C04 is not there; de-AT finds 0407);
- * and when no preferred language finds one: English (United States), 0409. A library is never
- * picked across scripts: zh-CN and zh-SG are Simplified Chinese (Hans) and get only a Simplified
- * library (0804, 1004), zh-TW, zh-HK and zh-MO are Traditional (Hant) and get only 0404, 0C04 or
- * 1404; sr-Latn never gets sr-Cyrl. A tag without a script takes its language's usual one (zh by
- * region: TW, HK, MO Traditional, anything else Simplified; sr Cyrillic).
+ *   2. a library of the same language and script whose region belongs to the same group (Spanish
+ *      of Latin America, UN M.49 region 419, including es-US), else
+ *   3. a library of the same language and script;
+ * of several at one step, the lowest identifier (zh-Hant-HK finds 0404 when 0C04 is not there;
+ * de-AT finds 0407; es-US finds 080A before 040A). When no preferred language finds one: English
+ * (United States), 0409. A library is never picked across scripts: zh-CN and zh-SG are Simplified
+ * Chinese (Hans) and get only a Simplified library (0804, 1004), zh-TW, zh-HK and zh-MO are
+ * Traditional (Hant) and get only 0404, 0C04 or 1404; sr-Latn never gets sr-Cyrl. A tag without a
+ * script takes its language's usual one (zh by region: TW, HK, MO Traditional, anything else
+ * Simplified; sr Cyrillic). Extended language subtags and the kit's aliases are followed:
+ * zh-yue-HK is yue-HK, yue is Cantonese in Traditional script, cmn is zh, no (Norwegian) is nb.
  *
- * After loading and initialising the chosen library, confirm it with LclibLanguageConfirm
- * (LocaleInfoGet mode 0 must report the identifier that the file name promised); when it does
- * not, or the file does not load, drop that code from the present ones and pick again.
+ * LclibLanguageOpen does all of it for the libraries beside the executable: it picks, loads by
+ * full path, initialises and confirms the pick (LocaleInfoGet mode 0 must report the identifier
+ * that the file name promised), and drops a pick that fails and picks again.
  *
- * Plain C89 and later, or C++; compile lclib_language.c with the host. */
+ * Plain C89 and later, or C++; compile lclib_language.c and lclib_load.c with the host. */
 #ifndef LCLIB_LANGUAGE_H
 #define LCLIB_LANGUAGE_H
 
 #include <stddef.h>
 
 #include "lclib.h"
+#include "lclib_load.h"
 
 #ifdef __cplusplus
 extern "C" {
 #endif
 
 /* A locale as the rule compares it: lower-case language ("zh"), title-case script ("Hant"; never
- * empty after parsing), upper-case region ("TW", or "" for none). */
+ * empty after parsing), upper-case region ("TW", "419", or "" for none). */
 typedef struct TLclibLocaleTag {
   char Language[4];
   char Script[5];
   char Region[4];
 } TLclibLocaleTag;
 
-enum { LclibLanguageEnglish = 0x0409 };
+enum { LclibLanguageEnglish = 0x0409, LclibLanguageListMax = 16, LclibLanguageListTextMax = 512 };
 
-/* `text` as a BCP 47 tag ("zh-Hant-TW", "zh-TW", "de"; "_" is taken for "-", and a POSIX suffix
- * such as ".UTF-8" is dropped) or a Windows locale identifier ("0x0404" in hexadecimal, "1028" in
- * decimal). 1 when understood, else 0. */
+/* `text` as a BCP 47 tag ("zh-Hant-TW", "zh-TW", "de", "zh-yue-HK"; "_" is taken for "-", a
+ * POSIX suffix such as ".UTF-8" is dropped, "@latin" and "@cyrillic" give the script) or a Windows
+ * locale identifier ("0x0404"; "0404", "0C04" or "1004" as the file names write it; "1028" in
+ * decimal, which wins when both readings are identifiers the kit knows). 1 when understood, else 0:
+ * the empty text, a subtag that is not 1 to 8 letters and digits, an identifier the kit does not
+ * know. */
 int LclibLocaleTagParse(const char* text, TLclibLocaleTag* tag);
 /* The tag of a Windows locale identifier that the kit's table knows; 0 for one it does not. */
 int LclibLocaleTagOfId(TLocaleDLLUInt32 id, TLclibLocaleTag* tag);
@@ -55,6 +64,31 @@ TLocaleDLLUInt32 LclibLanguagePickById(const TLocaleDLLUInt32* preferred, size_t
 
 /* 1 when the initialised library behind `localeInfoGet` reports `id` in LocaleInfoGet mode 0. */
 int LclibLanguageConfirm(TLocaleDLLQueryFunction localeInfoGet, TLocaleDLLUInt32 id);
+
+/* The user's preferred user-interface languages, most preferred first; Tags point into Text. */
+typedef struct TLclibLanguageList {
+  size_t Count;
+  const char* Tags[LclibLanguageListMax];
+  char Text[LclibLanguageListTextMax];
+} TLclibLanguageList;
+
+/* Windows: GetUserPreferredUILanguages, else GetUserDefaultUILanguage ("0x0404"). Linux: LANGUAGE,
+ * LC_ALL, LC_MESSAGES and LANG. Count is 0 when the system names none. */
+void LclibPreferredLanguagesGet(TLclibLanguageList* list);
+/* The codes of the libraries beside the executable (lc<code>.dll; lc<code>.so on Linux), in
+ * ascending order, the lowest `capacity` of them; returns how many it wrote. */
+size_t LclibLibrariesPresent(TLocaleDLLUInt32* codes, size_t capacity);
+/* The full path of lc<code>.dll (lc<code>.so) in the executable's folder, UTF-8 with a terminator.
+ * 1, or 0 when `capacity` is too small or the executable's path is unknown (then "" when capacity
+ * allows). */
+int LclibLibraryPath(TLocaleDLLUInt32 code, char* path, size_t capacity);
+
+/* Picks among the libraries beside the executable for `preferred` (the user's preferred languages
+ * when it is null), loads the pick by full path, initialises and confirms it; a pick that does not
+ * load, initialise or confirm is dropped and the next one picked. The code opened, with
+ * `functions` filled and initialised (call functions->UnInitialize() and LclibUnload when done),
+ * or 0 with nothing loaded when no library is left. */
+TLocaleDLLUInt32 LclibLanguageOpen(const char* const* preferred, size_t preferredCount, TLclibFunctions* functions);
 
 #ifdef __cplusplus
 }

@@ -2,6 +2,7 @@
 #include "lclib_load.h"
 
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 #ifdef _WIN32
@@ -19,13 +20,16 @@ static void LclibLoadErrorSet(const char* text) {
 
 #ifdef _WIN32
 static void* LclibModuleOpen(const char* fileName) {
-  wchar_t wide[MAX_PATH];
+  const int units = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, fileName, -1, NULL, 0);
+  wchar_t* wide = units > 0 ? (wchar_t*)malloc((size_t)units * sizeof(wchar_t)) : NULL;
   HMODULE module;
-  if (MultiByteToWideChar(CP_UTF8, 0, fileName, -1, wide, MAX_PATH) == 0) {
-    LclibLoadErrorSet("the file name is not UTF-8 or is longer than MAX_PATH");
+  if (wide == NULL || MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, fileName, -1, wide, units) == 0) {
+    LclibLoadErrorSet(units > 0 ? "memory ran out" : "the file name is not UTF-8");
+    free(wide);
     return NULL;
   }
   module = LoadLibraryW(wide);
+  free(wide);
   if (module == NULL) {
     char text[64];
     sprintf(text, "LoadLibraryW failed with Windows error %lu", (unsigned long)GetLastError());
@@ -108,3 +112,86 @@ void LclibUnload(TLclibFunctions* functions) {
 }
 
 const char* LclibLoadErrorText(void) { return LclibLoadError[0] != '\0' ? LclibLoadError : "no error"; }
+
+/* UTF-8 to UTF-16 with a terminator; a byte that does not belong to a sound sequence becomes
+ * U+FFFD. Null when memory ran out. */
+static TLclibChar16* LclibUtf16Of(const char* text, size_t* length) {
+  const unsigned char* bytes = (const unsigned char*)(text != NULL ? text : "");
+  size_t count = strlen((const char*)bytes), index = 0, out = 0;
+  TLclibChar16* units = (TLclibChar16*)malloc((count + 1) * sizeof(TLclibChar16));
+  if (units == NULL) return NULL;
+  while (index < count) {
+    const unsigned lead = bytes[index];
+    const size_t need = lead < 0x80                   ? 1
+                        : lead >= 0xC2 && lead < 0xE0 ? 2
+                        : lead >= 0xE0 && lead < 0xF0 ? 3
+                        : lead >= 0xF0 && lead < 0xF5 ? 4
+                                                      : 0;
+    unsigned long point = need == 1 ? lead : need == 2 ? lead & 0x1F : need == 3 ? lead & 0x0F : lead & 0x07;
+    size_t next;
+    int sound = need != 0 && index + need <= count;
+    for (next = 1; sound && next < need; ++next) {
+      sound = (bytes[index + next] & 0xC0) == 0x80;
+      point = (point << 6) | (bytes[index + next] & 0x3F);
+    }
+    sound = sound && !(need == 3 && (point < 0x800 || (point >= 0xD800 && point < 0xE000))) &&
+            !(need == 4 && (point < 0x10000 || point > 0x10FFFF));
+    if (!sound) {
+      units[out++] = 0xFFFD;
+      ++index;
+      continue;
+    }
+    if (point >= 0x10000) {
+      units[out++] = (TLclibChar16)(0xD800 + ((point - 0x10000) >> 10));
+      units[out++] = (TLclibChar16)(0xDC00 + ((point - 0x10000) & 0x3FF));
+    } else {
+      units[out++] = (TLclibChar16)point;
+    }
+    index += need;
+  }
+  units[out] = 0;
+  *length = out;
+  return units;
+}
+
+TLclibChar16* LclibStringText(const TLclibFunctions* functions, const TLclibStringName* name, size_t* length,
+                              int* english) {
+  TLocaleDataRecord record;
+  const TLocaleDLLUInt32 mode = LocaleDataMode, size = sizeof record;
+  TLocaleDLLAddress address = (TLocaleDLLAddress)(size_t)&record;
+  TLocaleDLLUInt32 errorCode = 0;
+  TLclibChar16* units = NULL;
+  size_t count = 0;
+  int fromEnglish = 1;
+  memset(&record, 0, sizeof record);
+  record.ID = name->ID;
+  /* Size first, then a buffer of that size; again only if the text grew in between. */
+  if (functions->Library != NULL && name->ID != 0 && functions->DataGet(&mode, &address, &size, &errorCode) == 1) {
+    int attempt;
+    for (attempt = 0; attempt < 4 && fromEnglish; ++attempt) {
+      const TLocaleDLLUInt32 need = record.TextSize;
+      TLclibChar16* grown = (TLclibChar16*)realloc(units, need + sizeof(TLclibChar16));
+      if (grown == NULL) {
+        free(units);
+        return NULL;
+      }
+      units = grown;
+      record.TextBuffer = (TLocaleDLLAddress)(size_t)units;
+      if (functions->DataGet(&mode, &address, &size, &errorCode) != 1) break;
+      if (record.TextSize <= need) {
+        count = record.TextSize / 2;
+        fromEnglish = 0;
+      }
+    }
+  }
+  if (fromEnglish) {
+    free(units);
+    units = LclibUtf16Of(name->English, &count);
+    if (units == NULL) return NULL;
+  } else {
+    units[count] = 0; /* the library wrote UTF-16LE, which is TLclibChar16 on a little-endian host */
+  }
+  if (length != NULL) *length = count;
+  if (english != NULL) *english = fromEnglish;
+  return units;
+}

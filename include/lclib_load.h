@@ -1,18 +1,28 @@
 /* lclib_load.h: loading a locale library in C, the host kit's small loader.
  *
  * Opens lc<code>.dll (Windows, LoadLibraryW) or the development build's lc<code>.so (Linux,
- * dlopen), checks the protocol version before anything else and finds the other five exports by
- * name. Compile lclib_load.c with the host (on Linux, link -ldl). Plain C89 and later, or C++.
+ * dlopen) by its full path, checks the protocol version before anything else and finds the other
+ * five exports by name. Compile lclib_load.c with the host (on Linux, link -ldl). Plain C89 and
+ * later, or C++. Never load by a bare name, which the system's search resolves: build the path
+ * beside the executable with LclibLibraryPath (lclib_language.h), or let LclibLanguageOpen pick,
+ * load and initialise the user's language.
  *
  *   TLclibFunctions lclib;
- *   if (LclibLoad("lc0404.dll", &lclib) != LclibLoadDone) ... LclibLoadErrorText() says why ...
+ *   char path[4096];
+ *   if (!LclibLibraryPath(0x0404, path, sizeof path) || LclibLoad(path, &lclib) != LclibLoadDone)
+ *     ... LclibLoadErrorText() says why ...
  *   if (lclib.Initialize() == 1) { ...queries...; lclib.UnInitialize(); }
  *   LclibUnload(&lclib);
  *
- * Unloading a library that is still initialised is safe, but its memory is not given back until
- * LocaleDLLUnInitialize: call it first. */
+ * Threads: the queries may come from several threads at once. LclibUnload, and
+ * LocaleDLLUnInitialize before it, belong to the thread that loaded the library, after every other
+ * thread has stopped calling it: unloading while another thread is inside a query is the host's
+ * fault and crashes it. Unloading a library that is still initialised is safe, but its memory is
+ * not given back until LocaleDLLUnInitialize: call it first. */
 #ifndef LCLIB_LOAD_H
 #define LCLIB_LOAD_H
+
+#include <stddef.h>
 
 #include "lclib.h"
 
@@ -39,13 +49,27 @@ enum {
   LclibLoadExportMissing = 3  /* protocol 2, but one of the other five exports is missing */
 };
 
-/* Loads `fileName` (UTF-8; on Windows a full path, or a name that the system's search finds) and
- * fills `functions`. The library is not initialised. */
+/* Loads `fileName` (UTF-8, a full path) and fills `functions`. The library is not initialised. */
 int LclibLoad(const char* fileName, TLclibFunctions* functions);
 /* Unloads what LclibLoad loaded and clears `functions`; nothing happens when nothing is loaded. */
 void LclibUnload(TLclibFunctions* functions);
 /* Why the last LclibLoad failed, in English, for a log or a message. */
 const char* LclibLoadErrorText(void);
+
+/* A UTF-16 code unit: wchar_t on Windows, so that a text goes straight to the W functions. */
+#ifdef _WIN32
+typedef wchar_t TLclibChar16;
+#else
+typedef unsigned short TLclibChar16;
+#endif
+
+/* The text of catalogue string `name` (lclib_strings.h) from the initialised library, or, when the
+ * library has no such string or none is loaded, its English text: UTF-16 with a terminator, in
+ * memory that the caller gives back with free(). An empty translation is an answer, not a miss.
+ * `length` receives the code units before the terminator and `english` 1 when the English was
+ * given, 0 for the library's text (either may be null). Null only when memory ran out. */
+TLclibChar16* LclibStringText(const TLclibFunctions* functions, const TLclibStringName* name, size_t* length,
+                              int* english);
 
 #ifdef __cplusplus
 }

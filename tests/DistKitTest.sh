@@ -1,9 +1,12 @@
 #!/bin/sh
 # The host kit as a host developer gets it: `scripts/dist` writes the zips, their checksums hold,
-# and in an empty folder the unpacked kit alone builds its samples, with mingw-w64 (C, C++) and Free
-# Pascal (Win32), run under Wine against its lc0404.dll, and with gcc (C) against the Linux twin
-# lc0404.so put beside it. Every sample prints the same; every link of README-hosts.md is in the kit.
-# Usage: DistKitTest.sh ROOT WINE_RUN LINUX_LIBRARY FPC_COMPILER FPC_WIN32_UNITS EXPECTED REQUEST...
+# and in an empty folder the unpacked kit alone builds and runs what its README-hosts.md shows:
+# every code block, as written (the samples with mingw-w64 and Free Pascal for Win32, the CMake
+# package with the mingw toolchain, pkg-config, the minimal hosts in C, C++ and Pascal), run under
+# Wine against the kit's DLLs; and the C sample with gcc against the Linux twin lc0404.so put
+# beside it. Every sample prints the same; every link of README-hosts.md is in the kit.
+# Usage: DistKitTest.sh ROOT WINE_RUN LINUX_LIBRARY FPC_COMPILER FPC_WIN32_UNITS EXPECTED ARGUMENT...
+#   (the arguments of the samples that print EXPECTED)
 set -eu
 root=$1 wineRun=$2 linuxLibrary=$3 fpc=$4 fpcUnits=$5 expected=$6
 shift 6
@@ -11,6 +14,16 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+# run NAME EXPECTED-FILE COMMAND...: the command prints the expected file, line endings aside.
+run() {
+  name=$1 wanted=$2
+  shift 2
+  actual=$("$@" | tr -d '\r') || true
+  if [ "$actual" != "$(cat "$wanted")" ]; then
+    printf '%s\n' "$actual" | diff -u "$wanted" - >&2 || true
+    fail "$name printed something else"
+  fi
+}
 
 python3 "$root/scripts/dist" --output "$work/dist" >/dev/null
 (cd "$work/dist" && sha256sum -c --quiet SHA256SUMS) || fail "dist/SHA256SUMS"
@@ -22,9 +35,11 @@ kit=$(ls -d lclib-*[0-9])
 developer=$(ls -d lclib-*-developer)
 (cd "$developer" && sha256sum -c --quiet SHA256SUMS && test -f lc0501.dll) || fail "the developer zip"
 cd "$kit"
+kitFolder=$PWD
 sha256sum -c --quiet SHA256SUMS || fail "the kit's SHA256SUMS"
 [ ! -e lc0501.dll ] || fail "lc0501.dll belongs in the developer zip only"
-for file in lclib.h lclib.hpp lclib.pas lclib_strings.h lclib_strings.pas LICENSE NOTICES README-hosts.md; do
+for file in lclib.h lclib.hpp lclib.pas lclib_load.h lclib_load.c lclib_language.h lclib_language.c lclib_language.pas \
+  lclib_strings.h lclib_strings.pas lclib-config.cmake lclib-config-version.cmake lclib.pc LICENSE NOTICES README-hosts.md; do
   [ -f "$file" ] || fail "$file is not in the kit"
 done
 # Links of the kit's README that are not web addresses name files of the kit.
@@ -33,32 +48,89 @@ for link in $(grep -o '](\([^)]*\))' README-hosts.md | sed 's/^](//; s/)$//' | g
 done
 grep -q 'build/' README-hosts.md && fail "README-hosts.md names build/ paths of the repository"
 
-i686-w64-mingw32-gcc-posix -std=c99 -Wall -Wextra -Werror -pedantic host.c lclib_load.c -o host.exe || fail "host.c with mingw"
-i686-w64-mingw32-g++-posix -std=c++17 -Wall -Wextra -Werror -pedantic -static host.cpp -o host-cpp.exe ||
-  fail "host.cpp with mingw"
-"$fpc" -n -Twin32 -Pi386 -Sew -vew -Fu"$fpcUnits" -FU. host.pas -ohost-pas.exe >/dev/null || fail "host.pas with Free Pascal"
-gcc -m32 -std=c99 -Wall -Wextra -Werror -pedantic host.c lclib_load.c -ldl -o host || fail "host.c with gcc"
+# The README's code blocks, in order, as block-N.LANGUAGE.
+mkdir "$work/blocks"
+python3 - README-hosts.md "$work/blocks" <<'PYTHON'
+import re, sys
+text = open(sys.argv[1], encoding="utf-8").read()
+for number, (language, body) in enumerate(re.findall(r"^```(\w*)\n(.*?)^```$", text, re.S | re.M), 1):
+    open(f"{sys.argv[2]}/block-{number}.{language or 'text'}", "w", encoding="utf-8").write(body)
+PYTHON
+# What the blocks call: wine, and the Free Pascal for Win32 that the README names.
+mkdir "$work/shims"
+# wine-run itself calls wine: the shim gives it the PATH without the shims.
+printf '#!/bin/sh\nPATH="%s" exec "%s" "$@"\n' "$PATH" "$wineRun" >"$work/shims/wine"
+chmod +x "$work/shims/wine"
+export PATH="$work/shims:$PATH" PPC386="$fpc" FPC_WIN32_UNITS="$fpcUnits"
+printf 'set(CMAKE_SYSTEM_NAME Windows)\nset(CMAKE_C_COMPILER i686-w64-mingw32-gcc-posix)\nset(CMAKE_CXX_COMPILER i686-w64-mingw32-g++-posix)\n' \
+  >"$work/mingw.cmake"
+# Wine takes the user's language from the Unix locale: zh_TW and de_DE, made here.
+mkdir "$work/locales"
+for locale in zh_TW de_DE; do localedef -i $locale -f UTF-8 "$work/locales/$locale.UTF-8" 2>/dev/null; done
+export LOCPATH="$work/locales"
+blocks=0
+for block in "$work"/blocks/block-*; do
+  name=$(basename "$block")
+  number=${name#block-}
+  number=${number%%.*}
+  case "$block" in
+    *.console | *.text) continue ;; # set-up that installs packages, and output
+    *.sh) (sh -eu "$block" >"$work/$name.log" 2>&1) || { cat "$work/$name.log" >&2; fail "README block $number (sh)"; } ;;
+    *.cmake)
+      mkdir "$work/cmake-$number"
+      cp "$block" "$work/cmake-$number/CMakeLists.txt"
+      cp host.c "$work/cmake-$number/"
+      if cmake -S "$work/cmake-$number" -B "$work/cmake-$number/build" -DCMAKE_TOOLCHAIN_FILE="$work/mingw.cmake" \
+        -Dlclib_DIR="$kitFolder" >"$work/$name.log" 2>&1 && cmake --build "$work/cmake-$number/build" >>"$work/$name.log" 2>&1; then
+        run "README block $number (CMake)" "$expected" "$wineRun" "$work/cmake-$number/build/host-c.exe" "$@"
+      else
+        cat "$work/$name.log" >&2
+        fail "README block $number (CMake)"
+      fi
+      ;;
+    *.c | *.cpp | *.pascal)
+      case "$block" in
+        *.c) cp "$block" "minimal-$number.c"
+          build="i686-w64-mingw32-gcc-posix -std=c89 -pedantic -Wall -Wextra -Werror minimal-$number.c lclib_load.c lclib_language.c"
+          build="$build -o minimal-$number.exe" ;;
+        *.cpp) cp "$block" "minimal-$number.cpp"
+          build="i686-w64-mingw32-g++-posix -std=c++17 -fno-exceptions -pedantic -Wall -Wextra -Werror -static"
+          build="$build minimal-$number.cpp lclib_load.c lclib_language.c -o minimal-$number.exe" ;;
+        *) cp "$block" "minimal-$number.pas"
+          build="$fpc -n -Twin32 -Pi386 -Sew -vew -Fu$fpcUnits -FU$work/units-$number -ominimal-$number.exe minimal-$number.pas"
+          mkdir "$work/units-$number" ;;
+      esac
+      # shellcheck disable=SC2086
+      if $build >"$work/$name.log" 2>&1; then
+        zh=$(LC_ALL=zh_TW.UTF-8 "$wineRun" "./minimal-$number.exe" | tr -d '\r') || fail "README block $number exits with an error"
+        de=$(LC_ALL=de_DE.UTF-8 "$wineRun" "./minimal-$number.exe" | tr -d '\r') || fail "README block $number exits with an error"
+        [ -n "$zh" ] && [ "$zh" != "$de" ] || fail "README block $number prints \"$zh\" in zh-TW and \"$de\" in German"
+      else
+        cat "$work/$name.log" >&2
+        fail "README block $number ($block)"
+      fi
+      ;;
+    *) fail "README block $number has a language the test does not know: $name" ;;
+  esac
+  blocks=$((blocks + 1))
+done
+[ "$blocks" -ge 6 ] || fail "only $blocks of the README's code blocks ran"
+
+# The samples that the blocks built, and the C sample against the Linux twin.
+gcc -m32 -std=c99 -Wall -Wextra -Werror -pedantic host.c lclib_load.c lclib_language.c -ldl -o host-c ||
+  fail "host.c with gcc"
 cp "$linuxLibrary" lc0404.so
-run() {
-  name=$1
-  shift
-  actual=$("$@" | tr -d '\r')
-  if [ "$actual" != "$(cat "$expected")" ]; then
-    printf '%s\n' "$actual" | diff -u "$expected" - >&2 || true
-    fail "$name printed something else"
-  fi
-}
-run host.exe "$wineRun" ./host.exe lc0404.dll "$@"
-run host-cpp.exe "$wineRun" ./host-cpp.exe lc0404.dll "$@"
-run host-pas.exe "$wineRun" ./host-pas.exe lc0404.dll "$@"
-run host "$PWD/host" "$PWD/lc0404.so" "$@"
-# Without requests, each sample asks for two strings of the catalogue.
-a=$("$wineRun" ./host.exe lc0404.dll | tr -d '\r')
-b=$("$wineRun" ./host-cpp.exe lc0404.dll | tr -d '\r')
-c=$("$wineRun" ./host-pas.exe lc0404.dll | tr -d '\r')
-d=$("$PWD/host" "$PWD/lc0404.so")
+run host-c.exe "$expected" "$wineRun" ./host-c.exe "$@"
+run host-cpp.exe "$expected" "$wineRun" ./host-cpp.exe "$@"
+run host-pas.exe "$expected" "$wineRun" ./host-pas.exe "$@"
+run host-c "$expected" "$PWD/host-c" "$@"
+# Without requests, each sample shows two strings of the catalogue in the system's language.
+a=$(LC_ALL=zh_TW.UTF-8 "$wineRun" ./host-c.exe | tr -d '\r')
+b=$(LC_ALL=zh_TW.UTF-8 "$wineRun" ./host-cpp.exe | tr -d '\r')
+c=$(LC_ALL=zh_TW.UTF-8 "$wineRun" ./host-pas.exe | tr -d '\r')
+d=$(LC_ALL=zh_TW.UTF-8 "$PWD/host-c")
 [ "$a" = "$b" ] && [ "$a" = "$c" ] && [ "$a" = "$d" ] || fail "the samples print different catalogue strings"
-printf '%s\n' "$a" | grep -q '331: 確定' || fail "the catalogue's 331 is not asked for"
+printf '%s\n' "$a" | grep -q 'LclibString_About_OkButton: 確定' || fail "the catalogue's 331 is not shown"
 # The library check's samples, built as README-hosts.md builds them, over every DLL of the kit.
 i686-w64-mingw32-gcc-posix -std=c99 -Wall -Wextra -Werror -pedantic verify.c lclib_verify.c -lbcrypt -o verify.exe ||
   fail "verify.c with mingw"

@@ -11,14 +11,35 @@
 
 #define LIST_MAX 16
 
+/* A list of the table: words split at spaces, "-" for none, "\"\"" for the empty text. */
 static size_t Split(char* text, char** items) {
+  static char empty[] = "";
   size_t count = 0;
   char* token = strtok(text, " ");
   while (token != NULL && count < LIST_MAX) {
-    if (strcmp(token, "-") != 0) items[count++] = token;
+    if (strcmp(token, "\"\"") == 0)
+      items[count++] = empty;
+    else if (strcmp(token, "-") != 0)
+      items[count++] = token;
     token = strtok(NULL, " ");
   }
   return count;
+}
+
+/* A line "tag TEXT | PARSED": the parse as language-script-region, or "-" when not understood. */
+static int TagCheck(char* text, const char* expected) {
+  TLclibLocaleTag tag;
+  char* items[LIST_MAX];
+  char parsed[32];
+  const size_t count = Split(text, items);
+  if (count != 1) return 0;
+  if (LclibLocaleTagParse(items[0], &tag))
+    sprintf(parsed, "%s-%s-%s", tag.Language, tag.Script, tag.Region);
+  else
+    strcpy(parsed, "-");
+  if (strcmp(parsed, expected) == 0) return 1;
+  fprintf(stderr, "parsed as %s\n", parsed);
+  return 0;
 }
 
 /* Loads lc<code><suffix> from `folder`, initialises it and confirms the code. */
@@ -64,6 +85,20 @@ int main(int argc, char** argv) {
     ++lineNumber;
     line[strcspn(line, "\r\n")] = '\0';
     if (line[0] == '#' || line[0] == '\0') continue;
+    if (strncmp(line, "tag ", 4) == 0) {
+      char* expectedParse = strstr(line, " | ");
+      int understood;
+      if (expectedParse == NULL) {
+        fprintf(stderr, "%s:%d: expected tag TEXT | PARSED\n", argv[1], lineNumber);
+        return 2;
+      }
+      *expectedParse = '\0';
+      understood = TagCheck(line + 4, expectedParse + 3);
+      passed += understood;
+      failed += !understood;
+      if (!understood) fprintf(stderr, "FAIL: %s:%d: %s\n", argv[1], lineNumber, line + 4);
+      continue;
+    }
     preferredText = line;
     presentText = strstr(line, " | ");
     expectedText = presentText != NULL ? strstr(presentText + 3, " | ") : NULL;

@@ -11,13 +11,10 @@ program LanguagePickTest;
 {$ENDIF}
 
 uses
-  SysUtils, lclib, lclib_language;
+  SysUtils, lclib, lclib_language, LclibTestCases;
 
 type
   TStrings_ = array of string;
-
-var
-  Passed, Failed: Integer;
 
 function Split(const Text: string): TStrings_;
 var
@@ -32,6 +29,8 @@ begin
       Word := Copy(Text, Start, Index - Start);
       if (Word <> '') and (Word <> '-') then
       begin
+        if Word = '""' then
+          Word := '';
         SetLength(Result, Length(Result) + 1);
         Result[High(Result)] := Word;
       end;
@@ -55,54 +54,48 @@ begin
   end;
 end;
 
-procedure Check(Condition: Boolean; const What: string);
+{ A line "tag TEXT | PARSED": the parse as language-script-region, or '-' when not understood. }
+function TagParsed(const Text: string): string;
+var
+  Tag: TLclibLocaleTag;
+  Items: TStrings_;
 begin
-  if Condition then
-    Inc(Passed)
+  Items := Split(Text);
+  if Length(Items) <> 1 then
+    Result := '(not one text)'
+  else if LclibLocaleTagParse(Items[0], Tag) then
+    Result := Tag.Language + '-' + Tag.Script + '-' + Tag.Region
   else
-  begin
-    Inc(Failed);
-    WriteLn(ErrOutput, 'FAIL: ', What);
-  end;
+    Result := '-';
 end;
 
-procedure CasesRun(const FileName: string);
+procedure CaseRun(const Line: string; LineNumber: Integer);
 var
-  Cases: Text;
-  Line, PreferredText, PresentText, ExpectedText: string;
-  LineNumber, First, Second, Index: Integer;
+  Rest, PreferredText, PresentText, ExpectedText: string;
+  Index: Integer;
   Preferred, PresentItems: TStrings_;
   Present: array of TLocaleDLLUInt32;
   Chosen, Expected: TLocaleDLLUInt32;
 begin
-  Assign(Cases, FileName);
-  Reset(Cases);
-  LineNumber := 0;
-  while not Eof(Cases) do
+  Rest := Line;
+  PreferredText := FieldTake(Rest);
+  if Copy(PreferredText, 1, 4) = 'tag ' then
   begin
-    ReadLn(Cases, Line);
-    Inc(LineNumber);
-    if (Line <> '') and (Line[Length(Line)] = #13) then
-      SetLength(Line, Length(Line) - 1);
-    if (Line = '') or (Line[1] = '#') then
-      Continue;
-    First := Pos(' | ', Line);
-    PreferredText := Copy(Line, 1, First - 1);
-    Line := Copy(Line, First + 3, Length(Line));
-    Second := Pos(' | ', Line);
-    PresentText := Copy(Line, 1, Second - 1);
-    ExpectedText := Copy(Line, Second + 3, Length(Line));
-    Preferred := Split(PreferredText);
-    PresentItems := Split(PresentText);
-    SetLength(Present, Length(PresentItems));
-    for Index := 0 to High(PresentItems) do
-      Present[Index] := Hex(PresentItems[Index]);
-    Expected := Hex(ExpectedText);
-    Chosen := LclibLanguagePick(Preferred, Present);
-    Check(Chosen = Expected, FileName + ' line ' + IntToHex(LineNumber, 4) + ' (hex): picked ' + IntToHex(Chosen, 4) +
-      ', expected ' + IntToHex(Expected, 4));
+    PresentText := TagParsed(Copy(PreferredText, 5, Length(PreferredText)));
+    Check(PresentText = Rest, 'line ' + IntToStr(LineNumber) + ': ' + Line + ' parsed as ' + PresentText);
+    Exit;
   end;
-  Close(Cases);
+  PresentText := FieldTake(Rest);
+  ExpectedText := Rest;
+  Preferred := Split(PreferredText);
+  PresentItems := Split(PresentText);
+  SetLength(Present, Length(PresentItems));
+  for Index := 0 to High(PresentItems) do
+    Present[Index] := Hex(PresentItems[Index]);
+  Expected := Hex(ExpectedText);
+  Chosen := LclibLanguagePick(Preferred, Present);
+  Check(Chosen = Expected, 'line ' + IntToStr(LineNumber) + ': picked ' + IntToHex(Chosen, 4) + ', expected ' +
+    IntToHex(Expected, 4));
 end;
 
 procedure ConfirmRun(const Folder, Suffix: string);
@@ -119,7 +112,7 @@ begin
     Chosen := LclibLanguagePick([Users[Index]], [$0404, $0409, $0501]);
     Library_ := TLclibLibrary.Create;
     try
-      Check((Chosen = Expected[Index]) and (Library_.Open(Folder + '/lc' + IntToHex(Chosen, 4) + Suffix) = lclibOpenDone) and
+      Check((Chosen = Expected[Index]) and (Library_.Open(UnicodeString(Folder + '/lc' + IntToHex(Chosen, 4) + Suffix)) = lclibOpenDone) and
         LclibLanguageConfirm(Library_.Functions.InfoGet, Chosen) and
         not LclibLanguageConfirm(Library_.Functions.InfoGet, Chosen xor $0100),
         Users[Index] + ' picked ' + IntToHex(Chosen, 4) + ', not confirmed: ' + Library_.ErrorText);
@@ -130,21 +123,17 @@ begin
 end;
 
 begin
-  Passed := 0;
-  Failed := 0;
   if (ParamCount <> 1) and (ParamCount <> 3) then
   begin
     WriteLn(ErrOutput, 'usage: LanguagePickTest CASES [LIBRARY_FOLDER LIBRARY_SUFFIX]');
     Halt(2);
   end;
-  CasesRun(ParamStr(1));
+  CasesRun(ParamStr(1), @CaseRun);
   Check(LclibLanguagePickById([$0C04], [$0404, $0409, $0501]) = $0404, 'by identifier: 0C04');
   Check(LclibLanguagePickById([$0804], [$0404, $0409, $0501]) = $0409, 'by identifier: 0804');
   Check(LclibLanguagePickById([$7777, $0404], [$0404, $0409, $0501]) = $0404, 'by identifier: 7777 0404');
   Check(LclibLanguagePickById([$7777, $0404], [$7777, $0409]) = $7777, 'by identifier: 7777 present');
   if ParamCount = 3 then
     ConfirmRun(ParamStr(2), ParamStr(3));
-  WriteLn(Passed, ' passed, ', Failed, ' failed');
-  if Failed <> 0 then
-    Halt(1);
+  ResultsReport;
 end.

@@ -1,10 +1,16 @@
 // The kit's C++ wrapper, include/lclib.hpp, against the built libraries: opening and its failures,
-// every query, the identifier-over-text-point rule, and the move-only handle.
+// every query, the identifier-over-text-point rule, the move-only handle, the English of the
+// catalogue on a miss, and the text helpers over the shipped strings.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "lclib.hpp"
+#include "lclib_strings.h"
 
 namespace {
 
@@ -105,6 +111,80 @@ TEST(LclibCppWrapperTest, ConvertsUtf8AndUtf16) {
                          "b"),
             u"a\uFFFDb");
   EXPECT_EQ(lclib::Utf8(std::u16string(1, u'\xD800')), "\xEF\xBF\xBD");
+}
+
+TEST(LclibCppWrapperTest, EnglishOnlyOnAMiss) {
+  const lclib::Library library = lclib::Library::Open(LCLIB_LIBRARY_PATH);
+  ASSERT_TRUE(library) << library.ErrorText();
+  const TLclibStringName missing = {4000000000u, "No such - string", "Fallback \xC2\xA9"};
+  EXPECT_EQ(library.TextOrEnglish(missing), u"Fallback ©");
+  // Every string the library has comes from the library, the empty ones too; any other is English.
+  for (std::size_t index = 0; index < LclibStringCount; ++index) {
+    const TLclibStringName& name = LclibStrings[index];
+    const std::optional<std::u16string> text = library.TextById(name.ID);
+    EXPECT_EQ(library.TextOrEnglish(name), text ? *text : lclib::Utf16(name.English)) << name.ID;
+  }
+  EXPECT_EQ(library.TextOrEnglish(LclibString_About_OkButton), u"確定");
+  // A library that is not open: everything in English.
+  EXPECT_EQ(lclib::Library().TextOrEnglish(LclibString_About_OkButton), u"OK");
+  EXPECT_EQ(lclib::Format(u"%2 of %1", {u"a", u"b"}), u"b of a");
+#ifdef LCLIB_TEST_WIDE_TEXTS
+  EXPECT_EQ(library.WideTextOrEnglish(missing), L"Fallback ©");
+#endif
+}
+
+// The table of fixtures/TextHelperCases.txt, which the Pascal unit's test reads too.
+TEST(LclibCppWrapperTest, TextHelpersOnTheShippedStrings) {
+  const lclib::Library chinese = lclib::Library::Open(LCLIB_LIBRARY_PATH);
+  const lclib::Library english = lclib::Library::Open(LCLIB_ENGLISH_PATH);
+  ASSERT_TRUE(chinese && english) << chinese.ErrorText() << english.ErrorText();
+  std::ifstream cases(LCLIB_TEXT_CASES);
+  ASSERT_TRUE(cases) << LCLIB_TEXT_CASES;
+  const auto unescape = [](std::string text) {
+    for (std::size_t at = text.find("\\t"); at != std::string::npos; at = text.find("\\t", at))
+      text.replace(at, 2, "\t");
+    return lclib::Utf16(text);
+  };
+  std::string line;
+  int lineNumber = 0, checked = 0;
+  while (std::getline(cases, line)) {
+    ++lineNumber;
+    if (line.empty() || line[0] == '#') continue;
+    const std::size_t first = line.find(" | "), second = line.find(" | ", first + 3);
+    ASSERT_NE(second, std::string::npos) << "line " << lineNumber;
+    const std::string source = line.substr(0, first), action = line.substr(first + 3, second - first - 3);
+    std::u16string text;
+    if (source.rfind("text ", 0) == 0) {
+      text = unescape(source.substr(5));
+    } else {
+      const lclib::Library& library = source.rfind("0404 ", 0) == 0 ? chinese : english;
+      const std::optional<std::u16string> shipped =
+          library.TextById(static_cast<std::uint32_t>(std::stoul(source.substr(5))));
+      ASSERT_TRUE(shipped) << "line " << lineNumber;
+      text = *shipped;
+    }
+    std::u16string actual;
+    if (action == "strip") {
+      actual = lclib::AcceleratorStrip(text);
+    } else {
+      std::istringstream words(action.substr(6));
+      std::vector<std::u16string> arguments;
+      for (std::string word; words >> word;) arguments.push_back(lclib::Utf16(word));
+      const std::vector<std::u16string_view> views(arguments.begin(), arguments.end());
+      actual = lclib::Format(text, views.data(), views.size());
+    }
+    EXPECT_EQ(lclib::Utf8(actual), lclib::Utf8(unescape(line.substr(second + 3))))
+        << "line " << lineNumber << ": " << line;
+    ++checked;
+  }
+  EXPECT_GT(checked, 0);
+  // No accelerator mark survives in any shipped string of either library.
+  for (std::size_t index = 0; index < LclibStringCount; ++index) {
+    for (const lclib::Library* library : {&chinese, &english}) {
+      const std::u16string stripped = lclib::AcceleratorStrip(library->TextOrEnglish(LclibStrings[index]));
+      EXPECT_EQ(stripped.find(u'&'), std::u16string::npos) << LclibStrings[index].ID << ": " << lclib::Utf8(stripped);
+    }
+  }
 }
 
 }  // namespace

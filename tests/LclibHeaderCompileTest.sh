@@ -22,7 +22,8 @@ for compiler in "gcc -m32" "clang -m32" "i686-w64-mingw32-gcc-posix" "clang --ta
     check $compiler $dialect
   done
 done
-# The kit's other headers: the C loader as C89 and C++, the C++ wrapper as C++17 and C++20.
+# The kit's other headers: the C loader and the language picking as C89 and C++, the C++ wrapper as
+# C++17 and C++20.
 check_file() {
   header=$1
   shift
@@ -44,10 +45,17 @@ for compiler in "gcc -m32" "clang -m32" "i686-w64-mingw32-gcc-posix"; do
   check_file lclib_verify.h $compiler -x c -std=c89 -pedantic
   # shellcheck disable=SC2086
   check_file lclib_verify.hpp $compiler -x c++ -std=c++17 -pedantic
+  check_file lclib_language.h $compiler -x c -std=c89 -pedantic
   for dialect in "-std=c++17" "-std=c++20"; do
     # shellcheck disable=SC2086
-    check_file lclib.hpp $compiler -x c++ $dialect -pedantic
+    check_file lclib.hpp $compiler -x c++ $dialect -pedantic -Wsign-conversion -Wconversion -Wold-style-cast -Wshadow
   done
+done
+# The warnings that only GCC has, on the C++ wrapper, as a host with every warning on builds it.
+for compiler in "g++ -m32" "i686-w64-mingw32-g++-posix"; do
+  # shellcheck disable=SC2086
+  check_file lclib.hpp $compiler -x c++ -std=c++17 -pedantic -Wsign-conversion -Wuseless-cast -Wold-style-cast \
+    -fno-exceptions
 done
 # A 64-bit host is refused at compile time, with a message that says what to do.
 for compiler in "gcc -m64" "clang --target=x86_64-pc-windows-msvc" "clang --target=aarch64-linux-gnu"; do

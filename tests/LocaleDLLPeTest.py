@@ -67,6 +67,13 @@ def main():
     Check(len(data) - resources <= 64 * 1024, f"{len(data) - resources} bytes beside the resources, at most 65536")
     Check(code != 0x0404 or len(data) <= 128 * 1024, f"{len(data)} bytes, at most 131072")
 
+    # The minimum Windows version that the README states, and that the slim reader/writer locks need.
+    header = pe.OPTIONAL_HEADER
+    Check((header.MajorOperatingSystemVersion, header.MinorOperatingSystemVersion) == (6, 0) and
+          (header.MajorSubsystemVersion, header.MinorSubsystemVersion) == (6, 0),
+          f"operating system version {header.MajorOperatingSystemVersion}.{header.MinorOperatingSystemVersion}, "
+          f"subsystem version {header.MajorSubsystemVersion}.{header.MinorSubsystemVersion}, expected 6.0 (Vista)")
+
     exports = pe.DIRECTORY_ENTRY_EXPORT
     Check(exports.struct.Base == 1, f"ordinal base {exports.struct.Base}")
     byOrdinal = sorted((symbol.ordinal, symbol.name.decode() if symbol.name else None) for symbol in exports.symbols)

@@ -26,17 +26,28 @@ TEST(StringCatalogueTest, NamesComeFromTheTextPointAlone) {
 
 TEST(StringCatalogueTest, SharedNamesTakeTheirIdentifierWhateverTheOrder) {
   const std::vector<TLocaleStringData> strings = {
-      {7, u"Edit - Undo!", u"Undo"}, {3, u"Edit - Undo.", u"Undo it"}, {9, u"Edit - Redo", u"Redo */ now"}};
+      {7, u"Edit - Undo!", u"Undo"}, {3, u"Edit - Undo.", u"Undo it"}, {9, u"Edit - Redo", u"Redo"}};
   std::vector<TLocaleStringData> reversed(strings.rbegin(), strings.rend());
   for (const auto& source : {strings, reversed}) {
     const std::string c = StringCatalogueWrite(source, TCatalogueLanguage::C);
-    EXPECT_NE(c.find("LclibString_Edit_Undo_7 "), std::string::npos) << c;
-    EXPECT_NE(c.find("LclibString_Edit_Undo_3 "), std::string::npos) << c;
-    EXPECT_NE(c.find("LclibString_Edit_Redo "), std::string::npos) << c;
-    EXPECT_EQ(c.find("Redo */ now"), std::string::npos) << "a text ends the comment early";
     const std::string pascal = StringCatalogueWrite(source, TCatalogueLanguage::Pascal);
-    EXPECT_NE(pascal.find("LclibString_Edit_Undo_7"), std::string::npos) << pascal;
+    for (const char* name : {"LclibString_Edit_Undo_7", "LclibString_Edit_Undo_3", "LclibString_Edit_Redo"}) {
+      EXPECT_NE(c.find("#define " + std::string(name) + " ("), std::string::npos) << name << "\n" << c;
+      EXPECT_NE(pascal.find("  " + std::string(name) + " = TLclibString("), std::string::npos) << name << "\n"
+                                                                                               << pascal;
+    }
   }
+}
+
+// A name stands for its own entry of the table, in the reference's order.
+TEST(StringCatalogueTest, NamesIndexTheirEntries) {
+  const std::vector<TLocaleStringData> strings = {{331, u"About - OK button", u"OK"}, {90, u"File - Save", u"Save"}};
+  const std::string c = StringCatalogueWrite(strings, TCatalogueLanguage::C);
+  EXPECT_NE(c.find("    {90u, \"File - Save\", \"Save\"},\n};"), std::string::npos) << c;
+  EXPECT_NE(c.find("#define LclibString_File_Save (LclibStrings[1])"), std::string::npos) << c;
+  const std::string pascal = StringCatalogueWrite(strings, TCatalogueLanguage::Pascal);
+  EXPECT_NE(pascal.find("    (ID: 90; TextPoint: 'File - Save'; English: 'Save'));"), std::string::npos) << pascal;
+  EXPECT_NE(pascal.find("  LclibString_File_Save = TLclibString(1);"), std::string::npos) << pascal;
 }
 
 }  // namespace

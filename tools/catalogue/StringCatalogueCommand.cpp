@@ -39,8 +39,8 @@ void StringCatalogueCommandAdd(CLI::App& app, TLctoolCommandRun& run) {
   auto options = std::make_shared<TCatalogueOptions>();
   CLI::App* catalogue = app.add_subcommand(
       "catalogue",
-      "Write the string catalogue for hosts: lclib_strings.h (C) or lclib_strings.pas (Pascal), one named "
-      "constant per string of the reference with its identifier and text point, the English text as its comment.");
+      "Write the string catalogue for hosts: lclib_strings.h (C) or lclib_strings.pas (Pascal), one table of "
+      "every string of the reference with its identifier, text point and English text, and a name per string.");
   catalogue->add_option("--reference", options->Reference, "the source language's folder, such as resources/0409")
       ->required()
       ->check(CLI::ExistingDirectory);
