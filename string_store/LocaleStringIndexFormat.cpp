@@ -233,14 +233,6 @@ bool TablesFind(std::span<const std::uint8_t> data, std::span<const std::uint8_t
   return true;
 }
 
-bool TablesSame(const TLocaleStringIndexTables& left, const TLocaleStringIndexTables& right) {
-  return left.Data.data() == right.Data.data() && left.Data.size() == right.Data.size() &&
-         left.Index.data() == right.Index.data() && left.Index.size() == right.Index.size() &&
-         left.RecordCount == right.RecordCount && left.IdentifierSlots == right.IdentifierSlots &&
-         left.KeySlots == right.KeySlots && left.TextPointUnitsMax == right.TextPointUnitsMax &&
-         left.IdentifierSlotsAt == right.IdentifierSlotsAt && left.KeySlotsAt == right.KeySlotsAt;
-}
-
 // The text of the one record whose key is that of the text point of `units` code units at
 // `bytes`: its pairs go to `pairs`, and to `key` its units upper-cased by the platform when the
 // text point is not ASCII.
@@ -297,12 +289,8 @@ bool TLocaleStringIndex::Open(std::span<const std::uint8_t> Data, std::span<cons
     Close();
     return false;
   }
-  // Opened again over the same bytes, the index is left as it is: lookups that run meanwhile on
-  // other threads read nothing that changes.
-  if (!IsOpened || !TablesSame(tables, Tables)) {
-    Tables = tables;
-    IsOpened = true;
-  }
+  Tables = tables;
+  IsOpened = true;
   return true;
 }
 
