@@ -18,11 +18,14 @@ products: deps
 build: products
 	cmake --preset linux32-sanitize >/dev/null
 	cmake --build --preset linux32-sanitize
+	cmake --preset linux64-tsan >/dev/null
+	cmake --build --preset linux64-tsan
 
 test: build fuzz-build
 	ctest --preset linux32
 	ctest --preset win32
 	ctest --preset linux32-sanitize
+	ctest --preset linux64-tsan
 	LCLIB_FUZZ_SECONDS=5 ctest --preset fuzz
 
 # The developer's loop: the i386 Linux build and its tests only, in seconds rather than minutes.
