@@ -9,6 +9,8 @@ bool TLocaleDataIndexShared::Start() {
 }
 
 void TLocaleDataIndexShared::Stop() {
-  IsServing.store(false, std::memory_order_release);
+  // Relaxed: a query that still sees true reads only what never changes, and one that sees false
+  // takes the lock.
+  IsServing.store(false, std::memory_order_relaxed);
   Index.Release();
 }

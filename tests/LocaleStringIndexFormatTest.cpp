@@ -417,6 +417,23 @@ TEST(LocaleStringIndexFormatTest, DamageGivesARefusedHeaderOrMissesAndNeverARead
          for (const std::size_t record : RecordOffsets(data)) data[record + 8] ^= 1;
        },
        true},
+      {"the last record's size and text length grown alike, its text past the data's end",
+       [](TBytes& data, TBytes&) {
+         const std::size_t record = RecordOffsets(data).back();
+         FieldSet(data, record, Field(data, record) + 2);
+         const std::size_t textLength = record + 24 + Field(data, record + 16);
+         FieldSet(data, textLength, Field(data, textLength) + 2);
+       },
+       true},
+      {"a record size below a record's least, its text length the difference wrapped to 32 bits",
+       [](TBytes& data, TBytes&) {
+         // Size 0, an empty text point, and where its text point's units were, a text length of
+         // 0 - 24: the sum of the fields matches, and only the least size refuses the record.
+         const std::size_t record = RecordOffsets(data).front();
+         for (const std::size_t field : {0, 4, 16, 20, 28}) FieldSet(data, record + field, 0);
+         FieldSet(data, record + 24, 0u - 24u);
+       },
+       true},
   };
   const TBytes data = EntriesData();
   const TBytes indexBytes = IndexOf(data);
@@ -424,8 +441,8 @@ TEST(LocaleStringIndexFormatTest, DamageGivesARefusedHeaderOrMissesAndNeverARead
     TBytes damagedData = data, damagedIndex = indexBytes;
     damage.Apply(damagedData, damagedIndex);
     // Exactly sized copies, so that a read past either end is caught by the sanitizer build.
-    const std::unique_ptr<std::uint8_t[]> dataCopy(new std::uint8_t[damagedData.size() + 1]);
-    const std::unique_ptr<std::uint8_t[]> indexCopy(new std::uint8_t[damagedIndex.size() + 1]);
+    const std::unique_ptr<std::uint8_t[]> dataCopy(new std::uint8_t[damagedData.size()]);
+    const std::unique_ptr<std::uint8_t[]> indexCopy(new std::uint8_t[damagedIndex.size()]);
     std::memcpy(dataCopy.get(), damagedData.data(), damagedData.size());
     std::memcpy(indexCopy.get(), damagedIndex.data(), damagedIndex.size());
     TLocaleStringIndex index;
