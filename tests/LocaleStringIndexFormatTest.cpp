@@ -257,6 +257,29 @@ TEST(LocaleStringIndexFormatTest, WriterRefusesDataThatThePackerNeverWrites) {
   EXPECT_TRUE(LocaleStringIndexWrite(Joined({first, RecordBytes(2, u"B", u"b")})).has_value());
 }
 
+// The data and the index in copies of exactly their size, so that the sanitizer build catches a
+// read one byte past either end, and the index over them.
+class TExactIndex {
+ public:
+  TExactIndex(const TBytes& data, const TBytes& index)
+      : Data(new std::uint8_t[data.size()]),
+        DataSize(data.size()),
+        Bytes(new std::uint8_t[index.size()]),
+        BytesSize(index.size()) {
+    std::memcpy(Data.get(), data.data(), data.size());
+    std::memcpy(Bytes.get(), index.data(), index.size());
+  }
+  [[nodiscard]] bool Open() { return Index.Open({Data.get(), DataSize}, {Bytes.get(), BytesSize}); }
+
+  TLocaleStringIndex Index;
+
+ private:
+  std::unique_ptr<std::uint8_t[]> Data;
+  std::size_t DataSize;
+  std::unique_ptr<std::uint8_t[]> Bytes;
+  std::size_t BytesSize;
+};
+
 // A damage done to the data or the index after the writer made them, and what must follow.
 struct TDamage {
   const char* Why;
@@ -440,13 +463,9 @@ TEST(LocaleStringIndexFormatTest, DamageGivesARefusedHeaderOrMissesAndNeverARead
   for (const TDamage& damage : damages) {
     TBytes damagedData = data, damagedIndex = indexBytes;
     damage.Apply(damagedData, damagedIndex);
-    // Exactly sized copies, so that a read past either end is caught by the sanitizer build.
-    const std::unique_ptr<std::uint8_t[]> dataCopy(new std::uint8_t[damagedData.size()]);
-    const std::unique_ptr<std::uint8_t[]> indexCopy(new std::uint8_t[damagedIndex.size()]);
-    std::memcpy(dataCopy.get(), damagedData.data(), damagedData.size());
-    std::memcpy(indexCopy.get(), damagedIndex.data(), damagedIndex.size());
-    TLocaleStringIndex index;
-    const bool opened = index.Open({dataCopy.get(), damagedData.size()}, {indexCopy.get(), damagedIndex.size()});
+    TExactIndex exact(damagedData, damagedIndex);
+    TLocaleStringIndex& index = exact.Index;
+    const bool opened = exact.Open();
     EXPECT_EQ(opened, damage.Opens) << damage.Why;
     if (!opened) continue;
     // Each entry misses, or is found with its own text: never another's.
@@ -461,28 +480,26 @@ TEST(LocaleStringIndexFormatTest, DamageGivesARefusedHeaderOrMissesAndNeverARead
   }
 }
 
-// An index made here from the records as they stand, without the writer's checks: one that the
-// packer never writes.
-TBytes IndexPlant(const TBytes& data, std::uint32_t slots) {
-  struct TPlanted {
-    std::uint32_t Offset, ID, Hash;
-  };
-  std::vector<TPlanted> records;
-  std::uint32_t longest = 0;
-  TMemoryStream stream(data);
-  (void)LocaleStringRecordsWalk(stream, [&](const TLocaleStringRecord& record) {
-    std::uint32_t hash = 0;
-    (void)LocaleStringIndexKeyHash(data.data() + record.TextPointField.Offset + 8, record.Entry.TextPoint.size(), hash);
-    records.push_back({static_cast<std::uint32_t>(record.Offset), record.Entry.ID, hash});
-    longest = std::max(longest, static_cast<std::uint32_t>(record.Entry.TextPoint.size()));
-    return true;
-  });
+// A record as a hand-made index names it: where it starts, its identifier and its key's hash.
+struct TPlanted {
+  std::uint32_t Offset, ID, Hash;
+};
+
+std::uint32_t KeyHashOf(const std::u16string& textPoint) {
+  const TBytes bytes = UnitsBytes(textPoint);
+  std::uint32_t hash = 0;
+  (void)LocaleStringIndexKeyHash(bytes.data(), textPoint.size(), hash);
+  return hash;
+}
+
+// An index made here, without the writer's checks: one that the packer never writes. It claims
+// `count` records and `longest` code units for the longest text point; each planted record goes
+// into the first free slot from where its search starts.
+TBytes IndexPlant(std::size_t dataSize, const std::vector<TPlanted>& records, std::uint32_t slots, std::uint32_t count,
+                  std::uint32_t longest) {
   TByteWriter index;
-  index.CharsWrite("LASI").UInt32Write(2).UInt32Write(static_cast<std::uint32_t>(data.size())).UInt32Write(0);
-  index.UInt32Write(static_cast<std::uint32_t>(records.size()))
-      .UInt32Write(slots)
-      .UInt32Write(slots)
-      .UInt32Write(longest);
+  index.CharsWrite("LASI").UInt32Write(2).UInt32Write(static_cast<std::uint32_t>(dataSize)).UInt32Write(0);
+  index.UInt32Write(count).UInt32Write(slots).UInt32Write(slots).UInt32Write(longest);
   for (const bool byIdentifier : {true, false}) {
     std::vector<std::pair<std::uint32_t, std::uint32_t>> table(slots, {0, 0});
     for (const TPlanted& record : records) {
@@ -495,6 +512,21 @@ TBytes IndexPlant(const TBytes& data, std::uint32_t slots) {
     for (const auto& [value, offset] : table) index.UInt32Write(value).UInt32Write(offset);
   }
   return index.Bytes();
+}
+
+// The same over the records as they stand.
+TBytes IndexPlant(const TBytes& data, std::uint32_t slots) {
+  std::vector<TPlanted> records;
+  std::uint32_t longest = 0;
+  TMemoryStream stream(data);
+  (void)LocaleStringRecordsWalk(stream, [&](const TLocaleStringRecord& record) {
+    std::uint32_t hash = 0;
+    (void)LocaleStringIndexKeyHash(data.data() + record.TextPointField.Offset + 8, record.Entry.TextPoint.size(), hash);
+    records.push_back({static_cast<std::uint32_t>(record.Offset), record.Entry.ID, hash});
+    longest = std::max(longest, static_cast<std::uint32_t>(record.Entry.TextPoint.size()));
+    return true;
+  });
+  return IndexPlant(data.size(), records, slots, static_cast<std::uint32_t>(records.size()), longest);
 }
 
 TEST(LocaleStringIndexFormatTest, EqualKeysOrIdentifiersInAHandMadeIndexAreMisses) {
@@ -522,7 +554,91 @@ TEST(LocaleStringIndexFormatTest, AHandMadeIndexWithoutAnEmptySlotStillEndsItsSe
   ASSERT_TRUE(index.Open(data, indexBytes));
   EXPECT_EQ(IndexAnswer(index, 9, u""), std::nullopt);
   EXPECT_EQ(IndexAnswer(index, 0, u"C"), std::nullopt);
+  // Each slot is read once: a record met twice would count as two.
   EXPECT_EQ(IndexAnswer(index, 2, u""), u"b");
+  EXPECT_EQ(IndexAnswer(index, 0, u"b"), u"b");
+}
+
+// A search ends at the first empty slot: a second slot with the same value beyond it is not read.
+TEST(LocaleStringIndexFormatTest, ASearchEndsAtItsFirstEmptySlot) {
+  const TBytes data = Joined({RecordBytes(1, u"A", u"a"), RecordBytes(2, u"B", u"b")});
+  TBytes indexBytes = IndexPlant(data, 7);
+  const auto plantBeyond = [&](std::size_t table, std::uint32_t start, std::uint32_t value) {
+    const auto empty = [&](std::uint32_t slot) { return Field(indexBytes, table + 8 * slot) == 0; };
+    std::uint32_t slot = start;
+    while (!empty(slot)) slot = (slot + 1) % 7;
+    do slot = (slot + 1) % 7;
+    while (!empty(slot));
+    FieldSet(indexBytes, table + 8 * slot, value);
+    FieldSet(indexBytes, table + 8 * slot + 4, 36);  // record 2
+  };
+  plantBeyond(IdentifierSlotsAt(indexBytes), LocaleStringIndexIdentifierSlot(1, 7), 1);
+  plantBeyond(KeySlotsAt(indexBytes), LocaleStringIndexKeySlot(KeyHashOf(u"A"), 7), KeyHashOf(u"A"));
+  TLocaleStringIndex index;
+  ASSERT_TRUE(index.Open(data, indexBytes));
+  EXPECT_EQ(IndexAnswer(index, 1, u""), u"a");
+  EXPECT_EQ(IndexAnswer(index, 0, u"a"), u"a");
+}
+
+// Records that each of the record reader's own checks refuses, where no other check would: in exact
+// copies, a lookup that takes such a record reads past the data or answers what the store would
+// not. Each named in an index made by hand, under its identifier and the hash of `TextPoint`.
+TEST(LocaleStringIndexFormatTest, RecordsRefusedByTheirOwnChecksAreMisses) {
+  const auto raw = [](std::uint64_t size, std::uint64_t textPointLength, const TBytes& textPoint,
+                      std::uint64_t textLength, const TBytes& text) {
+    return TByteWriter()
+        .ValueWrite(size, 8)
+        .ValueWrite(7, 8)
+        .ValueWrite(textPointLength, 8)
+        .BytesWrite(textPoint)
+        .ValueWrite(textLength, 8)
+        .BytesWrite(text)
+        .Bytes();
+  };
+  const TBytes b = UnitsBytes(u"B"), x = UnitsBytes(u"x");
+  const TBytes first = RecordBytes(1, u"A", u"a");
+  const struct {
+    const char* Why;
+    TBytes Data;
+    std::uint32_t Offset;  // of record 7, which the lookups ask for
+    std::u16string TextPoint;
+    std::optional<std::u16string> Text;
+    std::uint32_t Count = 2;
+  } cases[] = {
+      {"data of no bytes, whose slots name a record at offset 0", {}, 0, u"B", std::nullopt, 0},
+      {"the last record a least one that ends the data: both strings empty", Joined({first, RecordBytes(7, u"", u"")}),
+       36, u"", u""},
+      {"a record size with high bits", Joined({first, raw(0x100000000ull + 28, 2, b, 2, x)}), 36, u"B", std::nullopt},
+      {"a text point length with high bits", Joined({first, raw(28, 0x100000002ull, b, 2, x)}), 36, u"B", std::nullopt},
+      {"a text length with high bits", Joined({first, raw(28, 2, b, 0x100000002ull, x)}), 36, u"B", std::nullopt},
+      {"a text point length past its record, the text length's field then past the data",
+       Joined({first, raw(28, 12, b, 2, x)}), 36, u"B", std::nullopt},
+      {"an odd text point length, the sizes adding up", Joined({first, raw(29, 3, {'B', 0, 'C'}, 2, x)}), 36, u"B",
+       std::nullopt},
+      {"an odd text length, the sizes adding up", Joined({first, raw(29, 2, b, 3, {'x', 0, 'y'})}), 36, u"B",
+       std::nullopt},
+  };
+  for (const auto& row : cases) {
+    const std::vector<TPlanted> planted = {{row.Offset, 7, KeyHashOf(row.TextPoint)}};
+    const TBytes indexBytes = IndexPlant(row.Data.size(), planted, 3, row.Count, 2);
+    TExactIndex exact(row.Data, indexBytes);
+    ASSERT_TRUE(exact.Open()) << row.Why;
+    EXPECT_EQ(IndexAnswer(exact.Index, 7, u""), row.Text) << row.Why;
+    if (!row.TextPoint.empty()) EXPECT_EQ(IndexAnswer(exact.Index, 0, row.TextPoint), row.Text) << row.Why;
+  }
+}
+
+// The last code unit of a key of odd length is compared too: a slot whose hash is that of the key
+// asked for leads to a record whose text point differs from it only there.
+TEST(LocaleStringIndexFormatTest, AKeyThatDiffersInItsOddLastUnitUnderTheSameHashIsAMiss) {
+  const TBytes data = RecordBytes(1, u"ABD", u"d");
+  for (const std::u16string asked : {u"ABC", u"ABd", u"A", u"AB"}) {
+    const TBytes indexBytes = IndexPlant(data.size(), {{0, 1, KeyHashOf(asked)}}, 3, 1, 3);
+    TExactIndex exact(data, indexBytes);
+    ASSERT_TRUE(exact.Open());
+    EXPECT_EQ(IndexAnswer(exact.Index, 0, asked), asked == u"ABd" ? std::optional<std::u16string>(u"d") : std::nullopt)
+        << std::string(asked.begin(), asked.end());
+  }
 }
 
 }  // namespace
