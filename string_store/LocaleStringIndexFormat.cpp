@@ -307,7 +307,7 @@ void TLocaleStringIndex::MemoryRelease() {
 
 TLocaleStringIndexFind TLocaleStringIndex::TextFindShared(std::uint32_t ID, const std::uint8_t* TextPointBytes,
                                                           std::size_t Units, TLocaleStringIndexText& Text) const {
-  if (!IsOpened) return TLocaleStringIndexFind::Missed;
+  // A closed index has tables of no slots, in which every search misses.
   TRecordView record;
   if (ID != 0) {
     if (!IdentifierFind(Tables, ID, record)) return TLocaleStringIndexFind::Missed;

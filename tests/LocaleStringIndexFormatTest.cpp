@@ -495,12 +495,14 @@ std::uint32_t KeyHashOf(const std::u16string& textPoint) {
 // An index made here, without the writer's checks: one that the packer never writes. It claims
 // `count` records and `longest` code units for the longest text point; each planted record goes
 // into the first free slot from where its search starts.
-TBytes IndexPlant(std::size_t dataSize, const std::vector<TPlanted>& records, std::uint32_t slots, std::uint32_t count,
-                  std::uint32_t longest) {
+TBytes IndexPlant(std::size_t dataSize, const std::vector<TPlanted>& records, std::uint32_t identifierSlots,
+                  std::uint32_t count, std::uint32_t longest, std::uint32_t keySlots = 0) {
+  keySlots = keySlots != 0 ? keySlots : identifierSlots;
   TByteWriter index;
   index.CharsWrite("LASI").UInt32Write(2).UInt32Write(static_cast<std::uint32_t>(dataSize)).UInt32Write(0);
-  index.UInt32Write(count).UInt32Write(slots).UInt32Write(slots).UInt32Write(longest);
+  index.UInt32Write(count).UInt32Write(identifierSlots).UInt32Write(keySlots).UInt32Write(longest);
   for (const bool byIdentifier : {true, false}) {
+    const std::uint32_t slots = byIdentifier ? identifierSlots : keySlots;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> table(slots, {0, 0});
     for (const TPlanted& record : records) {
       const std::uint32_t value = byIdentifier ? record.ID : record.Hash;
@@ -557,6 +559,10 @@ TEST(LocaleStringIndexFormatTest, AHandMadeIndexWithoutAnEmptySlotStillEndsItsSe
   // Each slot is read once: a record met twice would count as two.
   EXPECT_EQ(IndexAnswer(index, 2, u""), u"b");
   EXPECT_EQ(IndexAnswer(index, 0, u"b"), u"b");
+  // A slot's record is read only when the slot holds the value asked for: record 0 is named by the
+  // other values too.
+  EXPECT_EQ(IndexAnswer(index, 0, u"a"), u"a");
+  EXPECT_EQ(IndexAnswer(index, 1, u""), u"a");
 }
 
 // A search ends at the first empty slot: a second slot with the same value beyond it is not read.
@@ -624,7 +630,8 @@ TEST(LocaleStringIndexFormatTest, RecordsRefusedByTheirOwnChecksAreMisses) {
     TExactIndex exact(row.Data, indexBytes);
     ASSERT_TRUE(exact.Open()) << row.Why;
     EXPECT_EQ(IndexAnswer(exact.Index, 7, u""), row.Text) << row.Why;
-    if (!row.TextPoint.empty()) EXPECT_EQ(IndexAnswer(exact.Index, 0, row.TextPoint), row.Text) << row.Why;
+    // The empty text point never matches, not even a record's empty one.
+    EXPECT_EQ(IndexAnswer(exact.Index, 0, row.TextPoint), row.TextPoint.empty() ? std::nullopt : row.Text) << row.Why;
   }
 }
 
@@ -638,6 +645,28 @@ TEST(LocaleStringIndexFormatTest, AKeyThatDiffersInItsOddLastUnitUnderTheSameHas
     ASSERT_TRUE(exact.Open());
     EXPECT_EQ(IndexAnswer(exact.Index, 0, asked), asked == u"ABd" ? std::optional<std::u16string>(u"d") : std::nullopt)
         << std::string(asked.begin(), asked.end());
+  }
+}
+
+// Headers that a hand-made index gets wrong by one: the record count, the slot counts.
+TEST(LocaleStringIndexFormatTest, AHandMadeHeaderMustHoldItsRecordsInItsDataAndTables) {
+  // Two records of 36 bytes: the data holds two records of the least size at most.
+  const TBytes data = Joined({RecordBytes(1, u"A", u"a"), RecordBytes(2, u"B", u"b")});
+  const std::vector<TPlanted> records = {{0, 1, KeyHashOf(u"A")}, {36, 2, KeyHashOf(u"B")}};
+  const struct {
+    const char* Why;
+    std::uint32_t IdentifierSlots, KeySlots, Count;
+    bool Opens;
+  } cases[] = {
+      {"as the records are", 5, 5, 2, true},
+      {"more records than the data can hold, which the tables could", 11, 11, 3, false},
+      {"as many key slots as records", 5, 2, 2, false},
+      {"as many identifier slots as records", 2, 5, 2, false},
+  };
+  for (const auto& row : cases) {
+    const TBytes indexBytes = IndexPlant(data.size(), records, row.IdentifierSlots, row.Count, 1, row.KeySlots);
+    TLocaleStringIndex index;
+    EXPECT_EQ(index.Open(data, indexBytes), row.Opens) << row.Why;
   }
 }
 
