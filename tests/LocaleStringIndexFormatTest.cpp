@@ -614,6 +614,7 @@ TEST(LocaleStringIndexFormatTest, RecordsRefusedByTheirOwnChecksAreMisses) {
       {"data of no bytes, whose slots name a record at offset 0", {}, 0, u"B", std::nullopt, 0},
       {"the last record a least one that ends the data: both strings empty", Joined({first, RecordBytes(7, u"", u"")}),
        36, u"", u""},
+      {"a least record all the data", RecordBytes(7, u"", u""), 0, u"", u"", 1},
       {"a record size with high bits", Joined({first, raw(0x100000000ull + 28, 2, b, 2, x)}), 36, u"B", std::nullopt},
       {"a text point length with high bits", Joined({first, raw(28, 0x100000002ull, b, 2, x)}), 36, u"B", std::nullopt},
       {"a text length with high bits", Joined({first, raw(28, 2, b, 0x100000002ull, x)}), 36, u"B", std::nullopt},
