@@ -266,8 +266,8 @@ class TExactIndex {
         DataSize(data.size()),
         Bytes(new std::uint8_t[index.size()]),
         BytesSize(index.size()) {
-    std::memcpy(Data.get(), data.data(), data.size());
-    std::memcpy(Bytes.get(), index.data(), index.size());
+    std::copy(data.begin(), data.end(), Data.get());
+    std::copy(index.begin(), index.end(), Bytes.get());
   }
   [[nodiscard]] bool Open() { return Index.Open({Data.get(), DataSize}, {Bytes.get(), BytesSize}); }
 
