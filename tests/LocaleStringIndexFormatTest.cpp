@@ -569,17 +569,18 @@ TEST(LocaleStringIndexFormatTest, AHandMadeIndexWithoutAnEmptySlotStillEndsItsSe
 TEST(LocaleStringIndexFormatTest, ASearchEndsAtItsFirstEmptySlot) {
   const TBytes data = Joined({RecordBytes(1, u"A", u"a"), RecordBytes(2, u"B", u"b")});
   TBytes indexBytes = IndexPlant(data, 7);
-  const auto plantBeyond = [&](std::size_t table, std::uint32_t start, std::uint32_t value) {
+  const auto plantBeyond = [&](std::size_t table, std::uint32_t start, std::uint32_t value, std::uint32_t offset) {
     const auto empty = [&](std::uint32_t slot) { return Field(indexBytes, table + 8 * slot) == 0; };
     std::uint32_t slot = start;
     while (!empty(slot)) slot = (slot + 1) % 7;
     do slot = (slot + 1) % 7;
     while (!empty(slot));
     FieldSet(indexBytes, table + 8 * slot, value);
-    FieldSet(indexBytes, table + 8 * slot + 4, 36);  // record 2
+    FieldSet(indexBytes, table + 8 * slot + 4, offset);
   };
-  plantBeyond(IdentifierSlotsAt(indexBytes), LocaleStringIndexIdentifierSlot(1, 7), 1);
-  plantBeyond(KeySlotsAt(indexBytes), LocaleStringIndexKeySlot(KeyHashOf(u"A"), 7), KeyHashOf(u"A"));
+  // The identifier of record 1 naming record 2, the key of record 1 naming record 1 again.
+  plantBeyond(IdentifierSlotsAt(indexBytes), LocaleStringIndexIdentifierSlot(1, 7), 1, 36);
+  plantBeyond(KeySlotsAt(indexBytes), LocaleStringIndexKeySlot(KeyHashOf(u"A"), 7), KeyHashOf(u"A"), 0);
   TLocaleStringIndex index;
   ASSERT_TRUE(index.Open(data, indexBytes));
   EXPECT_EQ(IndexAnswer(index, 1, u""), u"a");
