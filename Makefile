@@ -1,6 +1,6 @@
 # Set-up, builds and tests of the project. `make test` and `make demo` work on a fresh machine:
 # both first install what is missing (scripts/install-deps).
-.PHONY: all deps build products test check coverage format format-check fresh-check status review review-screenshot demo fuzz-build fuzz bench dll-size dist dist-check clean
+.PHONY: all deps build products test check mutate coverage format format-check fresh-check status review review-screenshot demo fuzz-build fuzz bench dll-size dist dist-check clean
 
 all: build
 
@@ -18,12 +18,15 @@ products: deps
 build: products
 	cmake --preset linux32-sanitize >/dev/null
 	cmake --build --preset linux32-sanitize
+	cmake --preset linux64-tsan >/dev/null
+	cmake --build --preset linux64-tsan
 
 test: build fuzz-build
 	@scripts/format-check
 	ctest --preset linux32
 	ctest --preset win32
 	ctest --preset linux32-sanitize
+	ctest --preset linux64-tsan
 	LCLIB_FUZZ_SECONDS=5 ctest --preset fuzz
 
 # The developer's loop: the i386 Linux build and its tests only, in seconds rather than minutes.
@@ -36,6 +39,13 @@ check:
 	cmake --preset linux32 -DLCLIB_REQUIRE_ALL=OFF >/dev/null
 	cmake --build --preset linux32
 	ctest --preset linux32
+
+# Each guarding condition of the readers of outside bytes removed or weakened in turn, and the
+# lock-free path's orderings weakened: a test must fail for every one (scripts/mutate; minutes).
+mutate: deps
+	cmake --preset linux32 >/dev/null
+	cmake --build --preset linux32 --target lctool
+	scripts/mutate
 
 # The Linux tests, threaded ones included, in a build with gcov counters, then line and branch
 # coverage per module, and an HTML report of every file in build/coverage/index.html. For finding

@@ -17,18 +17,26 @@
  * the text is copied and the size receives its byte length; with a null buffer nothing changes.
  * So a host asks with capacity 0 first, allocates the size returned, and asks again.
  *
- * Calls may come from several threads: the library runs them one at a time. */
+ * Calls may come from several threads at once, overlapping: each behaves as if all had been made
+ * one after another in some order. A query made while another thread uninitialises answers right or
+ * returns 0. LocaleDLLUnInitialize gives the library's memory back; unloading a library that is
+ * still initialised gives none of it back, so uninitialise first. */
 #ifndef LCLIB_H
 #define LCLIB_H
 
-/* The records carry 32-bit addresses, and a 64-bit process cannot load a 32-bit library at all. */
-#if defined(_WIN64) || defined(__LP64__) || defined(_LP64) || (defined(__SIZEOF_POINTER__) && __SIZEOF_POINTER__ != 4)
+/* The records carry 32-bit addresses, and a 64-bit process cannot load a 32-bit library at all.
+ * LCLIB_64BIT_THREAD_TEST is for the project's own race-detector build alone, whose test host keeps
+ * its records below 4 GiB; no host defines it. */
+#if !defined(LCLIB_64BIT_THREAD_TEST) && (defined(_WIN64) || defined(__LP64__) || defined(_LP64) || \
+                                          (defined(__SIZEOF_POINTER__) && __SIZEOF_POINTER__ != 4))
 #error \
     "lclib.h: the locale libraries are 32-bit; build this host as a 32-bit program (gcc -m32, i686-w64-mingw32, MSVC x86)"
 #endif
 
-/* The exports' calling convention: stdcall, arguments removed by the callee. */
-#if defined(__GNUC__)
+/* The exports' calling convention: stdcall, arguments removed by the callee. x86-64 has only one. */
+#if defined(LCLIB_64BIT_THREAD_TEST)
+#define LCLIB_CALL
+#elif defined(__GNUC__)
 #define LCLIB_CALL __attribute__((__stdcall__))
 #else
 #define LCLIB_CALL __stdcall

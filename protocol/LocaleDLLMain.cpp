@@ -1,9 +1,9 @@
 // The library's main module: the library-wide state and the six exports of protocol version 2.
-#include <atomic>
 #include <optional>
 
 #include "include/lclib.h"
 
+#include "base/NoDestructor.h"
 #include "locale_info/LocaleInfoClass.h"
 #include "platform/LibraryEntry.h"
 #include "platform/LibraryLock.h"
@@ -12,30 +12,27 @@
 #include "program_info/ProgramInfoDataFormat.h"
 #include "protocol/LocaleDLLQueryFrame.h"
 #include "protocol/LocaleDLLRecordWrite.h"
-#include "protocol/LocaleDataIndexAnswer.h"
+#include "protocol/LocaleDataIndexShared.h"
 #include "stream/ResourceStream.h"
 #include "string_store/LocaleAxisSingleClass.h"
 
 namespace {
 
-// In static storage: the objects themselves need no memory, so only their data can run out of it.
-std::optional<TProgramInfo> LibraryProgramInfo;
-std::optional<TLocaleInfo> LibraryLocaleInfo;
-std::optional<TLocaleAxisSingle> LibraryLocaleAxisSingle;
-// Answers the string queries instead of the store when the string data carries its index.
-TLocaleDataIndexAnswer LibraryLocaleDataIndex;
-// Set, under the lock, from the string query that opens the index until the library is
-// uninitialised. Such a query reads only the resources and what Open left, neither of which
-// changes while the library stays loaded over the same resources, so it takes no lock: it is as if
-// it ran whole at the moment it read this.
-std::atomic<bool> LibraryLocaleDataIndexServing{false};
+// Never destroyed: exit() and the unloading of the library free nothing that a query on another
+// thread may still read, and the objects themselves need no memory, so only their data can run out
+// of it. The memory of an initialised library is given back by LocaleDLLUnInitialize alone.
+constinit TNoDestructor<std::optional<TProgramInfo>> LibraryProgramInfo;
+constinit TNoDestructor<std::optional<TLocaleInfo>> LibraryLocaleInfo;
+constinit TNoDestructor<std::optional<TLocaleAxisSingle>> LibraryLocaleAxisSingle;
+// Answers the string queries instead of the store when the string data carries its index; such a
+// query takes no lock.
+TNoDestructor<TLocaleDataIndexShared> LibraryLocaleDataIndex;
 
 void LibraryObjectsFree() {
-  LibraryLocaleDataIndexServing.store(false, std::memory_order_release);
-  LibraryProgramInfo.reset();
-  LibraryLocaleInfo.reset();
-  LibraryLocaleAxisSingle.reset();
-  LibraryLocaleDataIndex.Release();
+  LibraryLocaleDataIndex->Stop();
+  LibraryProgramInfo->reset();
+  LibraryLocaleInfo->reset();
+  LibraryLocaleAxisSingle->reset();
 }
 bool LibraryLocaleAxisSingleLoaded = false;
 bool LibraryInitialized = false;
@@ -62,11 +59,11 @@ TLocaleDLLInt32 LCLIB_CALL LocaleDLLInitialize() {
   // object empty, as before any load.
   TProgramInfoData programInfoData{};
   const bool programInfoRead = ProgramInfoDataLoadFromRes(u"ProgramInfo", programInfoData);
-  LibraryProgramInfo.emplace().DataSet(programInfoData);
-  TLocaleInfo& localeInfo = LibraryLocaleInfo.emplace();
+  LibraryProgramInfo->emplace().DataSet(programInfoData);
+  TLocaleInfo& localeInfo = LibraryLocaleInfo->emplace();
   const bool localeInfoRead = localeInfo.LoadFromRes(u"LocaleInfo") || !TResourceStream(u"LocaleInfo").Found();
   localeInfo.TranslatedBySet(2);
-  LibraryLocaleAxisSingle.emplace();
+  LibraryLocaleAxisSingle->emplace();
   LibraryLocaleAxisSingleLoaded = false;
   if (!programInfoRead || !localeInfoRead) {
     LibraryObjectsFree();
@@ -90,7 +87,7 @@ TLocaleDLLInt32 LCLIB_CALL LocaleDLLInfoGet(const TLocaleDLLUInt32* Mode, const 
   return LocaleDLLQueryRun(LibraryInitialized, LocaleDLLInfoModes, TLocaleDLLErrorCodeWrite::OnSuccess, Mode,
                            RecordAddress, RecordSize, ErrorCode, [](std::uint32_t, std::uint8_t* record) {
                              // The date first: memory running out must not leave a half-written record.
-                             const TProgramInfoData data = LibraryProgramInfo->Data();
+                             const TProgramInfoData data = (*LibraryProgramInfo)->Data();
                              const std::size_t dateLength = AnsiTextConvert(data.ProgramDate, nullptr, 0);
                              TAnsiString date;
                              char* dateUnits = date.UnitsAllocate(dateLength);
@@ -107,22 +104,22 @@ TLocaleDLLInt32 LCLIB_CALL LocaleInfoGet(const TLocaleDLLUInt32* Mode, const TLo
   return LocaleDLLQueryRun(LibraryInitialized, LocaleInfoModes, TLocaleDLLErrorCodeWrite::OnSuccess, Mode,
                            RecordAddress, RecordSize, ErrorCode, [](std::uint32_t mode, std::uint8_t* record) {
                              if (mode == 0)
-                               LocaleInfoNamesRecordWrite(record, *LibraryLocaleInfo);
+                               LocaleInfoNamesRecordWrite(record, **LibraryLocaleInfo);
                              else
-                               LocaleInfoTranslatedByRecordWrite(record, LibraryLocaleInfo->TranslatedBy());
+                               LocaleInfoTranslatedByRecordWrite(record, (*LibraryLocaleInfo)->TranslatedBy());
                              return true;
                            });
 }
 
 TLocaleDLLInt32 LCLIB_CALL LocaleDataGet(const TLocaleDLLUInt32* Mode, const TLocaleDLLAddress* RecordAddress,
                                          const TLocaleDLLUInt32* RecordSize, TLocaleDLLUInt32* ErrorCode) {
-  if (LibraryLocaleDataIndexServing.load(std::memory_order_acquire)) {
+  if (LibraryLocaleDataIndex->Serving()) {
     // The lock costs a lookup from the index about as much as the lookup itself.
     bool needsMemory = false;
     const TLocaleDLLInt32 result =
         LocaleDLLQueryRun(true, LocaleDataModes, TLocaleDLLErrorCodeWrite::Never, Mode, RecordAddress, RecordSize,
                           ErrorCode, [&needsMemory](std::uint32_t, std::uint8_t* record) {
-                            const TLocaleStringIndexFind found = LibraryLocaleDataIndex.AnswerShared(record);
+                            const TLocaleStringIndexFind found = LibraryLocaleDataIndex->AnswerShared(record);
                             needsMemory = found == TLocaleStringIndexFind::NeedsMemory;
                             return found == TLocaleStringIndexFind::Found;
                           });
@@ -137,17 +134,15 @@ TLocaleDLLInt32 LCLIB_CALL LocaleDataGet(const TLocaleDLLUInt32* Mode, const TLo
                                // tried again before the next initialisation.
                                LibraryLocaleAxisSingleLoaded = true;
                                // With an index made from it, the string data is read where it lies.
-                               if (LibraryLocaleDataIndex.Open())
-                                 LibraryLocaleDataIndexServing.store(true, std::memory_order_release);
-                               else
-                                 LibraryLocaleAxisSingle->LoadFromResource(u"LocaleAxisSingle");
+                               if (!LibraryLocaleDataIndex->Start())
+                                 (*LibraryLocaleAxisSingle)->LoadFromResource(u"LocaleAxisSingle");
                              }
-                             if (LibraryLocaleDataIndexServing.load(std::memory_order_relaxed))
-                               return LibraryLocaleDataIndex.Answer(record);
+                             if (LibraryLocaleDataIndex->Serving()) return LibraryLocaleDataIndex->Answer(record);
                              // Straight from the host's buffer and into it: the entry is not copied.
                              const TLocaleDataTextPoint textPoint = LocaleDataRecordTextPointFind(record);
-                             const TLocaleStringData* found = LibraryLocaleAxisSingle->LocaleDataFind(
-                                 LocaleDataRecordIDRead(record), textPoint.Bytes, textPoint.Units);
+                             const TLocaleStringData* found =
+                                 (*LibraryLocaleAxisSingle)
+                                     ->LocaleDataFind(LocaleDataRecordIDRead(record), textPoint.Bytes, textPoint.Units);
                              if (found == nullptr) return false;
                              LocaleDataRecordTextWrite(record, found->Text);
                              return true;

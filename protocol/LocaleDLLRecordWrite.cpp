@@ -72,7 +72,7 @@ TLocaleDataTextPoint LocaleDataRecordTextPointFind(const std::uint8_t* record) {
   const auto* buffer = static_cast<const std::uint8_t*>(
       HostAddressToPointer(HostFieldRead(record, offsetof(TLocaleDataRecord, TextPointBuffer))));
   // A null buffer cannot hold a text point, whatever size the host states.
-  if (units == 0 || buffer == nullptr) return {};
+  if (buffer == nullptr) return {};
   return {buffer, units};
 }
 

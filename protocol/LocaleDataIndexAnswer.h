@@ -10,7 +10,7 @@ class TLocaleDataIndexAnswer {
  public:
   // Finds the string data and its index among the library's own resources. True when both exist
   // and the index's header matches the data; then every string query can be answered here. Reads
-  // no record. Over the same resources as before it changes nothing that AnswerShared reads.
+  // no record.
   [[nodiscard]] bool Open();
   // Frees what lookups took; the index stays open over the resources, which outlive it.
   void Release();

@@ -195,15 +195,6 @@ bool TablesFind(std::span<const std::uint8_t> data, std::span<const std::uint8_t
   return true;
 }
 
-bool TablesSame(const TLocaleStringIndexTables& left, const TLocaleStringIndexTables& right) {
-  return left.Data.data() == right.Data.data() && left.Data.size() == right.Data.size() &&
-         left.Index.data() == right.Index.data() && left.Index.size() == right.Index.size() &&
-         left.RecordCount == right.RecordCount && left.IdentifierSlots == right.IdentifierSlots &&
-         left.KeySlots == right.KeySlots && left.TextPointUnitsMax == right.TextPointUnitsMax &&
-         left.OffsetBits == right.OffsetBits && left.IdentifierSlotsAt == right.IdentifierSlotsAt &&
-         left.KeySlotsAt == right.KeySlotsAt;
-}
-
 // The text of the record whose key is that of the text point of `units` code units at `bytes`,
 // using `key` for its units upper-cased by the platform when the text point is not ASCII.
 bool KeyLookup(const TLocaleStringIndexTables& tables, const std::uint8_t* bytes, std::size_t units, char16_t* key,
@@ -252,12 +243,8 @@ bool TLocaleStringIndex::Open(std::span<const std::uint8_t> Data, std::span<cons
     Close();
     return false;
   }
-  // Opened again over the same bytes, the index is left as it is: lookups that run meanwhile on
-  // other threads read nothing that changes.
-  if (!IsOpened || !TablesSame(tables, Tables)) {
-    Tables = tables;
-    IsOpened = true;
-  }
+  Tables = tables;
+  IsOpened = true;
   return true;
 }
 
@@ -271,7 +258,7 @@ void TLocaleStringIndex::MemoryRelease() { Key.Clear(); }
 
 TLocaleStringIndexFind TLocaleStringIndex::TextFindShared(std::uint32_t ID, const std::uint8_t* TextPointBytes,
                                                           std::size_t Units, TLocaleStringIndexText& Text) const {
-  if (!IsOpened) return TLocaleStringIndexFind::Missed;
+  // A closed index has tables of no slots, in which every search misses.
   TRecordView record;
   if (ID != 0) {
     if (!IdentifierFind(Tables, ID, record)) return TLocaleStringIndexFind::Missed;

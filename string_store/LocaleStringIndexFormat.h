@@ -70,8 +70,7 @@ class TLocaleStringIndex {
  public:
   // True when `Index` is an index of this format whose header matches `Data`: its size, and
   // tables that hold the record count and fill the index exactly. The checksum is not compared:
-  // that would read every byte of the data. Both spans must stay valid until Close. Opened again
-  // over the same bytes, the index changes nothing that TextFindShared reads.
+  // that would read every byte of the data. Both spans must stay valid until Close.
   [[nodiscard]] bool Open(std::span<const std::uint8_t> Data, std::span<const std::uint8_t> Index);
   void Close();
   // Frees the memory that lookups of long keys took; the index stays open.

@@ -295,6 +295,10 @@ std::vector<TLoadCase> LoadCases() {
            .Bytes(),
        true,
        {{1, u"A", u""}, {2, u"B", u"t"}}},
+      {"a record size of 0 as the last 8 bytes: the fields after it are cut short, read as 0 and empty",
+       TByteWriter().BytesWrite(ExampleRecord).Int64Write(0).Bytes(),
+       true,
+       {{0, u"", u""}, ExampleEntry}},
       {"records in mixed order are sorted",
        TByteWriter()
            .BytesWrite(RecordBytes(3, u"c", u"3"))
@@ -375,21 +379,27 @@ TEST(LocaleAxisSingleTest, EveryFailingAllocationOfAnAddLeavesTheListAsItWas) {
   }
 }
 
+// Twenty records as well: the table of nodes grows in the middle of that load.
 TEST(LocaleAxisSingleTest, EveryFailingAllocationOfALoadEmptiesTheStore) {
-  for (int failing = 0;; ++failing) {
-    TLocaleAxisSingle store;
-    store.LocaleDataAdd(99, u"Old entry", u"old");
-    TMemoryStream stream(ThreeRecords);
-    AllocationFailureArm(failing, TAllocationFailure::Once);
-    const bool loaded = store.LoadFromStream(stream);
-    AllocationFailureDisarm();
-    if (loaded) {
-      EXPECT_GT(failing, 0);
-      EXPECT_EQ(TLocaleAxisSingleInspector(store).Entries().size(), 3u);
-      break;
+  TByteWriter twenty;
+  for (std::uint32_t id = 1; id <= 20; ++id)
+    twenty.BytesWrite(RecordBytes(id, u"key " + std::u16string(id, u'x'), u"t"));
+  for (const auto& [records, count] : {std::pair{ThreeRecords, 3u}, {twenty.Bytes(), 20u}}) {
+    for (int failing = 0;; ++failing) {
+      TLocaleAxisSingle store;
+      store.LocaleDataAdd(99, u"Old entry", u"old");
+      TMemoryStream stream(records);
+      AllocationFailureArm(failing, TAllocationFailure::Once);
+      const bool loaded = store.LoadFromStream(stream);
+      AllocationFailureDisarm();
+      if (loaded) {
+        EXPECT_GT(failing, 0);
+        EXPECT_EQ(TLocaleAxisSingleInspector(store).Entries().size(), count);
+        break;
+      }
+      EXPECT_FALSE(store.LoadedFromStream()) << count << " records, allocation " << failing;
+      EXPECT_TRUE(TLocaleAxisSingleInspector(store).Entries().empty()) << count << " records, allocation " << failing;
     }
-    EXPECT_FALSE(store.LoadedFromStream()) << "allocation " << failing;
-    EXPECT_TRUE(TLocaleAxisSingleInspector(store).Entries().empty()) << "allocation " << failing;
   }
 }
 

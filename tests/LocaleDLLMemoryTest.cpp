@@ -1,8 +1,11 @@
 // Memory running out inside the exports: the library returns 0 and is left not initialised, with
 // nothing half built. Linux only: there the library takes operator new from the process, so the
-// test host can make it fail; the DLL carries its own run-time library.
+// test host can make it fail; the DLL carries its own run-time library. And the library's memory
+// at exit(): still there for a call that runs after every other exit handler, which on Linux a
+// host can place there.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "include/lclib.h"
@@ -106,6 +109,42 @@ TEST_F(StoreLibraryTest, AStringLookupThatRunsOutOfMemoryReturns0AndWritesNothin
     EXPECT_EQ(text[0], u'x') << allowed;
   }
   EXPECT_GT(refused, 0) << "no allocation of the lookup failed, so nothing above was checked";
+}
+
+// The exports of the library loaded in a death test's child, for its exit handler.
+TLocaleDLLFunctions ExitFunctions;
+
+// Runs after the handlers that the library's loading registered: both queries must still answer
+// right, from objects that nothing destroyed.
+void QueriesAfterExit() {
+  TLocaleDataRecord record{};
+  record.ID = 331;
+  TLocaleInfoNamesRecord names{};
+  std::uint32_t errorCode = 0;
+  const bool stringRight =
+      LocaleDLLQueryCall(ExitFunctions.DataGet, 0, HostAddressOf(&record), sizeof record, errorCode) == 1 &&
+      record.TextSize == 4;
+  const bool namesRight =
+      LocaleDLLQueryCall(ExitFunctions.InfoGet, 0, HostAddressOf(&names), sizeof names, errorCode) == 1 &&
+      names.ID == 1028 && names.NameOnEnglishSize == 38;
+  std::_Exit(stringRight && namesRight ? 0 : 3);
+}
+
+TEST(LibraryStateTest, OutlivesExitForACallStillRunning) {
+  for (const char* path : {LCLIB_LIBRARY_PATH, LCLIB_STORE_LIBRARY_PATH}) {
+    EXPECT_EXIT(
+        {
+          // Before the loading: exit handlers run in the reverse order of their registration.
+          std::atexit(QueriesAfterExit);
+          TLibraryHandle library = LibraryLoad(path);
+          if (library == nullptr || !LocaleDLLFunctionsFind(library, ExitFunctions).empty() ||
+              ExitFunctions.Initialize() != 1 || StringQuery331(ExitFunctions.DataGet) != 1)
+            std::_Exit(2);
+          std::exit(0);
+        },
+        testing::ExitedWithCode(0), "")
+        << path;
+  }
 }
 
 }  // namespace

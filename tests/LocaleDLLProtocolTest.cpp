@@ -9,6 +9,10 @@
 #include "include/lclib.h"
 #include "tests/support/LocaleDLLHost.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
 
 std::u16string BytesToText(const std::uint8_t* bytes, std::size_t byteCount) {
@@ -19,17 +23,29 @@ std::u16string BytesToText(const std::uint8_t* bytes, std::size_t byteCount) {
 
 // ---- Lifecycle ----------------------------------------------------------------------------------
 
-enum class TCall { Version, Initialize, UnInitialize, StringQuery };
+enum class TCall { Version, Initialize, UnInitialize, StringQuery, Reload };
 
 struct TLifecycleCase {
   const char* reason;
   std::vector<std::pair<TCall, std::int32_t>> calls;  // each call with the result it must give
+  bool leaves = false;                                // unloads an initialised library, which keeps its memory
 };
 
 void PrintTo(const TLifecycleCase& row, std::ostream* out) { *out << row.reason; }
 
-class LifecycleTest : public LocaleDLLHostTest, public testing::WithParamInterface<TLifecycleCase> {
+// lc0404 answers string queries from its index; lcstore0404, the same data without it, from the
+// store, which the first string query after each initialisation fills.
+struct TLifecycleLibrary {
+  const char* Name;
+  const char* Path;
+};
+const TLifecycleLibrary LifecycleLibraries[] = {{"Index", LCLIB_LIBRARY_PATH}, {"Store", LCLIB_STORE_LIBRARY_PATH}};
+
+class LifecycleTest : public LocaleDLLHostTest,
+                      public testing::WithParamInterface<std::tuple<TLifecycleLibrary, TLifecycleCase>> {
  protected:
+  LifecycleTest() : LocaleDLLHostTest(std::get<0>(GetParam()).Path) {}
+
   std::int32_t Call(TCall call) {
     switch (call) {
       case TCall::Version:
@@ -45,43 +61,91 @@ class LifecycleTest : public LocaleDLLHostTest, public testing::WithParamInterfa
         return Query(Functions.DataGet, 0, HostAddressOf(&record), sizeof record, errorCode) == 1 &&
                record.TextSize == 4;
       }
+      case TCall::Reload:
+        // The library unloaded in whatever state it is, then loaded again.
+        LibraryUnload(Library);
+        Library = LibraryLoad(Path);
+        return Library != nullptr && LocaleDLLFunctionsFind(Library, Functions).empty();
     }
     return -1;
   }
 };
 
+// What an initialised library holds when it is unloaded stays with the process, by design: the
+// leak checker is told so for the calls of one case.
+class TLeaksExpected {
+ public:
+  explicit TLeaksExpected(bool expected) : Expected(expected) {
+#if defined(__SANITIZE_ADDRESS__)
+    if (Expected) __lsan_disable();
+#endif
+  }
+  ~TLeaksExpected() {
+#if defined(__SANITIZE_ADDRESS__)
+    if (Expected) __lsan_enable();
+#endif
+  }
+
+ private:
+  bool Expected;
+};
+
 TEST_P(LifecycleTest, CallsGiveTheirResults) {
-  const TLifecycleCase& row = GetParam();
+  const TLifecycleCase& row = std::get<1>(GetParam());
+  const TLeaksExpected leaks(row.leaves);
   for (std::size_t step = 0; step < row.calls.size(); ++step)
     EXPECT_EQ(Call(row.calls[step].first), row.calls[step].second) << row.reason << ", step " << step;
 }
 
-using enum TCall;
-INSTANTIATE_TEST_SUITE_P(
-    Sequences, LifecycleTest,
-    testing::Values(
-        TLifecycleCase{"version before, during and after initialisation",
-                       {{Version, 2}, {Initialize, 1}, {Version, 2}, {UnInitialize, 1}, {Version, 2}}},
-        TLifecycleCase{"uninitialise right after loading", {{UnInitialize, 0}}},
-        TLifecycleCase{"second initialise is refused and keeps the loaded store",
-                       {{Initialize, 1}, {StringQuery, 1}, {Initialize, 0}, {StringQuery, 1}}},
-        TLifecycleCase{"initialise again after uninitialise, strings read again",
-                       {{Initialize, 1}, {StringQuery, 1}, {UnInitialize, 1}, {Initialize, 1}, {StringQuery, 1}}},
-        TLifecycleCase{"queries and a second uninitialise after uninitialise fail",
-                       {{Initialize, 1}, {UnInitialize, 1}, {StringQuery, 0}, {UnInitialize, 0}}},
-        TLifecycleCase{"a query before initialisation fails", {{StringQuery, 0}, {Initialize, 1}, {StringQuery, 1}}}));
-
-TEST_F(LocaleDLLHostTest, ManyInitialiseCyclesKeepWorking) {
-  for (int cycle = 0; cycle < 300; ++cycle) {
-    ASSERT_EQ(Functions.Initialize(), 1) << cycle;
-    TLocaleDataRecord record{};
-    record.ID = 331;
-    std::uint32_t errorCode = 0;
-    ASSERT_EQ(Query(Functions.DataGet, 0, HostAddressOf(&record), sizeof record, errorCode), 1) << cycle;
-    ASSERT_EQ(record.TextSize, 4u) << cycle;
-    ASSERT_EQ(Functions.UnInitialize(), 1) << cycle;
-  }
+std::string LifecycleName(const testing::TestParamInfo<LifecycleTest::ParamType>& info) {
+  return std::string(std::get<0>(info.param).Name) + "_" + std::to_string(info.index);
 }
+
+using enum TCall;
+
+std::vector<std::pair<TCall, std::int32_t>> InitialiseCycles(int count) {
+  std::vector<std::pair<TCall, std::int32_t>> calls;
+  for (int cycle = 0; cycle < count; ++cycle)
+    calls.insert(calls.end(), {{Initialize, 1}, {StringQuery, 1}, {UnInitialize, 1}});
+  return calls;
+}
+
+// clang-format off
+const TLifecycleCase LifecycleCases[] = {
+    {"version before, during and after initialisation",
+     {{Version, 2}, {Initialize, 1}, {Version, 2}, {UnInitialize, 1}, {Version, 2}}},
+    {"uninitialise right after loading", {{UnInitialize, 0}}},
+    {"second initialise is refused and keeps the loaded store",
+     {{Initialize, 1}, {StringQuery, 1}, {Initialize, 0}, {StringQuery, 1}}},
+    {"initialise again after uninitialise, strings read again",
+     {{Initialize, 1}, {StringQuery, 1}, {UnInitialize, 1}, {Initialize, 1}, {StringQuery, 1}}},
+    {"queries and a second uninitialise after uninitialise fail",
+     {{Initialize, 1}, {UnInitialize, 1}, {StringQuery, 0}, {UnInitialize, 0}}},
+    {"a query before initialisation fails", {{StringQuery, 0}, {Initialize, 1}, {StringQuery, 1}}},
+    {"unloaded after uninitialise, loaded again",
+     {{Initialize, 1}, {StringQuery, 1}, {UnInitialize, 1}, {Reload, 1}, {UnInitialize, 0}, {Initialize, 1},
+      {StringQuery, 1}}},
+    {"many initialise cycles keep working", InitialiseCycles(300)},
+};
+
+// Unloading a library that is still initialised is safe: nothing of it runs at the unloading, and
+// the next load starts not initialised, as a fresh one does.
+const TLifecycleCase UnloadingCases[] = {
+    {"unloaded while initialised, loaded again",
+     {{Initialize, 1}, {StringQuery, 1}, {Reload, 1}, {Version, 2}, {StringQuery, 0}, {UnInitialize, 0},
+      {Initialize, 1}, {StringQuery, 1}, {UnInitialize, 1}},
+     true},
+};
+// clang-format on
+
+// Under memcheck too: no leak, no invalid access. The unloading of an initialised library, which
+// leaves what it holds to the process by design, is apart.
+INSTANTIATE_TEST_SUITE_P(Sequences, LifecycleTest,
+                         testing::Combine(testing::ValuesIn(LifecycleLibraries), testing::ValuesIn(LifecycleCases)),
+                         LifecycleName);
+INSTANTIATE_TEST_SUITE_P(Unloading, LifecycleTest,
+                         testing::Combine(testing::ValuesIn(LifecycleLibraries), testing::ValuesIn(UnloadingCases)),
+                         LifecycleName);
 
 TEST_F(LocaleDLLHostTest, QueriesBeforeInitialisationReadNoArgument) {
   for (TLocaleDLLQueryFunction function : {Functions.DLLInfoGet, Functions.InfoGet, Functions.DataGet})

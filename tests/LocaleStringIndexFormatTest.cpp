@@ -282,6 +282,29 @@ TEST(LocaleStringIndexFormatTest, WriterRefusesDataThatThePackerNeverWrites) {
   EXPECT_TRUE(LocaleStringIndexWrite(Joined({first, RecordBytes(2, u"B", u"b")})).has_value());
 }
 
+// The data and the index in copies of exactly their size, so that the sanitizer build catches a
+// read one byte past either end, and the index over them.
+class TExactIndex {
+ public:
+  TExactIndex(const TBytes& data, const TBytes& index)
+      : Data(new std::uint8_t[data.size()]),
+        DataSize(data.size()),
+        Bytes(new std::uint8_t[index.size()]),
+        BytesSize(index.size()) {
+    std::copy(data.begin(), data.end(), Data.get());
+    std::copy(index.begin(), index.end(), Bytes.get());
+  }
+  [[nodiscard]] bool Open() { return Index.Open({Data.get(), DataSize}, {Bytes.get(), BytesSize}); }
+
+  TLocaleStringIndex Index;
+
+ private:
+  std::unique_ptr<std::uint8_t[]> Data;
+  std::size_t DataSize;
+  std::unique_ptr<std::uint8_t[]> Bytes;
+  std::size_t BytesSize;
+};
+
 // A damage done to the data or the index after the writer made them, and what must follow.
 struct TDamage {
   const char* Why;
@@ -470,20 +493,32 @@ TEST(LocaleStringIndexFormatTest, DamageGivesARefusedHeaderOrMissesAndNeverARead
          for (const std::size_t record : RecordOffsets(data)) data[record + 8] ^= 1;
        },
        true},
+      {"the last record's size and text length grown alike, its text past the data's end",
+       [](TBytes& data, TBytes&) {
+         const std::size_t record = RecordOffsets(data).back();
+         FieldSet(data, record, Field(data, record) + 2);
+         const std::size_t textLength = record + 24 + Field(data, record + 16);
+         FieldSet(data, textLength, Field(data, textLength) + 2);
+       },
+       true},
+      {"a record size below a record's least, its text length the difference wrapped to 32 bits",
+       [](TBytes& data, TBytes&) {
+         // Size 0, an empty text point, and where its text point's units were, a text length of
+         // 0 - 24: the sum of the fields matches, and only the least size refuses the record.
+         const std::size_t record = RecordOffsets(data).front();
+         for (const std::size_t field : {0, 4, 16, 20, 28}) FieldSet(data, record + field, 0);
+         FieldSet(data, record + 24, 0u - 24u);
+       },
+       true},
   };
   const TBytes data = EntriesData();
   const TBytes indexBytes = IndexOf(data);
   for (const TDamage& damage : damages) {
     TBytes damagedData = data, damagedIndex = indexBytes;
     damage.Apply(damagedData, damagedIndex);
-    // Exactly sized copies, so that a read of one byte past either end is caught by the sanitizer
-    // build.
-    const std::unique_ptr<std::uint8_t[]> dataCopy(new std::uint8_t[damagedData.size()]);
-    const std::unique_ptr<std::uint8_t[]> indexCopy(new std::uint8_t[damagedIndex.size()]);
-    std::memcpy(dataCopy.get(), damagedData.data(), damagedData.size());
-    std::memcpy(indexCopy.get(), damagedIndex.data(), damagedIndex.size());
-    TLocaleStringIndex index;
-    const bool opened = index.Open({dataCopy.get(), damagedData.size()}, {indexCopy.get(), damagedIndex.size()});
+    TExactIndex exact(damagedData, damagedIndex);
+    TLocaleStringIndex& index = exact.Index;
+    const bool opened = exact.Open();
     EXPECT_EQ(opened, damage.Opens) << damage.Why;
     if (!opened) continue;
     // Each entry misses, or is found with its own text: never another's.
@@ -514,40 +549,48 @@ TEST(LocaleStringIndexFormatTest, AnIndexOverStringDataOf2GiBIsRefused) {
   index.Close();
 }
 
-// An index made here from the records as they stand, without the writer's checks: one that the
-// packer never writes.
+// A record as a hand-made index names it: where it starts, its identifier and its key's hash.
+struct TPlanted {
+  std::uint32_t Offset, ID, Hash;
+};
+
+// An index made here, without the writer's checks: one that the packer never writes. It claims
+// `count` records and `longest` code units for the longest text point; each planted record goes
+// into the first free slot from where its search starts.
+TBytes IndexPlant(std::size_t dataSize, const std::vector<TPlanted>& records, std::uint32_t identifierSlots,
+                  std::uint32_t count, std::uint32_t longest, std::uint32_t keySlots = 0) {
+  keySlots = keySlots != 0 ? keySlots : identifierSlots;
+  TByteWriter index;
+  index.CharsWrite("LASI").UInt32Write(3).UInt32Write(static_cast<std::uint32_t>(dataSize)).UInt32Write(0);
+  index.UInt32Write(count).UInt32Write(identifierSlots).UInt32Write(keySlots).UInt32Write(longest);
+  for (const bool byIdentifier : {true, false}) {
+    const std::uint32_t slots = byIdentifier ? identifierSlots : keySlots;
+    std::vector<std::uint32_t> table(slots, 0);
+    for (const TPlanted& record : records) {
+      const std::uint32_t hash = byIdentifier ? IdentifierHash(record.ID) : record.Hash;
+      std::uint32_t slot = LocaleStringIndexSlotStart(hash, slots);
+      while (table[slot] != 0) slot = (slot + 1) % slots;
+      table[slot] = LocaleStringIndexSlotValue(hash, record.Offset, dataSize);
+    }
+    for (const std::uint32_t value : table) index.UInt32Write(value);
+  }
+  return index.Bytes();
+}
+
+// The same over the records as they stand.
 TBytes IndexPlant(const TBytes& data, std::uint32_t slots) {
-  struct TPlanted {
-    std::uint32_t Offset, IDHash, KeyHash;
-  };
   std::vector<TPlanted> records;
   std::uint32_t longest = 0;
   TMemoryStream stream(data);
   (void)LocaleStringRecordsWalk(stream, [&](const TLocaleStringRecord& record) {
     std::uint32_t seen = 0;
-    const std::uint32_t keyHash =
+    const std::uint32_t hash =
         TextPointKeyHash(data.data() + record.TextPointField.Offset + 8, record.Entry.TextPoint.size(), seen);
-    records.push_back({static_cast<std::uint32_t>(record.Offset), IdentifierHash(record.Entry.ID), keyHash});
+    records.push_back({static_cast<std::uint32_t>(record.Offset), record.Entry.ID, hash});
     longest = std::max(longest, static_cast<std::uint32_t>(record.Entry.TextPoint.size()));
     return true;
   });
-  TByteWriter index;
-  index.CharsWrite("LASI").UInt32Write(3).UInt32Write(static_cast<std::uint32_t>(data.size())).UInt32Write(0);
-  index.UInt32Write(static_cast<std::uint32_t>(records.size()))
-      .UInt32Write(slots)
-      .UInt32Write(slots)
-      .UInt32Write(longest);
-  for (const bool byIdentifier : {true, false}) {
-    std::vector<std::uint32_t> table(slots, 0);
-    for (const TPlanted& record : records) {
-      const std::uint32_t hash = byIdentifier ? record.IDHash : record.KeyHash;
-      std::uint32_t slot = LocaleStringIndexSlotStart(hash, slots);
-      while (table[slot] != 0) slot = (slot + 1) % slots;
-      table[slot] = LocaleStringIndexSlotValue(hash, record.Offset, data.size());
-    }
-    for (const std::uint32_t value : table) index.UInt32Write(value);
-  }
-  return index.Bytes();
+  return IndexPlant(data.size(), records, slots, static_cast<std::uint32_t>(records.size()), longest);
 }
 
 // The packer never writes two records with one key or identifier; where a hand-made index has
@@ -580,7 +623,119 @@ TEST(LocaleStringIndexFormatTest, AHandMadeIndexWithoutAnEmptySlotStillEndsItsSe
   ASSERT_TRUE(index.Open(data, indexBytes));
   EXPECT_EQ(IndexAnswer(index, 9, u""), std::nullopt);
   EXPECT_EQ(IndexAnswer(index, 0, u"C"), std::nullopt);
+  // Each slot is read once: a record met twice would count as two.
   EXPECT_EQ(IndexAnswer(index, 2, u""), u"b");
+  EXPECT_EQ(IndexAnswer(index, 0, u"b"), u"b");
+  // A slot's record is read only when the slot holds the value asked for: record 0 is named by the
+  // other values too.
+  EXPECT_EQ(IndexAnswer(index, 0, u"a"), u"a");
+  EXPECT_EQ(IndexAnswer(index, 1, u""), u"a");
+}
+
+// A search ends at the first empty slot: a second slot with the same value beyond it is not read.
+TEST(LocaleStringIndexFormatTest, ASearchEndsAtItsFirstEmptySlot) {
+  const TBytes data = Joined({RecordBytes(1, u"A", u"a"), RecordBytes(2, u"B", u"b")});
+  TBytes indexBytes = IndexPlant(data, 7);
+  const auto plantBeyond = [&](std::size_t table, std::uint32_t hash, std::uint32_t offset) {
+    const auto empty = [&](std::uint32_t slot) { return Field(indexBytes, table + 4 * slot) == 0; };
+    std::uint32_t slot = LocaleStringIndexSlotStart(hash, 7);
+    while (!empty(slot)) slot = (slot + 1) % 7;
+    do slot = (slot + 1) % 7;
+    while (!empty(slot));
+    FieldSet(indexBytes, table + 4 * slot, LocaleStringIndexSlotValue(hash, offset, data.size()));
+  };
+  // The identifier of record 1 naming record 2, the key of record 1 naming record 1 again.
+  plantBeyond(IdentifierSlotsAt(indexBytes), IdentifierHash(1), 36);
+  plantBeyond(KeySlotsAt(indexBytes), KeyHashOf(u"A"), 0);
+  TLocaleStringIndex index;
+  ASSERT_TRUE(index.Open(data, indexBytes));
+  EXPECT_EQ(IndexAnswer(index, 1, u""), u"a");
+  EXPECT_EQ(IndexAnswer(index, 0, u"a"), u"a");
+}
+
+// Records that each of the record reader's own checks refuses, where no other check would: in exact
+// copies, a lookup that takes such a record reads past the data or answers what the store would
+// not. Each named in an index made by hand, under its identifier and the hash of `TextPoint`.
+TEST(LocaleStringIndexFormatTest, RecordsRefusedByTheirOwnChecksAreMisses) {
+  const auto raw = [](std::uint64_t size, std::uint64_t textPointLength, const TBytes& textPoint,
+                      std::uint64_t textLength, const TBytes& text) {
+    return TByteWriter()
+        .ValueWrite(size, 8)
+        .ValueWrite(7, 8)
+        .ValueWrite(textPointLength, 8)
+        .BytesWrite(textPoint)
+        .ValueWrite(textLength, 8)
+        .BytesWrite(text)
+        .Bytes();
+  };
+  const TBytes b = UnitsBytes(u"B"), x = UnitsBytes(u"x");
+  const TBytes first = RecordBytes(1, u"A", u"a");
+  const struct {
+    const char* Why;
+    TBytes Data;
+    std::uint32_t Offset;  // of record 7, which the lookups ask for
+    std::u16string TextPoint;
+    std::optional<std::u16string> Text;
+    std::uint32_t Count = 2;
+  } cases[] = {
+      {"data of no bytes, whose slots name a record at offset 0", {}, 0, u"B", std::nullopt, 0},
+      {"the last record a least one that ends the data: both strings empty", Joined({first, RecordBytes(7, u"", u"")}),
+       36, u"", u""},
+      {"a least record all the data", RecordBytes(7, u"", u""), 0, u"", u"", 1},
+      {"a record size with high bits", Joined({first, raw(0x100000000ull + 28, 2, b, 2, x)}), 36, u"B", std::nullopt},
+      {"a text point length with high bits", Joined({first, raw(28, 0x100000002ull, b, 2, x)}), 36, u"B", std::nullopt},
+      {"a text length with high bits", Joined({first, raw(28, 2, b, 0x100000002ull, x)}), 36, u"B", std::nullopt},
+      {"a text point length past its record, the text length's field then past the data",
+       Joined({first, raw(28, 12, b, 2, x)}), 36, u"B", std::nullopt},
+      {"an odd text point length, the sizes adding up", Joined({first, raw(29, 3, {'B', 0, 'C'}, 2, x)}), 36, u"B",
+       std::nullopt},
+      {"an odd text length, the sizes adding up", Joined({first, raw(29, 2, b, 3, {'x', 0, 'y'})}), 36, u"B",
+       std::nullopt},
+  };
+  for (const auto& row : cases) {
+    const std::vector<TPlanted> planted = {{row.Offset, 7, KeyHashOf(row.TextPoint)}};
+    const TBytes indexBytes = IndexPlant(row.Data.size(), planted, 3, row.Count, 2);
+    TExactIndex exact(row.Data, indexBytes);
+    ASSERT_TRUE(exact.Open()) << row.Why;
+    EXPECT_EQ(IndexAnswer(exact.Index, 7, u""), row.Text) << row.Why;
+    // The empty text point never matches, not even a record's empty one.
+    EXPECT_EQ(IndexAnswer(exact.Index, 0, row.TextPoint), row.TextPoint.empty() ? std::nullopt : row.Text) << row.Why;
+  }
+}
+
+// The last code unit of a key of odd length is compared too: a slot whose hash is that of the key
+// asked for leads to a record whose text point differs from it only there.
+TEST(LocaleStringIndexFormatTest, AKeyThatDiffersInItsOddLastUnitUnderTheSameHashIsAMiss) {
+  const TBytes data = RecordBytes(1, u"ABD", u"d");
+  for (const std::u16string asked : {u"ABC", u"ABd", u"A", u"AB"}) {
+    const TBytes indexBytes = IndexPlant(data.size(), {{0, 1, KeyHashOf(asked)}}, 3, 1, 3);
+    TExactIndex exact(data, indexBytes);
+    ASSERT_TRUE(exact.Open());
+    EXPECT_EQ(IndexAnswer(exact.Index, 0, asked), asked == u"ABd" ? std::optional<std::u16string>(u"d") : std::nullopt)
+        << std::string(asked.begin(), asked.end());
+  }
+}
+
+// Headers that a hand-made index gets wrong by one: the record count, the slot counts.
+TEST(LocaleStringIndexFormatTest, AHandMadeHeaderMustHoldItsRecordsInItsDataAndTables) {
+  // Two records of 36 bytes: the data holds two records of the least size at most.
+  const TBytes data = Joined({RecordBytes(1, u"A", u"a"), RecordBytes(2, u"B", u"b")});
+  const std::vector<TPlanted> records = {{0, 1, KeyHashOf(u"A")}, {36, 2, KeyHashOf(u"B")}};
+  const struct {
+    const char* Why;
+    std::uint32_t IdentifierSlots, KeySlots, Count;
+    bool Opens;
+  } cases[] = {
+      {"as the records are", 5, 5, 2, true},
+      {"more records than the data can hold, which the tables could", 11, 11, 3, false},
+      {"as many key slots as records", 5, 2, 2, false},
+      {"as many identifier slots as records", 2, 5, 2, false},
+  };
+  for (const auto& row : cases) {
+    const TBytes indexBytes = IndexPlant(data.size(), records, row.IdentifierSlots, row.Count, 1, row.KeySlots);
+    TLocaleStringIndex index;
+    EXPECT_EQ(index.Open(data, indexBytes), row.Opens) << row.Why;
+  }
 }
 
 }  // namespace

@@ -44,6 +44,13 @@ TEST(MemoryStreamTest, ShortReadAtTheEndAndSeekPastIt) {
   EXPECT_EQ(stream.Remaining(), -7);
   EXPECT_FALSE(stream.Seek(-1));
   EXPECT_EQ(stream.Position(), 10);
+  // A count of 0 or less reads nothing, and the start is a position like any other.
+  EXPECT_TRUE(stream.Seek(0));
+  EXPECT_EQ(stream.Read(buffer, 0), 0);
+  EXPECT_EQ(stream.Read(buffer, -1), 0);
+  EXPECT_EQ(stream.Position(), 0);
+  EXPECT_EQ(stream.Read(buffer, 1), 1);
+  EXPECT_EQ(buffer[0], 1);
 }
 
 TEST(StreamValueReadTest, PartialBytesBecomeLowOrderBytes) {
@@ -113,6 +120,57 @@ TEST(StreamStringReadTest, AFailingStreamGivesFalseAndLeavesTheText) {
     EXPECT_FALSE(StreamStringRead(stream, text)) << "read " << failingRead;
     EXPECT_EQ(text, u"left over") << "read " << failingRead;
   }
+}
+
+// A stream that delivers fewer bytes of the length than it holds: the length is cut short, as when
+// fewer than 8 bytes remain, and the reader goes on from where the delivered bytes end.
+TEST(StreamStringReadTest, ALengthDeliveredShortIsCutNotFailed) {
+  const std::vector<std::uint8_t> bytes = Concat(LengthBytes(4), {'O', 0, 'K', 0});
+  for (const std::int64_t limit : {0, 3, 7}) {
+    TStreamShortReads stream(bytes, limit);
+    TUnicodeString text(u"left over");
+    TStreamStringField field;
+    EXPECT_TRUE(StreamStringRead(stream, text, field)) << limit;
+    EXPECT_EQ(text, u"") << limit;
+    EXPECT_EQ(field.Refusal, TStreamStringRefusal::LengthCut) << limit;
+    EXPECT_EQ(stream.Position(), limit) << limit;
+  }
+}
+
+// A stream larger than the process can address, as a file can be: its bytes, then zeros.
+class TStreamBeyondMemory : public TStream {
+ public:
+  explicit TStreamBeyondMemory(std::vector<std::uint8_t> bytes) : Bytes(std::move(bytes)) {}
+  std::int64_t Size() const override { return std::int64_t{1} << 40; }
+  std::int64_t Position() const override { return Offset; }
+  bool Seek(std::int64_t position) override {
+    Offset = position;
+    return position >= 0;
+  }
+  std::int64_t Read(void* buffer, std::int64_t count) override {
+    auto* out = static_cast<std::uint8_t*>(buffer);
+    for (std::int64_t index = 0; index < count; ++index, ++Offset)
+      out[index] = Offset < static_cast<std::int64_t>(Bytes.size()) ? Bytes[Offset] : 0;
+    return count;
+  }
+
+ private:
+  std::vector<std::uint8_t> Bytes;
+  std::int64_t Offset = 0;
+};
+
+// A length within the stream but beyond what the (32-bit) process can hold is refused before
+// anything is allocated, and reading goes on after the length.
+TEST(StreamStringReadTest, ALengthBeyondTheProcessIsRefusedNotAllocated) {
+  TStreamBeyondMemory stream(LengthBytes(std::int64_t{1} << 32));
+  TUnicodeString text(u"left over");
+  TStreamStringField field;
+  const long before = AllocationCount();
+  EXPECT_TRUE(StreamStringRead(stream, text, field));
+  EXPECT_EQ(AllocationCount(), before);
+  EXPECT_EQ(field.Refusal, TStreamStringRefusal::LengthBeyondMemory);
+  EXPECT_EQ(text, u"");
+  EXPECT_EQ(stream.Position(), 8);
 }
 
 // A long string's copies share its units, so that copying an entry or a record needs no memory;

@@ -1,5 +1,6 @@
 // Memory streams that fail as a failing medium does, with a negative read count: from a byte
-// offset on, or at the N-th read.
+// offset on, or at the N-th read; and streams that deliver less than they hold, as a file that
+// shrinks or a medium that delivers in parts does.
 #pragma once
 
 #include <algorithm>
@@ -40,4 +41,18 @@ class TStreamFailingAtRead : public TMemoryStream {
 
  private:
   int FailingRead;
+};
+
+// Each read delivers at most `limit` bytes, whatever is asked and however many remain.
+class TStreamShortReads : public TMemoryStream {
+ public:
+  TStreamShortReads(std::vector<std::uint8_t> bytes, std::int64_t limit)
+      : TMemoryStream(std::move(bytes)), Limit(limit) {}
+
+  std::int64_t Read(void* buffer, std::int64_t count) override {
+    return TMemoryStream::Read(buffer, std::min(count, Limit));
+  }
+
+ private:
+  std::int64_t Limit;
 };
