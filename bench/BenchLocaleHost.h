@@ -52,6 +52,15 @@ class TBenchLocaleHost {
   }
   bool TextPointGet(const TBenchKey& key) { return TextGet(0, key.TextPoint, key.Units); }
   bool IdentifierGet(const TBenchKey& key) { return TextGet(key.ID, nullptr, 0); }
+  // A lookup by identifier that cannot start before the host has read its text point's first and
+  // last code units, as a lookup by text point cannot: the least that a lookup by text point can
+  // cost where the host's text point is not in the cache.
+  bool IdentifierAfterTextPointGet(const TBenchKey& key) {
+    std::uint32_t units = key.TextPoint[0] | key.TextPoint[key.Units - 1];
+    // The compiler no longer knows that the units are below 0x10000, so the identifier waits.
+    asm volatile("" : "+r"(units));
+    return TextGet(key.ID + (units >> 16), nullptr, 0);
+  }
   std::u16string Text() const { return std::u16string(Buffer, TextSize / 2); }
 
   std::int32_t Initialize() { return Functions.Initialize(); }

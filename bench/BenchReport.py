@@ -83,15 +83,18 @@ def table_write(context, times, counters, command):
             lines.append(f"| {description} | {entries:,} | {figure(library)} | " + " | ".join(cells) + " |")
     lines += ["", "A lookup by text point in random order against one by identifier, both in the same run; and the "
               "same with the host's text points laid out in the order asked, so that the host's own read of its "
-              "text point comes from the cache and only the library's reads miss:", "",
-              "| Entries | by text point ÷ by identifier | the same, host's text points cached (µs) | ÷ by identifier |",
-              "|---:|---:|---:|---:|"]
+              "text point comes from the cache and only the library's reads miss; and the lookup by identifier "
+              "made to wait for the host's read of its text point, as a lookup by text point must, which is the "
+              "least that a lookup by text point can cost:", "",
+              "| Entries | by text point ÷ by identifier | the same, host's text points cached (µs) | ÷ by identifier "
+              "| by identifier after the host's text point (µs) | ÷ by identifier |",
+              "|---:|---:|---:|---:|---:|---:|"]
     for entries in sizes:
         byIdentifier = times.get(("Library", "ById", entries))
         cells = []
-        for operation in ("TextPointRandom", "TextPointRandomKeysCached"):
+        for operation in ("TextPointRandom", "TextPointRandomKeysCached", "ByIdAfterTextPoint"):
             byTextPoint = times.get(("Library", operation, entries))
-            if operation == "TextPointRandomKeysCached":
+            if operation != "TextPointRandom":
                 cells.append(figure(byTextPoint))
             cells.append(f"{byTextPoint / byIdentifier:,.2f}×" if byTextPoint and byIdentifier else "—")
         lines.append(f"| {entries:,} | " + " | ".join(cells) + " |")

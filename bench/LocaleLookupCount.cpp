@@ -3,7 +3,8 @@
 // number of lookups (bench/README.md). The first pass over the order is not counted, so that the
 // caches hold what a running host's would.
 //   LocaleLookupCount TABLE FORM ORDER COUNT [LIBRARY]
-//   TABLE: 550, 10000 or 100000; FORM: id, text-point, gettext or gettext-context;
+//   TABLE: 550, 10000 or 100000; FORM: id, id-after-text-point (the lookup by identifier made to wait
+//   for the host's read of its text point), text-point, gettext or gettext-context;
 //   ORDER: random, window or key, or random-keys-cached: random, the host's text points laid out in
 //   that order; LIBRARY: another build of the table's library, such as one from before a change
 #include <libintl.h>
@@ -21,7 +22,7 @@
 
 namespace {
 
-enum class TForm { Identifier, TextPoint, Gettext };
+enum class TForm { Identifier, IdentifierAfterTextPoint, TextPoint, Gettext };
 
 struct TLookups {
   TBenchLocaleHost* Host = nullptr;
@@ -31,6 +32,7 @@ struct TLookups {
 
   bool Lookup(std::size_t entry) {
     if (Form == TForm::Identifier) return Host->IdentifierGet(HostKeys.Keys[entry]);
+    if (Form == TForm::IdentifierAfterTextPoint) return Host->IdentifierAfterTextPointGet(HostKeys.Keys[entry]);
     if (Form == TForm::TextPoint) return Host->TextPointGet(HostKeys.Keys[entry]);
     const char* key = GettextKeys.At(entry);
     return gettext(key) != key;
@@ -52,11 +54,11 @@ struct TLookups {
 
 int main(int argc, char** argv) {
   if (argc != 5 && argc != 6) {
-    std::fprintf(
-        stderr,
-        "usage: LocaleLookupCount TABLE id|text-point|gettext|gettext-context random|window|key|random-keys-cached "
-        "COUNT "
-        "[LIBRARY]\n");
+    std::fprintf(stderr,
+                 "usage: LocaleLookupCount TABLE id|id-after-text-point|text-point|gettext|gettext-context "
+                 "random|window|key|random-keys-cached "
+                 "COUNT "
+                 "[LIBRARY]\n");
     return 2;
   }
   const std::string table = argv[1], form = argv[2], orderName = argv[3];
@@ -77,7 +79,10 @@ int main(int argc, char** argv) {
   const std::string library = argc == 6 ? argv[5] : files->Library;
   TBenchLocaleHost host(library);
   if (host.Initialize() != 1) BenchFail(library + ": LocaleDLLInitialize failed");
-  const TForm lookupForm = form == "id" ? TForm::Identifier : form == "text-point" ? TForm::TextPoint : TForm::Gettext;
+  const TForm lookupForm = form == "id"                    ? TForm::Identifier
+                           : form == "id-after-text-point" ? TForm::IdentifierAfterTextPoint
+                           : form == "text-point"          ? TForm::TextPoint
+                                                           : TForm::Gettext;
   TLookups lookups{&host, keysCached ? BenchKeysInOrderBuild(entries, order) : BenchKeysBuild(entries), {}, lookupForm};
   const char* domain = form == "gettext-context" ? files->ContextDomain : files->Domain;
   bindtextdomain(domain, files->Catalogues);

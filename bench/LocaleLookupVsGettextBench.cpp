@@ -41,6 +41,9 @@ struct TBenchSetup {
 
   bool TextPointGet(std::size_t entry) { return Host->TextPointGet(HostKeys.Keys[entry]); }
   bool IdentifierGet(std::size_t entry) { return Host->IdentifierGet(HostKeys.Keys[entry]); }
+  bool IdentifierAfterTextPointGet(std::size_t entry) {
+    return Host->IdentifierAfterTextPointGet(HostKeys.Keys[entry]);
+  }
 };
 
 constexpr int GettextLoadsMax = 200;
@@ -223,6 +226,10 @@ void BenchmarksRegister(TBenchSetup& setup) {
        })->Iterations(1));
   unit(benchmark::RegisterBenchmark(named("Library", "ById").c_str(), [table](benchmark::State& state) {
     LookupsRun(state, table->Orders.Random, [table](std::size_t index) { return table->IdentifierGet(index); });
+  }));
+  unit(benchmark::RegisterBenchmark(named("Library", "ByIdAfterTextPoint").c_str(), [table](benchmark::State& state) {
+    LookupsRun(state, table->Orders.Random,
+               [table](std::size_t index) { return table->IdentifierAfterTextPointGet(index); });
   }));
   for (const auto& [operation, order] :
        {std::pair{"TextPointKeyOrder", &setup.Orders.Key}, std::pair{"TextPointWindowOrder", &setup.Orders.Window},

@@ -6,7 +6,13 @@ function(lclib_locale_library_build target)
   target_link_libraries(${target} PRIVATE lclib_locale_dll lclib_platform_entry)
   if(LCLIB_LINK_TIME_OPTIMIZE)
     # The code is made at the link, with the modules' own options.
-    target_link_options(${target} PRIVATE -flto=auto -fno-exceptions)
+    target_link_options(${target} PRIVATE -flto=auto -fuse-linker-plugin -fno-exceptions)
+    if(WIN32)
+      # As the modules are compiled: for size, without unwind tables, a section per function for the
+      # linker to drop what nothing calls. The code made at the link takes the link's options.
+      target_link_options(${target} PRIVATE -Os -fno-asynchronous-unwind-tables -fno-unwind-tables -ffunction-sections
+                          -fdata-sections)
+    endif()
   endif()
   if(WIN32)
     # Undecorated stdcall names, in the protocol's export order.
