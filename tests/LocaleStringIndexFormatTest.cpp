@@ -632,10 +632,11 @@ TEST(LocaleStringIndexFormatTest, AHandMadeIndexWithoutAnEmptySlotStillEndsItsSe
   EXPECT_EQ(IndexAnswer(index, 1, u""), u"a");
 }
 
-// A search ends at the first empty slot: a second slot with the same value beyond it is not read.
+// A search ends at the first empty slot: record 3, which the index names only in a slot beyond the
+// first empty one after where its search starts, is not found.
 TEST(LocaleStringIndexFormatTest, ASearchEndsAtItsFirstEmptySlot) {
-  const TBytes data = Joined({RecordBytes(1, u"A", u"a"), RecordBytes(2, u"B", u"b")});
-  TBytes indexBytes = IndexPlant(data, 7);
+  const TBytes data = Joined({RecordBytes(1, u"A", u"a"), RecordBytes(2, u"B", u"b"), RecordBytes(3, u"C", u"c")});
+  TBytes indexBytes = IndexPlant(data.size(), {{0, 1, KeyHashOf(u"A")}, {36, 2, KeyHashOf(u"B")}}, 7, 3, 1);
   const auto plantBeyond = [&](std::size_t table, std::uint32_t hash, std::uint32_t offset) {
     const auto empty = [&](std::uint32_t slot) { return Field(indexBytes, table + 4 * slot) == 0; };
     std::uint32_t slot = LocaleStringIndexSlotStart(hash, 7);
@@ -644,13 +645,14 @@ TEST(LocaleStringIndexFormatTest, ASearchEndsAtItsFirstEmptySlot) {
     while (!empty(slot));
     FieldSet(indexBytes, table + 4 * slot, LocaleStringIndexSlotValue(hash, offset, data.size()));
   };
-  // The identifier of record 1 naming record 2, the key of record 1 naming record 1 again.
-  plantBeyond(IdentifierSlotsAt(indexBytes), IdentifierHash(1), 36);
-  plantBeyond(KeySlotsAt(indexBytes), KeyHashOf(u"A"), 0);
+  plantBeyond(IdentifierSlotsAt(indexBytes), IdentifierHash(3), 72);
+  plantBeyond(KeySlotsAt(indexBytes), KeyHashOf(u"C"), 72);
   TLocaleStringIndex index;
   ASSERT_TRUE(index.Open(data, indexBytes));
+  EXPECT_EQ(IndexAnswer(index, 3, u""), std::nullopt);
+  EXPECT_EQ(IndexAnswer(index, 0, u"c"), std::nullopt);
   EXPECT_EQ(IndexAnswer(index, 1, u""), u"a");
-  EXPECT_EQ(IndexAnswer(index, 0, u"a"), u"a");
+  EXPECT_EQ(IndexAnswer(index, 0, u"b"), u"b");
 }
 
 // Records that each of the record reader's own checks refuses, where no other check would: in exact
