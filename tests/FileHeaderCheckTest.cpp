@@ -255,6 +255,8 @@ INSTANTIATE_TEST_SUITE_P(
         TFileCase{"11 bytes: the pattern and 3 bytes of the version",
                   TByteWriter().CharsWrite("Quorvane").CharsWrite(std::string_view("\1\0\0", 3)).Bytes(), nullptr,
                   &TFileHeaderCheckReturnCode::HeaderVersionReadError, 11},
+        TFileCase{"8 bytes: the pattern and not a byte of the version", TByteWriter().CharsWrite("Quorvane").Bytes(),
+                  nullptr, &TFileHeaderCheckReturnCode::HeaderVersionReadError, 8},
         TFileCase{"header version 2", ShippedHeaderBytes([](TFileHeaderData& h) { h.ProgramInfoHeaderVersion = 2; }),
                   nullptr, &TFileHeaderCheckReturnCode::HeaderVersionUnknown, 12},
         TFileCase{"header version 2 is compared also when the pattern is not",

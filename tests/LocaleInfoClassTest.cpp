@@ -7,6 +7,7 @@
 
 #include "locale_info/LocaleInfoClass.h"
 #include "stream/MemoryStream.h"
+#include "tests/support/AllocationFailure.h"
 #include "tests/support/ByteWriter.h"
 #include "tests/support/FailingStreams.h"
 #include "tests/support/LocaleInfoFixture.h"
@@ -160,6 +161,24 @@ TEST(LocaleInfoTest, MissingResourceLeavesTheInitialState) {
   ASSERT_TRUE(info.LoadFromRes(u"LOCALEINFOFIXTURE"));
   EXPECT_FALSE(info.LoadFromRes(u"NoSuchResource"));
   InitialStateExpect(info, "after a missing resource");
+}
+
+// Memory that runs out at each allocation of the load in turn, the one that keeps the resource's
+// name last: every failed load leaves the initial state, never the data without its name.
+TEST(LocaleInfoTest, ALoadThatRunsOutOfMemoryLeavesTheInitialState) {
+  for (int failing = 0;; ++failing) {
+    TLocaleInfo info;
+    EarlierLoad(info);
+    AllocationFailureArm(failing, TAllocationFailure::Once);
+    const bool loaded = info.LoadFromRes(u"LocaleInfoFixture");
+    AllocationFailureDisarm();
+    if (loaded) {
+      EXPECT_GT(failing, 0) << "no allocation was made to fail";
+      ValuesExpect(info, ShippedValues, "after memory came back");
+      break;
+    }
+    InitialStateExpect(info, "allocation " + std::to_string(failing) + " failed");
+  }
 }
 
 TEST(LocaleInfoTest, WrittenValuesHoldUntilTheNextLoad) {
