@@ -280,6 +280,12 @@ class ReviewPageTest(unittest.TestCase):
         # A window without a string left is hidden as a whole.
         windows = {group.Attributes["data-window"]: group.Hidden() for group in self.Doms["text"].All("details", **{"class": "window"})}
         self.assertEqual(windows, {"Styles dialog": False, "Main window": True, "About": True})
+        # Nor does a table stay on screen, with its header, once none of its strings is left.
+        for name, dom in self.Doms.items():
+            for table in dom.All("table", **{"class": "strings"}):
+                rows = [row for row in table.All("tr") if "data-state" in row.Attributes]
+                with self.subTest(filter=name, table=table.One("caption").Text()):
+                    self.assertEqual(table.Hidden(), all(row.Hidden() for row in rows))
 
     def test_a_po_master_s_states_and_warnings_are_on_their_strings(self):
         self.assertEqual(self.PoReviewStatus, 0, self.PoReviewErr)

@@ -88,6 +88,7 @@ inline constexpr const char* ReviewPageScript = R"js(
   var shown = document.getElementById('filter-shown');
   var rows = Array.prototype.slice.call(document.querySelectorAll('tr[data-state]'));
   var groups = Array.prototype.slice.call(document.querySelectorAll('details.group'));
+  var tables = Array.prototype.slice.call(document.querySelectorAll('table.strings'));
   function apply() {
     var wanted = state.value, warned = warnings.checked, query = text.value.trim().toLowerCase(), count = 0;
     rows.forEach(function (row) {
@@ -98,7 +99,8 @@ inline constexpr const char* ReviewPageScript = R"js(
       row.hidden = !visible;
       if (visible) count++;
     });
-    groups.forEach(function (group) { group.hidden = !group.querySelector('tr[data-state]:not([hidden])'); });
+    // A table or a group without a string left goes, header and all.
+    tables.concat(groups).forEach(function (block) { block.hidden = !block.querySelector('tr[data-state]:not([hidden])'); });
     shown.textContent = count + ' of ' + rows.length + ' strings shown';
     var fragment = [];
     if (wanted) fragment.push('state=' + encodeURIComponent(wanted));
