@@ -25,29 +25,40 @@ std::uint32_t Word32Read(const std::uint8_t* bytes) {
 
 }  // namespace
 
-std::uint32_t TextPointKeyHash(const std::uint8_t* Bytes, std::size_t Units, std::uint32_t& Seen) {
+std::uint32_t TextPointKeyHash(const std::uint8_t* Bytes, std::size_t Units) {
   constexpr std::uint32_t Prime = 0x01000193u;
   constexpr std::uint32_t CaseBits = 0x00200020u;
   // Two lanes, so that their multiplications overlap.
-  std::uint32_t first = 0x811C9DC5u ^ static_cast<std::uint32_t>(Units), second = 0x9E3779B9u, seen = 0;
+  std::uint32_t first = 0x811C9DC5u ^ static_cast<std::uint32_t>(Units), second = 0x9E3779B9u;
   std::size_t index = 0;
-  for (; index + 4 <= Units; index += 4) {
-    const std::uint32_t low = Word32Read(Bytes + 2 * index), high = Word32Read(Bytes + 2 * index + 4);
-    seen |= low | high;
-    first = (first ^ (low | CaseBits)) * Prime;
-    second = (second ^ (high | CaseBits)) * Prime;
+  // Four words a step, alternately to each lane: the lanes' own order of words, and a third of
+  // the loop's counting.
+  for (; index + 8 <= Units; index += 8) {
+    first = (first ^ (Word32Read(Bytes + 2 * index) | CaseBits)) * Prime;
+    second = (second ^ (Word32Read(Bytes + 2 * index + 4) | CaseBits)) * Prime;
+    first = (first ^ (Word32Read(Bytes + 2 * index + 8) | CaseBits)) * Prime;
+    second = (second ^ (Word32Read(Bytes + 2 * index + 12) | CaseBits)) * Prime;
+  }
+  if (index + 4 <= Units) {
+    first = (first ^ (Word32Read(Bytes + 2 * index) | CaseBits)) * Prime;
+    second = (second ^ (Word32Read(Bytes + 2 * index + 4) | CaseBits)) * Prime;
+    index += 4;
   }
   if (index + 2 <= Units) {
-    const std::uint32_t pair = Word32Read(Bytes + 2 * index);
-    seen |= pair;
-    first = (first ^ (pair | CaseBits)) * Prime;
+    first = (first ^ (Word32Read(Bytes + 2 * index) | CaseBits)) * Prime;
     index += 2;
   }
   if (index < Units) {
     const std::uint32_t unit = Bytes[2 * index] | (static_cast<std::uint32_t>(Bytes[2 * index + 1]) << 8);
-    seen |= unit;
     second = (second ^ (unit | 0x20u)) * Prime;
   }
-  Seen = seen;
   return KeyHashFinish(first ^ (second * 0x27D4EB2Fu));
+}
+
+bool TextPointAscii(const std::uint8_t* Bytes, std::size_t Units) {
+  std::uint32_t seen = 0;
+  std::size_t index = 0;
+  for (; index + 2 <= Units; index += 2) seen |= Word32Read(Bytes + 2 * index);
+  if (index < Units) seen |= Bytes[2 * index] | (static_cast<std::uint32_t>(Bytes[2 * index + 1]) << 8);
+  return (seen & TextPointPairNotAscii) == 0;
 }

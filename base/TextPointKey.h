@@ -27,9 +27,11 @@ inline std::uint32_t IdentifierHash(std::uint32_t ID) { return KeyHashFinish(ID)
 // The hash of the key of the text point of `Units` UTF-16LE code units at `Bytes` (any alignment),
 // two units to a 32-bit word. Each unit is hashed with bit 5 set, so that the hash is the same in
 // any letter case without upper-casing; a few other pairs of units (such as "@" and "`") then hash
-// alike, and only the comparison of keys tells them apart. `Seen` receives every unit's bits ORed
-// together: the text point is ASCII when no bit above 6 of a unit is set.
-std::uint32_t TextPointKeyHash(const std::uint8_t* Bytes, std::size_t Units, std::uint32_t& Seen);
+// alike, and only the comparison of keys tells them apart.
+std::uint32_t TextPointKeyHash(const std::uint8_t* Bytes, std::size_t Units);
+// True when no code unit of the text point of `Units` UTF-16LE code units at `Bytes` lies above
+// 0x7F: its key is then the same on every platform.
+bool TextPointAscii(const std::uint8_t* Bytes, std::size_t Units);
 // The bits that a pair of code units in one word has set when one of them is not ASCII.
 inline constexpr std::uint32_t TextPointPairNotAscii = 0xFF80FF80u;
 

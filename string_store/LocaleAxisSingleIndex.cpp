@@ -21,8 +21,7 @@ std::size_t SlotsFor(std::size_t entries) {
 
 // The store's keys are upper-cased already; the hash is the one that the string data's index uses.
 std::uint32_t TextPointKeyHash(std::u16string_view key) {
-  std::uint32_t seen = 0;
-  return TextPointKeyHash(reinterpret_cast<const std::uint8_t*>(key.data()), key.size(), seen);
+  return TextPointKeyHash(reinterpret_cast<const std::uint8_t*>(key.data()), key.size());
 }
 
 std::u16string_view TLocaleAxisSingleIndex::RunKey(const TKeyRun& run) { return run.First->Data.TextPoint; }

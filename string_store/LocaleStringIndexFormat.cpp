@@ -43,17 +43,30 @@ std::uint32_t OffsetBitsFor(std::size_t dataSize) {
   return bits == 0 ? 1 : bits;
 }
 
-// True when the ASCII key at `key` equals the text point at `stored` upper-cased, both `units`
-// code units long. A stored text point that is not ASCII matches nothing: the packer writes an
-// index only over ASCII text points, whose upper case is the same on every platform.
+// True when the `count` bytes at `left` and `right` are equal, `count` even and not 0. Two words a
+// step and no early end: keys that share a hash mostly are equal, and short enough that a call
+// to a general comparison would cost more than the words.
+[[gnu::always_inline]] inline bool BytesEqual(const std::uint8_t* left, const std::uint8_t* right, std::size_t count) {
+  if (count < 4) return Read16(left) == Read16(right);
+  // The last word, which overlaps the one before it when `count` is not a multiple of 4.
+  std::uint32_t differ = Read32(left + count - 4) ^ Read32(right + count - 4);
+  std::size_t index = 0;
+  for (; index + 8 <= count; index += 8)
+    differ |= (Read32(left + index) ^ Read32(right + index)) | (Read32(left + index + 4) ^ Read32(right + index + 4));
+  if (index + 4 <= count) differ |= Read32(left + index) ^ Read32(right + index);
+  return differ == 0;
+}
+
+// True when the key at `key` equals the text point at `stored` upper-cased, both `units` code units
+// long. Byte for byte first: a host mostly asks in the letter case of the data. Letter case is
+// then ignored only for a key that is ASCII, and a stored text point that is not ASCII matches
+// only its own units: the packer writes an index only over ASCII text points, whose upper case is
+// the same on every platform.
 bool KeysEqual(const std::uint8_t* key, const std::uint8_t* stored, std::size_t units) {
-  // Byte for byte first: a host mostly asks in the letter case of the data.
+  if (BytesEqual(key, stored, 2 * units)) return true;
+  if (!TextPointAscii(key, units)) return false;
   const std::size_t whole = units / 2;
   std::uint32_t differ = 0;
-  for (std::size_t index = 0; index < whole; ++index) differ |= Read32(key + 4 * index) ^ Read32(stored + 4 * index);
-  if (units % 2 != 0) differ |= Read16(key + 4 * whole) ^ Read16(stored + 4 * whole);
-  if (differ == 0) return true;
-  differ = 0;
   for (std::size_t index = 0; index < whole; ++index) {
     const std::uint32_t pair = Read32(stored + 4 * index);
     differ |= (PairUpperCase(Read32(key + 4 * index)) ^ PairUpperCase(pair)) | (pair & TextPointPairNotAscii);
@@ -147,7 +160,7 @@ bool IdentifierFind(const TLocaleStringIndexTables& tables, std::uint32_t id, TR
       [id](const TRecordView& candidate) { return candidate.ID == id; }, record);
 }
 
-// The text of the record whose key is that of the ASCII key of `units` code units at `key`.
+// The text of the record whose key is that of the key of `units` code units at `key`.
 bool KeyFind(const TLocaleStringIndexTables& tables, const std::uint8_t* key, std::size_t units, std::uint32_t hash,
              TLocaleStringIndexText& text) {
   // Only a record whose text point is as long as the key can match: the text's field, which
@@ -195,15 +208,11 @@ bool TablesFind(std::span<const std::uint8_t> data, std::span<const std::uint8_t
   return true;
 }
 
-// The text of the record whose key is that of the text point of `units` code units at `bytes`,
-// using `key` for its units upper-cased by the platform when the text point is not ASCII.
-bool KeyLookup(const TLocaleStringIndexTables& tables, const std::uint8_t* bytes, std::size_t units, char16_t* key,
-               TLocaleStringIndexText& text) {
-  std::uint32_t seen = 0;
-  const std::uint32_t hash = TextPointKeyHash(bytes, units, seen);
-  if ((seen & TextPointPairNotAscii) == 0) return KeyFind(tables, bytes, units, hash, text);
-  // Not ASCII: upper-cased by the platform, as the store makes its keys. Only a key that is ASCII
-  // then can equal a record's.
+// The text of the record whose key is that of the text point of `units` code units at `bytes`
+// that is not ASCII, upper-cased by the platform into `key`, as the store makes its keys. Only a
+// key that is ASCII then can equal a record's.
+bool NormalizedKeyFind(const TLocaleStringIndexTables& tables, const std::uint8_t* bytes, std::size_t units,
+                       char16_t* key, TLocaleStringIndexText& text) {
   for (std::size_t index = 0; index < units; ++index) key[index] = Read16(bytes + 2 * index);
   TextPointNormalize(key, units);
   if constexpr (std::endian::native != std::endian::little) {
@@ -211,15 +220,7 @@ bool KeyLookup(const TLocaleStringIndexTables& tables, const std::uint8_t* bytes
       key[index] = static_cast<char16_t>((key[index] >> 8) | (key[index] << 8));
   }
   const auto* keyBytes = reinterpret_cast<const std::uint8_t*>(key);
-  const std::uint32_t keyHash = TextPointKeyHash(keyBytes, units, seen);
-  return (seen & TextPointPairNotAscii) == 0 && KeyFind(tables, keyBytes, units, keyHash, text);
-}
-
-// True when every code unit of the key is ASCII; a key that is not needs a buffer for its upper case.
-bool KeyAscii(const std::uint8_t* bytes, std::size_t units) {
-  std::uint32_t seen = 0;
-  for (std::size_t index = 0; index < units; ++index) seen |= Read16(bytes + 2 * index);
-  return (seen & TextPointPairNotAscii) == 0;
+  return TextPointAscii(keyBytes, units) && KeyFind(tables, keyBytes, units, TextPointKeyHash(keyBytes, units), text);
 }
 
 }  // namespace
@@ -267,10 +268,14 @@ TLocaleStringIndexFind TLocaleStringIndex::TextFindShared(std::uint32_t ID, cons
   }
   // No record's text point is longer: such a key cannot match, and is not copied either.
   if (Units == 0 || Units > Tables.TextPointUnitsMax) return TLocaleStringIndexFind::Missed;
-  if (Units > KeyUnitsOnStack && !KeyAscii(TextPointBytes, Units)) return TLocaleStringIndexFind::NeedsMemory;
+  // As the host gave it first: it is ASCII nearly always, and then needs no upper case of its own.
+  if (KeyFind(Tables, TextPointBytes, Units, TextPointKeyHash(TextPointBytes, Units), Text))
+    return TLocaleStringIndexFind::Found;
+  if (TextPointAscii(TextPointBytes, Units)) return TLocaleStringIndexFind::Missed;
+  if (Units > KeyUnitsOnStack) return TLocaleStringIndexFind::NeedsMemory;
   char16_t key[KeyUnitsOnStack];
-  return KeyLookup(Tables, TextPointBytes, Units, key, Text) ? TLocaleStringIndexFind::Found
-                                                             : TLocaleStringIndexFind::Missed;
+  return NormalizedKeyFind(Tables, TextPointBytes, Units, key, Text) ? TLocaleStringIndexFind::Found
+                                                                     : TLocaleStringIndexFind::Missed;
 }
 
 bool TLocaleStringIndex::TextFind(std::uint32_t ID, const std::uint8_t* TextPointBytes, std::size_t Units,
@@ -278,5 +283,5 @@ bool TLocaleStringIndex::TextFind(std::uint32_t ID, const std::uint8_t* TextPoin
   const TLocaleStringIndexFind found = TextFindShared(ID, TextPointBytes, Units, Text);
   if (found != TLocaleStringIndexFind::NeedsMemory) return found == TLocaleStringIndexFind::Found;
   if (!Key.Resize(Units)) return false;
-  return KeyLookup(Tables, TextPointBytes, Units, Key.begin(), Text);
+  return NormalizedKeyFind(Tables, TextPointBytes, Units, Key.begin(), Text);
 }

@@ -56,8 +56,7 @@ std::optional<TResourceBytes> LocaleStringIndexWrite(const std::vector<std::uint
     std::u16string key = TextPointNormalize(textPoint);
     if (!records.empty() && !(previousKey < key)) return false;
     previousKey = std::move(key);
-    std::uint32_t seen = 0;
-    const std::uint32_t hash = TextPointKeyHash(Data.data() + record.TextPointField.Offset + 8, textPoint.size(), seen);
+    const std::uint32_t hash = TextPointKeyHash(Data.data() + record.TextPointField.Offset + 8, textPoint.size());
     records.push_back({static_cast<std::uint32_t>(record.Offset), id, hash});
     textPointUnitsMax = std::max(textPointUnitsMax, textPoint.size());
     return true;

@@ -94,8 +94,7 @@ TBytes EntriesData() { return LocaleStringDataWrite(Entries).Bytes(); }
 // The hash of a text point as the index makes it from the text point's UTF-16LE bytes.
 std::uint32_t KeyHashOf(const std::u16string& textPoint) {
   const TBytes bytes = UnitsBytes(textPoint);
-  std::uint32_t seen = 0;
-  return TextPointKeyHash(bytes.data(), textPoint.size(), seen);
+  return TextPointKeyHash(bytes.data(), textPoint.size());
 }
 
 TEST(LocaleStringIndexFormatTest, HeaderAndSizeOfTheExampleRecordsIndex) {
@@ -142,9 +141,7 @@ TEST(LocaleStringIndexFormatTest, KeyHashIsTheSameInAnyLetterCaseAndTellsWhatIsN
   };
   for (const auto& row : cases) {
     const TBytes bytes = UnitsBytes(row.TextPoint);
-    std::uint32_t seen = 0;
-    (void)TextPointKeyHash(bytes.data(), row.TextPoint.size(), seen);
-    EXPECT_EQ((seen & TextPointPairNotAscii) == 0, row.Ascii) << row.TextPoint.size();
+    EXPECT_EQ(TextPointAscii(bytes.data(), row.TextPoint.size()), row.Ascii) << row.TextPoint.size();
   }
 }
 
@@ -583,9 +580,8 @@ TBytes IndexPlant(const TBytes& data, std::uint32_t slots) {
   std::uint32_t longest = 0;
   TMemoryStream stream(data);
   (void)LocaleStringRecordsWalk(stream, [&](const TLocaleStringRecord& record) {
-    std::uint32_t seen = 0;
     const std::uint32_t hash =
-        TextPointKeyHash(data.data() + record.TextPointField.Offset + 8, record.Entry.TextPoint.size(), seen);
+        TextPointKeyHash(data.data() + record.TextPointField.Offset + 8, record.Entry.TextPoint.size());
     records.push_back({static_cast<std::uint32_t>(record.Offset), record.Entry.ID, hash});
     longest = std::max(longest, static_cast<std::uint32_t>(record.Entry.TextPoint.size()));
     return true;
@@ -715,6 +711,40 @@ TEST(LocaleStringIndexFormatTest, AKeyThatDiffersInItsOddLastUnitUnderTheSameHas
     ASSERT_TRUE(exact.Open());
     EXPECT_EQ(IndexAnswer(exact.Index, 0, asked), asked == u"ABd" ? std::optional<std::u16string>(u"d") : std::nullopt)
         << std::string(asked.begin(), asked.end());
+  }
+}
+
+// A slot whose hash is that of the key asked for leads to a record whose text point differs from it
+// in one code unit alone, at every place of keys of every length up to a few words: each unit is
+// compared, in the comparison byte for byte and in the one that ignores letter case.
+TEST(LocaleStringIndexFormatTest, AKeyThatDiffersInAnyOneUnitUnderTheSameHashIsAMiss) {
+  for (std::size_t units = 1; units <= 19; ++units) {
+    std::u16string stored;
+    for (std::size_t place = 0; place < units; ++place) stored += static_cast<char16_t>(u'A' + place);
+    const TBytes data = RecordBytes(1, stored, u"t");
+    for (std::size_t place = 0; place < units; ++place) {
+      const auto changed = [&](char16_t unit) {
+        std::u16string asked = stored;
+        asked[place] = unit;
+        return asked;
+      };
+      const struct {
+        std::u16string Asked;
+        bool Found;
+      } cases[] = {
+          {changed(u'Z'), false},                                        // another letter
+          {changed(static_cast<char16_t>(stored[place] + 0x20)), true},  // the same letter in lower case
+          {changed(u'\u00C0'), false},                                   // not ASCII
+      };
+      for (const auto& row : cases) {
+        const TBytes indexBytes =
+            IndexPlant(data.size(), {{0, 1, KeyHashOf(row.Asked)}}, 3, 1, static_cast<std::uint32_t>(units));
+        TExactIndex exact(data, indexBytes);
+        ASSERT_TRUE(exact.Open());
+        EXPECT_EQ(IndexAnswer(exact.Index, 0, row.Asked).has_value(), row.Found)
+            << "units " << units << ", place " << place << ", unit " << static_cast<int>(row.Asked[place]);
+      }
+    }
   }
 }
 
