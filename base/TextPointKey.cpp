@@ -1,5 +1,7 @@
 #include "base/TextPointKey.h"
 
+#include <emmintrin.h>
+
 #include "platform/Platform.h"
 
 void TextPointNormalize(char16_t* Units, std::size_t Count) {
@@ -61,4 +63,38 @@ bool TextPointAscii(const std::uint8_t* Bytes, std::size_t Units) {
   for (; index + 2 <= Units; index += 2) seen |= Word32Read(Bytes + 2 * index);
   if (index < Units) seen |= Bytes[2 * index] | (static_cast<std::uint32_t>(Bytes[2 * index + 1]) << 8);
   return (seen & TextPointPairNotAscii) == 0;
+}
+
+bool TextPointUnitsEqualByWords(const std::uint8_t* Left, const std::uint8_t* Right, std::size_t Units) {
+  const std::size_t count = 2 * Units;
+  if (count < 4) return ((Left[0] ^ Right[0]) | (Left[1] ^ Right[1])) == 0;
+  // The last word, which overlaps the one before it when `count` is not a multiple of 4; then two
+  // words a step, without an early end: keys that share a hash mostly are equal.
+  std::uint32_t differ = Word32Read(Left + count - 4) ^ Word32Read(Right + count - 4);
+  std::size_t index = 0;
+  for (; index + 8 <= count; index += 8)
+    differ |= (Word32Read(Left + index) ^ Word32Read(Right + index)) |
+              (Word32Read(Left + index + 4) ^ Word32Read(Right + index + 4));
+  if (index + 4 <= count) differ |= Word32Read(Left + index) ^ Word32Read(Right + index);
+  return differ == 0;
+}
+
+[[gnu::target("sse2")]] bool TextPointUnitsEqualBySse2(const std::uint8_t* Left, const std::uint8_t* Right,
+                                                       std::size_t Units) {
+  const std::size_t count = 2 * Units;
+  if (count < 16) return TextPointUnitsEqualByWords(Left, Right, Units);
+  // The last 16 bytes, which overlap the block before them when `count` is not a multiple of 16.
+  __m128i same = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(Left + count - 16)),
+                                _mm_loadu_si128(reinterpret_cast<const __m128i*>(Right + count - 16)));
+  for (std::size_t index = 0; index + 16 < count; index += 16)
+    same = _mm_and_si128(same, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(Left + index)),
+                                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(Right + index))));
+  return _mm_movemask_epi8(same) == 0xFFFF;
+}
+
+bool ProcessorHasSse2() { return __builtin_cpu_supports("sse2"); }
+
+bool TextPointUnitsEqual(const std::uint8_t* Left, const std::uint8_t* Right, std::size_t Units) {
+  return ProcessorHasSse2() ? TextPointUnitsEqualBySse2(Left, Right, Units)
+                            : TextPointUnitsEqualByWords(Left, Right, Units);
 }

@@ -43,27 +43,13 @@ std::uint32_t OffsetBitsFor(std::size_t dataSize) {
   return bits == 0 ? 1 : bits;
 }
 
-// True when the `count` bytes at `left` and `right` are equal, `count` even and not 0. Two words a
-// step and no early end: keys that share a hash mostly are equal, and short enough that a call
-// to a general comparison would cost more than the words.
-[[gnu::always_inline]] inline bool BytesEqual(const std::uint8_t* left, const std::uint8_t* right, std::size_t count) {
-  if (count < 4) return Read16(left) == Read16(right);
-  // The last word, which overlaps the one before it when `count` is not a multiple of 4.
-  std::uint32_t differ = Read32(left + count - 4) ^ Read32(right + count - 4);
-  std::size_t index = 0;
-  for (; index + 8 <= count; index += 8)
-    differ |= (Read32(left + index) ^ Read32(right + index)) | (Read32(left + index + 4) ^ Read32(right + index + 4));
-  if (index + 4 <= count) differ |= Read32(left + index) ^ Read32(right + index);
-  return differ == 0;
-}
-
 // True when the key at `key` equals the text point at `stored` upper-cased, both `units` code units
 // long. Byte for byte first: a host mostly asks in the letter case of the data. Letter case is
 // then ignored only for a key that is ASCII, and a stored text point that is not ASCII matches
 // only its own units: the packer writes an index only over ASCII text points, whose upper case is
 // the same on every platform.
 bool KeysEqual(const std::uint8_t* key, const std::uint8_t* stored, std::size_t units) {
-  if (BytesEqual(key, stored, 2 * units)) return true;
+  if (TextPointUnitsEqual(key, stored, units)) return true;
   if (!TextPointAscii(key, units)) return false;
   const std::size_t whole = units / 2;
   std::uint32_t differ = 0;

@@ -147,6 +147,37 @@ TEST(LocaleStringIndexFormatTest, KeyHashIsTheSameInAnyLetterCaseAndTellsWhatIsN
 
 // The hash sets bit 5 of every unit, so that these keys hash alike in pairs: only the comparison
 // keeps "@" from "`" and "[" from "{", while it takes "A" for "a".
+// Each way of comparing a key with a record's text point, at every length up to a few blocks and
+// every alignment: equal units are equal, and one unit that differs in either byte, at any place,
+// is told. The buffers end where the units end, so that a read past them is caught under the
+// address sanitizer.
+TEST(LocaleStringIndexFormatTest, EveryWayOfComparingUnitsTellsEachUnitThatDiffers) {
+  using TEqual = bool (*)(const std::uint8_t*, const std::uint8_t*, std::size_t);
+  std::vector<std::pair<const char*, TEqual>> ways = {{"words", TextPointUnitsEqualByWords},
+                                                      {"chosen", TextPointUnitsEqual}};
+  if (ProcessorHasSse2()) ways.emplace_back("SSE2", TextPointUnitsEqualBySse2);
+  for (std::size_t units = 1; units <= 40; ++units) {
+    // The two start at different alignments: the key where the host keeps it, the text point in
+    // its record.
+    for (std::size_t shift = 0; shift < 4; ++shift) {
+      const std::size_t bytes = 2 * units, otherShift = 3 - shift;
+      const std::unique_ptr<std::uint8_t[]> leftBlock(new std::uint8_t[shift + bytes]),
+          rightBlock(new std::uint8_t[otherShift + bytes]);
+      std::uint8_t* const left = leftBlock.get() + shift;
+      std::uint8_t* const right = rightBlock.get() + otherShift;
+      for (std::size_t at = 0; at < bytes; ++at) left[at] = right[at] = static_cast<std::uint8_t>(0x41 + at % 23);
+      for (const auto& [name, equal] : ways) {
+        EXPECT_TRUE(equal(left, right, units)) << name << ": " << units << " units";
+        for (std::size_t place = 0; place < bytes; ++place) {
+          right[place] ^= 0x20;
+          EXPECT_FALSE(equal(left, right, units)) << name << ": " << units << " units, byte " << place;
+          right[place] ^= 0x20;
+        }
+      }
+    }
+  }
+}
+
 TEST(LocaleStringIndexFormatTest, KeysThatHashAlikeAreToldApartByTheirComparison) {
   const TBytes data = Joined({RecordBytes(1, u"Key@", u"at"), RecordBytes(2, u"Key[", u"bracket"),
                               RecordBytes(3, u"Key`", u"grave"), RecordBytes(4, u"Key{", u"brace")});
