@@ -1,5 +1,6 @@
 #include "base/TextPointKey.h"
 
+#include <cpuid.h>
 #include <emmintrin.h>
 
 #include "platform/Platform.h"
@@ -92,9 +93,7 @@ bool TextPointUnitsEqualByWords(const std::uint8_t* Left, const std::uint8_t* Ri
   return _mm_movemask_epi8(same) == 0xFFFF;
 }
 
-bool ProcessorHasSse2() { return __builtin_cpu_supports("sse2"); }
-
-bool TextPointUnitsEqual(const std::uint8_t* Left, const std::uint8_t* Right, std::size_t Units) {
-  return ProcessorHasSse2() ? TextPointUnitsEqualBySse2(Left, Right, Units)
-                            : TextPointUnitsEqualByWords(Left, Right, Units);
+bool ProcessorHasSse2() {
+  unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+  return __get_cpuid(1, &eax, &ebx, &ecx, &edx) != 0 && (edx & bit_SSE2) != 0;
 }

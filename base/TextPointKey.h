@@ -33,13 +33,12 @@ std::uint32_t TextPointKeyHash(const std::uint8_t* Bytes, std::size_t Units);
 // 0x7F: its key is then the same on every platform.
 bool TextPointAscii(const std::uint8_t* Bytes, std::size_t Units);
 // True when the `Units` UTF-16LE code units at `Left` and at `Right` (any alignment, at least one
-// unit) are the same: with SSE2 where the processor has it, with 32-bit words otherwise. It
-// compares a host's key with a record's text point just read from memory, and the fewer
-// instructions wait for that read, the sooner the processor can begin on the host's next question.
-bool TextPointUnitsEqual(const std::uint8_t* Left, const std::uint8_t* Right, std::size_t Units);
-// Each way on its own, for tests; the second needs a processor with SSE2.
+// unit) are the same: with 32-bit words, or with SSE2 on a processor that has it. It compares a
+// host's key with a record's text point just read from memory, and the fewer instructions wait for
+// that read, the sooner the processor can begin on the host's next question.
 bool TextPointUnitsEqualByWords(const std::uint8_t* Left, const std::uint8_t* Right, std::size_t Units);
 bool TextPointUnitsEqualBySse2(const std::uint8_t* Left, const std::uint8_t* Right, std::size_t Units);
+// Asks the processor whether it has SSE2: slow, above all under a hypervisor, so asked once.
 bool ProcessorHasSse2();
 // The bits that a pair of code units in one word has set when one of them is not ASCII.
 inline constexpr std::uint32_t TextPointPairNotAscii = 0xFF80FF80u;

@@ -48,8 +48,9 @@ std::uint32_t OffsetBitsFor(std::size_t dataSize) {
 // then ignored only for a key that is ASCII, and a stored text point that is not ASCII matches
 // only its own units: the packer writes an index only over ASCII text points, whose upper case is
 // the same on every platform.
-bool KeysEqual(const std::uint8_t* key, const std::uint8_t* stored, std::size_t units) {
-  if (TextPointUnitsEqual(key, stored, units)) return true;
+bool KeysEqual(const std::uint8_t* key, const std::uint8_t* stored, std::size_t units, bool bySse2) {
+  if (bySse2 ? TextPointUnitsEqualBySse2(key, stored, units) : TextPointUnitsEqualByWords(key, stored, units))
+    return true;
   if (!TextPointAscii(key, units)) return false;
   const std::size_t whole = units / 2;
   std::uint32_t differ = 0;
@@ -158,7 +159,10 @@ bool KeyFind(const TLocaleStringIndexTables& tables, const std::uint8_t* key, st
           [&tables, textPointBytes](std::uint32_t offset, TRecordView& candidate) {
             return RecordFits(tables, offset, textPointBytes) && RecordCheck(tables, offset, textPointBytes, candidate);
           },
-          [key, units](const TRecordView& candidate) { return KeysEqual(key, candidate.TextPoint, units); }, record))
+          [key, units, &tables](const TRecordView& candidate) {
+            return KeysEqual(key, candidate.TextPoint, units, tables.KeysBySse2);
+          },
+          record))
     return false;
   text = record.Text;
   return true;
@@ -189,6 +193,7 @@ bool TablesFind(std::span<const std::uint8_t> data, std::span<const std::uint8_t
             keySlots,
             field(TextPointUnitsMaxOffset),
             OffsetBitsFor(data.size()),
+            ProcessorHasSse2(),
             identifierSlotsAt,
             identifierSlotsAt + LocaleStringIndexSlotSize * identifierSlots};
   return true;

@@ -58,6 +58,7 @@ struct TLocaleStringIndexTables {
   std::uint32_t KeySlots = 0;
   std::uint32_t TextPointUnitsMax = 0;
   std::uint32_t OffsetBits = 0;  // the low bits of a slot that hold the offset
+  bool KeysBySse2 = false;       // keys are compared with SSE2: the processor has it
   const std::uint8_t* IdentifierSlotsAt = nullptr;
   const std::uint8_t* KeySlotsAt = nullptr;
 };

@@ -153,8 +153,7 @@ TEST(LocaleStringIndexFormatTest, KeyHashIsTheSameInAnyLetterCaseAndTellsWhatIsN
 // address sanitizer.
 TEST(LocaleStringIndexFormatTest, EveryWayOfComparingUnitsTellsEachUnitThatDiffers) {
   using TEqual = bool (*)(const std::uint8_t*, const std::uint8_t*, std::size_t);
-  std::vector<std::pair<const char*, TEqual>> ways = {{"words", TextPointUnitsEqualByWords},
-                                                      {"chosen", TextPointUnitsEqual}};
+  std::vector<std::pair<const char*, TEqual>> ways = {{"words", TextPointUnitsEqualByWords}};
   if (ProcessorHasSse2()) ways.emplace_back("SSE2", TextPointUnitsEqualBySse2);
   for (std::size_t units = 1; units <= 40; ++units) {
     // The two start at different alignments: the key where the host keeps it, the text point in
