@@ -53,8 +53,8 @@ class TBenchLocaleHost {
   bool TextPointGet(const TBenchKey& key) { return TextGet(0, key.TextPoint, key.Units); }
   bool IdentifierGet(const TBenchKey& key) { return TextGet(key.ID, nullptr, 0); }
   // A lookup by identifier that cannot start before the host has read its text point's first and
-  // last code units, as a lookup by text point cannot: the least that a lookup by text point can
-  // cost where the host's text point is not in the cache.
+  // last code units, as a lookup by text point cannot: the reads of a lookup by text point where the
+  // host's text point is not in the cache, without its hashing and comparing.
   bool IdentifierAfterTextPointGet(const TBenchKey& key) {
     std::uint32_t units = key.TextPoint[0] | key.TextPoint[key.Units - 1];
     // The compiler no longer knows that the units are below 0x10000, so the identifier waits.

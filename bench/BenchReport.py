@@ -84,8 +84,8 @@ def table_write(context, times, counters, command):
     lines += ["", "A lookup by text point in random order against one by identifier, both in the same run; and the "
               "same with the host's text points laid out in the order asked, so that the host's own read of its "
               "text point comes from the cache and only the library's reads miss; and the lookup by identifier "
-              "made to wait for the host's read of its text point, as a lookup by text point must, which is the "
-              "least that a lookup by text point can cost:", "",
+              "made to wait for the host's read of its text point, as a lookup by text point must: the reads of a "
+              "lookup by text point, without its hashing and comparing:", "",
               "| Entries | by text point ÷ by identifier | the same, host's text points cached (µs) | ÷ by identifier "
               "| by identifier after the host's text point (µs) | ÷ by identifier |",
               "|---:|---:|---:|---:|---:|---:|"]
