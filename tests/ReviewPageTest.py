@@ -93,13 +93,34 @@ def Dom(page, fragment="", width=1024):
 MEASURE = """<script>
 (function () {
   function right(element) { return element.getBoundingClientRect().right; }
+  // Latin words of the texts and names that the browser broke across lines.
+  function splitWords() {
+    var split = [];
+    document.querySelectorAll('tr[data-state] > td.text-point, tr[data-state] > td.source, ' +
+                              'tr[data-state] > td.translation, table.figures td').forEach(function (cell) {
+      var walker = document.createTreeWalker(cell, NodeFilter.SHOW_TEXT);
+      for (var node = walker.nextNode(); node; node = walker.nextNode()) {
+        var words = /[A-Za-z]{2,}/g, word;
+        while ((word = words.exec(node.data))) {
+          var range = document.createRange(), lines = {};
+          range.setStart(node, word.index);
+          range.setEnd(node, word.index + word[0].length);
+          Array.prototype.forEach.call(range.getClientRects(), function (box) {
+            if (box.width > 0) lines[Math.round(box.top)] = true;
+          });
+          if (Object.keys(lines).length > 1) split.push(word[0]);
+        }
+      }
+    });
+    return split;
+  }
   var scroller = document.querySelector('.figures-scroll');
   var cells = Array.prototype.slice.call(document.querySelectorAll('table.figures td, table.figures th'));
   var shown = Array.prototype.slice.call(document.querySelectorAll('tr[data-state] > *')).slice(0, 200);
   var result = {viewport: document.documentElement.clientWidth, page: document.documentElement.scrollWidth,
     figures: Math.max.apply(null, cells.map(right)), scroller: right(scroller),
     scrolls: scroller.scrollWidth > scroller.clientWidth, overflow: getComputedStyle(scroller).overflowX,
-    strings: Math.max.apply(null, shown.map(right))};
+    strings: Math.max.apply(null, shown.map(right)), splitWords: splitWords()};
   var out = document.createElement('pre');
   out.id = 'measured';
   out.textContent = JSON.stringify(result);
@@ -149,6 +170,11 @@ class ReviewPageTest(unittest.TestCase):
                      "text": "#text=ZITATE", "stale": "#state=stale&text=geladen"}
         poFragments = {"": "", "fuzzy": "#state=fuzzy", "stale": "#state=stale", "warnings": "#warnings=1",
                        "text": "#text=GUILLEMETS", "both": "#state=translated&warnings=1"}
+        # The planted faults of the checks' fixture: long warnings, whose column takes room from the
+        # texts beside it.
+        cls.Warned = os.path.join(cls.Work.name, "0404-warned.html")
+        subprocess.run([LCTOOL, "review", os.path.join(FIXTURES, "..", "checks", "0404"), "-o", cls.Warned],
+                       capture_output=True)
         cls.Shipped = os.path.join(cls.Work.name, "0404-shipped.html")
         subprocess.run([LCTOOL, "review", os.path.join(RESOURCES, "0404"), "-o", cls.Shipped], check=True,
                        capture_output=True)
@@ -158,10 +184,12 @@ class ReviewPageTest(unittest.TestCase):
             shipped = {name: pool.submit(Dom, cls.Shipped, fragment)
                        for name, fragment in {"": "", "unchanged": "#unchanged=1"}.items()}
             measured = {width: pool.submit(Measured, cls.Shipped, width) for width in (500, 1400)}
+            warned = {width: pool.submit(Measured, cls.Warned, width) for width in (500, 1400)}
             cls.Doms = {name: dom.result() for name, dom in doms.items()}
             cls.PoDoms = {name: dom.result() for name, dom in poDoms.items()}
             cls.ShippedDoms = {name: dom.result() for name, dom in shipped.items()}
             cls.Measured = {width: layout.result() for width, layout in measured.items()}
+            cls.WarnedMeasured = {width: layout.result() for width, layout in warned.items()}
 
     @classmethod
     def tearDownClass(cls):
@@ -409,14 +437,21 @@ class ReviewPageTest(unittest.TestCase):
         self.assertEqual(Cell(Row(dom, 1), "Warnings").Text(), "", "its flag ignore-unchanged silences the warning")
 
     def test_the_figures_and_strings_fit_at_1400_and_500_pixels(self):
-        for width, layout in self.Measured.items():
-            with self.subTest(width=width):
+        for page, width, layout in [("shipped", width, layout) for width, layout in self.Measured.items()] + \
+                [("with warnings", width, layout) for width, layout in self.WarnedMeasured.items()]:
+            with self.subTest(page=page, width=width):
                 self.assertLessEqual(layout["page"], layout["viewport"], "the page needs no sideways scrolling")
                 self.assertLessEqual(layout["strings"], layout["viewport"] + 0.5, "every string's cell is on screen")
                 # Each figure is on screen, or the table scrolls within its own box.
                 fits = layout["figures"] <= layout["scroller"] + 0.5
                 self.assertTrue(fits or (layout["scrolls"] and layout["overflow"] == "auto"), layout)
                 self.assertTrue(fits, f"at {width} pixels the figures wrap: {layout}")
+
+    def test_no_word_of_a_text_or_a_name_is_broken_across_lines(self):
+        for page, measured in (("shipped", self.Measured), ("with warnings", self.WarnedMeasured)):
+            for width, layout in measured.items():
+                with self.subTest(page=page, width=width):
+                    self.assertEqual(layout["splitWords"], [])
 
     def test_the_shipped_page_renders_to_a_picture_that_is_not_blank(self):
         from PIL import Image

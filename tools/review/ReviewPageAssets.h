@@ -9,20 +9,21 @@ h1 { font-size: 1.5rem; margin: 0 0 .5rem; }
 h2, h3 { display: inline; font-size: 1.1rem; margin: 0; }
 h3 { font-size: 1rem; }
 table { border-collapse: collapse; width: 100%; margin: .4rem 0 .8rem; }
-th, td { border: 1px solid var(--line); padding: .25rem .4rem; text-align: left; vertical-align: top; overflow-wrap: anywhere; }
+th, td { border: 1px solid var(--line); padding: .25rem .4rem; text-align: left; vertical-align: top; overflow-wrap: break-word; }
 thead th { background: var(--soft); overflow-wrap: normal; }
 th[scope="row"] { white-space: nowrap; }
 .figures-scroll { max-width: 100%; overflow-x: auto; margin: .4rem 0 .8rem; }
 .figures-scroll table { margin: 0; }
 table.figures { width: auto; }
 table.figures td { text-align: right; }
+table.figures td.name { text-align: left; }
 table.figures th { overflow-wrap: normal; }
 details { border-left: 3px solid var(--line); padding-left: .6rem; margin: .4rem 0; }
 details details { border-left-style: dotted; }
 summary { cursor: pointer; padding: .2rem 0; }
 .counts { color: #333; font-size: .9rem; }
 .findings { border: 2px solid #a00; padding: .4rem .8rem; margin: .6rem 0; }
-.findings li { font-family: ui-monospace, monospace; font-size: .9rem; }
+.findings li { font-family: ui-monospace, monospace; font-size: .9rem; overflow-wrap: anywhere; }
 form.filters { display: flex; flex-wrap: wrap; gap: .4rem 1.2rem; align-items: center; margin: .6rem 0; padding: .4rem; background: var(--soft); }
 u.accelerator { text-decoration: underline 2px; text-underline-offset: 2px; }
 u.accelerator.clash { text-decoration: underline wavy 2px #c00; }

@@ -286,7 +286,8 @@ std::string ReviewIndexHtml(const TStatusReport& report) {
           FiguresHead() + "</tr></thead><tbody>\n";
   for (const TLanguageStatus& status : report.Languages)
     body += "<tr><th scope=\"row\"><a href=\"" + HtmlEscape(status.Code) + ".html\">" + HtmlEscape(status.Code) +
-            "</a></th><td><bdi>" + HtmlEscape(status.Name) + "</bdi></td>" + FiguresCells(status) + "</tr>\n";
+            "</a></th><td class=\"name\"><bdi>" + HtmlEscape(status.Name) + "</bdi></td>" + FiguresCells(status) +
+            "</tr>\n";
   body += "</tbody></table></div>\n";
   return DocumentHtml("Review pages", body, false);
 }
