@@ -50,13 +50,16 @@ std::optional<TResourceBytes> LocaleStringIndexWrite(const std::vector<std::uint
     const bool whole = record.TextPointField.Refusal == TStreamStringRefusal::None &&
                        record.TextField.Refusal == TStreamStringRefusal::None &&
                        record.RecordSize == 24 + record.TextPointField.Length + record.TextField.Length;
-    bool ascii = !textPoint.empty();
-    for (const char16_t unit : textPoint) ascii = ascii && unit < 0x80;
-    if (!whole || !ascii || id == 0 || record.Identifier != id || !identifiers.insert(id).second) return false;
+    if (!whole) return false;
+    // The text point's units where they lie, which the index's lookups hash and compare.
+    const std::uint8_t* textPointBytes = Data.data() + record.TextPointField.Offset + 8;
+    if (textPoint.empty() || !TextPointAscii(textPointBytes, textPoint.size()) || id == 0 || record.Identifier != id ||
+        !identifiers.insert(id).second)
+      return false;
     std::u16string key = TextPointNormalize(textPoint);
     if (!records.empty() && !(previousKey < key)) return false;
     previousKey = std::move(key);
-    const std::uint32_t hash = TextPointKeyHash(Data.data() + record.TextPointField.Offset + 8, textPoint.size());
+    const std::uint32_t hash = TextPointKeyHash(textPointBytes, textPoint.size());
     records.push_back({static_cast<std::uint32_t>(record.Offset), id, hash});
     textPointUnitsMax = std::max(textPointUnitsMax, textPoint.size());
     return true;
