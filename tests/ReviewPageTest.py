@@ -171,10 +171,12 @@ class ReviewPageTest(unittest.TestCase):
         poFragments = {"": "", "fuzzy": "#state=fuzzy", "stale": "#state=stale", "warnings": "#warnings=1",
                        "text": "#text=GUILLEMETS", "both": "#state=translated&warnings=1"}
         # The planted faults of the checks' fixture: long warnings, whose column takes room from the
-        # texts beside it.
+        # texts beside it. Reached through a long folder name, since the page shows its paths, and a
+        # checkout may sit anywhere: a name with no break in it.
+        deep = os.path.join(cls.Work.name, "ACheckoutWhoseFolderNameAloneIsWiderThanANarrowWindow")
+        os.symlink(os.path.abspath(os.path.join(FIXTURES, "..", "checks")), deep)
         cls.Warned = os.path.join(cls.Work.name, "0404-warned.html")
-        subprocess.run([LCTOOL, "review", os.path.join(FIXTURES, "..", "checks", "0404"), "-o", cls.Warned],
-                       capture_output=True)
+        subprocess.run([LCTOOL, "review", os.path.join(deep, "0404"), "-o", cls.Warned], capture_output=True)
         cls.Shipped = os.path.join(cls.Work.name, "0404-shipped.html")
         subprocess.run([LCTOOL, "review", os.path.join(RESOURCES, "0404"), "-o", cls.Shipped], check=True,
                        capture_output=True)

@@ -55,6 +55,8 @@ ins { background: #dff5df; text-decoration: none; border-bottom: 2px solid #1a6b
 .unchanged-mark { display: inline-block; font-size: .8em; background: #eee; border: 1px solid #666; border-radius: 3px; padding: 0 3px; white-space: nowrap; }
 tr.unchanged td.translation { background: #f4f4f4; }
 .where { font-family: ui-monospace, monospace; font-size: .85em; color: #444; }
+/* Paths break anywhere: a checkout may sit in a folder whose name is wider than the window. */
+p code, .where { overflow-wrap: anywhere; }
 [hidden] { display: none !important; }
 .visually-hidden { position: absolute; width: 1px; height: 1px; overflow: hidden; clip: rect(0 0 0 0); white-space: nowrap; }
 @media (max-width: 56em) {
