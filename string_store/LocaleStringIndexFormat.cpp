@@ -236,13 +236,11 @@ bool TLocaleStringIndex::Open(std::span<const std::uint8_t> Data, std::span<cons
     return false;
   }
   Tables = tables;
-  IsOpened = true;
   return true;
 }
 
 void TLocaleStringIndex::Close() {
   Tables = {};
-  IsOpened = false;
   MemoryRelease();
 }
 

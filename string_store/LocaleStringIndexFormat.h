@@ -76,7 +76,6 @@ class TLocaleStringIndex {
   void Close();
   // Frees the memory that lookups of long keys took; the index stays open.
   void MemoryRelease();
-  bool Opened() const { return IsOpened; }
 
   // The text of the entry that the store, loaded from the same data, finds with LocaleDataGetAuto:
   // by identifier when `ID` is not 0, otherwise by the text point of `Units` UTF-16LE code units at
@@ -93,7 +92,6 @@ class TLocaleStringIndex {
 
  private:
   TLocaleStringIndexTables Tables;
-  bool IsOpened = false;
   // A key that is not ASCII and too long for the lookup's stack, upper-cased by the platform.
   TMemoryArray<char16_t> Key;
 };
