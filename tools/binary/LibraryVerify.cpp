@@ -1,24 +1,8 @@
 #include "tools/binary/LibraryVerify.h"
 
 #include <algorithm>
-#include <stdexcept>
 
-namespace {
-
-std::string NameKey(std::string name) {
-  std::transform(name.begin(), name.end(), name.begin(), [](char character) {
-    return character >= 'a' && character <= 'z' ? character - 'a' + 'A' : character;
-  });
-  return name;
-}
-
-TSha256Digest DigestOf(const std::vector<std::uint8_t>& bytes) {
-  TSha256Digest digest;
-  if (!Sha256DigestTry(bytes, digest)) throw std::runtime_error("the system's SHA-256 failed");
-  return digest;
-}
-
-}  // namespace
+#include "tools/common/Utf8Text.h"
 
 bool TLibraryVerifyResult::Matches() const {
   return DigestError.empty() &&
@@ -28,10 +12,10 @@ bool TLibraryVerifyResult::Matches() const {
 
 TLibraryVerifyResult LibraryVerify(const std::vector<TResourceData>& resources) {
   TLibraryVerifyResult result;
-  const std::string digestKey = NameKey(ResourceDigestName);
+  const std::string digestKey = AsciiUpperCase(ResourceDigestName);
   std::vector<const TResourceData*> digests;
   for (const TResourceData& resource : resources)
-    if (NameKey(resource.Name) == digestKey) digests.push_back(&resource);
+    if (AsciiUpperCase(resource.Name) == digestKey) digests.push_back(&resource);
   if (digests.empty()) {
     result.DigestError = "has no resource RESOURCEDIGEST: it was not packed with its digest";
     return result;
@@ -51,7 +35,7 @@ TLibraryVerifyResult LibraryVerify(const std::vector<TResourceData>& resources) 
     TResourceVerifyFinding found{entry.Name, TResourceVerifyState::Matches, ""};
     std::vector<std::size_t> matching;
     for (std::size_t index = 0; index < resources.size(); ++index) {
-      if (NameKey(resources[index].Name) != NameKey(entry.Name)) continue;
+      if (AsciiUpperCase(resources[index].Name) != AsciiUpperCase(entry.Name)) continue;
       matching.push_back(index);
       listed[index] = true;
     }
@@ -65,14 +49,14 @@ TLibraryVerifyResult LibraryVerify(const std::vector<TResourceData>& resources) 
       found.State = TResourceVerifyState::SizeDiffers;
       found.Text =
           "is " + std::to_string(resource.Bytes.size()) + " bytes; the digest says " + std::to_string(entry.Size);
-    } else if (const TSha256Digest digest = DigestOf(resource.Bytes); digest != entry.Sha256) {
+    } else if (const TSha256Digest digest = Sha256Of(resource.Bytes); digest != entry.Sha256) {
       found.State = TResourceVerifyState::ContentDiffers;
       found.Text = "its bytes differ: SHA-256 " + Sha256Hex(digest) + "; the digest says " + Sha256Hex(entry.Sha256);
     }
     result.Resources.push_back(std::move(found));
   }
   for (std::size_t index = 0; index < resources.size(); ++index) {
-    if (listed[index] || NameKey(resources[index].Name) == digestKey) continue;
+    if (listed[index] || AsciiUpperCase(resources[index].Name) == digestKey) continue;
     result.Resources.push_back({resources[index].Name, TResourceVerifyState::NotCovered,
                                 "is not in the digest (" + std::to_string(resources[index].Bytes.size()) + " bytes)"});
   }

@@ -15,16 +15,16 @@ void ValueAppend(std::vector<std::uint8_t>& bytes, std::uint32_t value) {
   for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<std::uint8_t>(value >> shift));
 }
 
-TSha256Digest DigestOf(std::span<const std::uint8_t> bytes) {
-  TSha256Digest digest;
-  if (!Sha256DigestTry(bytes, digest)) throw std::runtime_error("the system's SHA-256 failed");
-  return digest;
-}
-
 // Reads exactly `count` bytes, or says that the digest ends early.
 bool BytesRead(TStream& stream, void* buffer, std::int64_t count) { return stream.Read(buffer, count) == count; }
 
 }  // namespace
+
+TSha256Digest Sha256Of(std::span<const std::uint8_t> bytes) {
+  TSha256Digest digest;
+  if (!Sha256DigestTry(bytes, digest)) throw std::runtime_error("the system's SHA-256 failed");
+  return digest;
+}
 
 std::vector<std::uint8_t> ResourceDigestWrite(const std::vector<TResourceData>& resources) {
   std::vector<std::uint8_t> bytes(Signature, Signature + sizeof Signature);
@@ -41,10 +41,10 @@ std::vector<std::uint8_t> ResourceDigestWrite(const std::vector<TResourceData>& 
     bytes.insert(bytes.end(), resource.Name.begin(), resource.Name.end());
     bytes.insert(bytes.end(), ResourceDigestNameSize - resource.Name.size(), 0);
     ValueAppend(bytes, static_cast<std::uint32_t>(resource.Bytes.size()));
-    const TSha256Digest digest = DigestOf(resource.Bytes);
+    const TSha256Digest digest = Sha256Of(resource.Bytes);
     bytes.insert(bytes.end(), digest.begin(), digest.end());
   }
-  const TSha256Digest own = DigestOf(bytes);
+  const TSha256Digest own = Sha256Of(bytes);
   bytes.insert(bytes.end(), own.begin(), own.end());
   return bytes;
 }
@@ -77,7 +77,7 @@ std::optional<std::vector<TResourceDigestEntry>> ResourceDigestRead(std::span<co
     return std::nullopt;
   }
   const std::size_t coveredSize = bytes.size() - 32;
-  const TSha256Digest own = DigestOf(bytes.first(coveredSize));
+  const TSha256Digest own = Sha256Of(bytes.first(coveredSize));
   if (std::memcmp(own.data(), bytes.data() + coveredSize, own.size()) != 0) {
     error = "is damaged: its own SHA-256 does not match";
     return std::nullopt;

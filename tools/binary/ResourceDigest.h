@@ -49,5 +49,8 @@ std::vector<std::uint8_t> ResourceDigestWrite(const std::vector<TResourceData>& 
 std::optional<std::vector<TResourceDigestEntry>> ResourceDigestRead(std::span<const std::uint8_t> bytes,
                                                                     std::string& error);
 
+// The SHA-256 of `bytes`; raises std::runtime_error when the system's SHA-256 fails.
+TSha256Digest Sha256Of(std::span<const std::uint8_t> bytes);
+
 // The digest as 64 lower-case hexadecimal digits.
 std::string Sha256Hex(const TSha256Digest& digest);

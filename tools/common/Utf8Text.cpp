@@ -48,3 +48,9 @@ std::u16string Utf8DecodeLossy(std::string_view text) {
   utf8::utf8to16(valid.begin(), valid.end(), std::back_inserter(result));
   return result;
 }
+
+std::string AsciiUpperCase(std::string text) {
+  for (char& character : text)
+    if (character >= 'a' && character <= 'z') character = static_cast<char>(character - 'a' + 'A');
+  return text;
+}

@@ -20,3 +20,7 @@ std::string Utf8Of(const std::u16string& text);
 // The UTF-16 form of `text`, each invalid UTF-8 sequence as U+FFFD: for bytes from outside, such
 // as a path, that are shown rather than parsed.
 std::u16string Utf8DecodeLossy(std::string_view text);
+
+// `text` with "a" to "z" as "A" to "Z" and every other byte as it is: a name or a charset compared
+// as Windows and gettext compare them, without regard to ASCII letter case.
+std::string AsciiUpperCase(std::string text);

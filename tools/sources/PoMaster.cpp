@@ -145,10 +145,9 @@ std::optional<std::string> CharsetScan(const std::string& text) {
   return head.substr(start, head.find_first_of(" ;\\\"\n", start) - start);
 }
 
-bool CharsetIsUtf8(std::string charset) {
-  for (char& character : charset)
-    if (character >= 'a' && character <= 'z') character = static_cast<char>(character - 'a' + 'A');
-  return charset == "UTF-8" || charset == "UTF8";
+bool CharsetIsUtf8(const std::string& charset) {
+  const std::string name = AsciiUpperCase(charset);
+  return name == "UTF-8" || name == "UTF8";
 }
 
 // The library's comment text, one line a line, without the carriage returns of a CR LF file.
