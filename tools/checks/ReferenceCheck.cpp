@@ -50,11 +50,10 @@ std::map<std::uint32_t, std::size_t> ReferenceLimitsRead(const TStringsFile& ref
     }
     const std::string_view prefix = "# max-length:";
     if (line.substr(0, prefix.size()) != prefix) return;
-    std::string value(line.substr(prefix.size()));
-    value.erase(0, value.find_first_not_of(' '));
-    if (!value.empty() && value.size() <= 9 && value.find_first_not_of("0123456789") == std::string::npos &&
-        std::stoul(value) != 0)
-      pending = static_cast<std::size_t>(std::stoul(value));
+    std::string_view value = line.substr(prefix.size());
+    value.remove_prefix(std::min(value.size(), value.find_first_not_of(' ')));
+    if (const std::optional<std::size_t> limit = ColumnLimitParse(value))
+      pending = *limit;
     else
       diagnostics.push_back({reference.Path, lineNumber, "\"" + std::string(line.substr(2)) + "\" gives no limit",
                              "\"# max-length: N\", N the columns that the string below may take"});

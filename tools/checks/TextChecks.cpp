@@ -316,15 +316,20 @@ const TCheck* TextCheckFind(std::string_view name) {
   return nullptr;
 }
 
+std::optional<std::size_t> ColumnLimitParse(std::string_view text) {
+  if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string_view::npos)
+    return std::nullopt;
+  std::size_t limit = 0;
+  for (const char digit : text) limit = 10 * limit + static_cast<std::size_t>(digit - '0');
+  return limit == 0 ? std::nullopt : std::optional<std::size_t>(limit);
+}
+
 TStringCheckFlags StringCheckFlagsRead(const std::vector<std::string>& flags, std::vector<std::string>& faults) {
   TStringCheckFlags read;
   for (const std::string& flag : flags) {
     if (flag.rfind("max-length:", 0) == 0) {
-      const std::string value = flag.substr(11);
-      const bool digits =
-          !value.empty() && value.size() <= 9 && value.find_first_not_of("0123456789") == std::string::npos;
-      if (digits && std::stoul(value) != 0)
-        read.MaxLength = static_cast<std::size_t>(std::stoul(value));
+      if (const std::optional<std::size_t> limit = ColumnLimitParse(std::string_view(flag).substr(11)))
+        read.MaxLength = limit;
       else
         faults.push_back("flag \"" + flag + "\" gives no limit");
     } else if (flag.rfind("ignore-", 0) == 0) {

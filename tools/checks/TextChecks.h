@@ -40,6 +40,9 @@ struct TStringCheckFlags {
   std::vector<std::string> Ignored;      // names of the checks silenced for this string
 };
 
+// A limit in columns written as decimal digits, 1 to 999999999; no value for anything else.
+std::optional<std::size_t> ColumnLimitParse(std::string_view text);
+
 // The PO flags of one message: "max-length:N" sets MaxLength, "ignore-<name>" silences a check.
 // Other flags (fuzzy, the formats) are gettext's and pass. A fault (a limit that is no number, a
 // check that does not exist) lands in `faults`, one sentence each.
