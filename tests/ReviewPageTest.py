@@ -93,22 +93,31 @@ def Dom(page, fragment="", width=1024):
 MEASURE = """<script>
 (function () {
   function right(element) { return element.getBoundingClientRect().right; }
-  // Latin words of the texts and names that the browser broke across lines.
+  function lines(range) {
+    var tops = {};
+    Array.prototype.forEach.call(range.getClientRects(), function (box) {
+      if (box.width > 0) tops[Math.round(box.top)] = true;
+    });
+    return Object.keys(tops).length;
+  }
+  // Latin words of the texts and names that the browser broke across lines, and figures ("100 %").
   function splitWords() {
     var split = [];
+    document.querySelectorAll('table.figures td').forEach(function (cell) {
+      var range = document.createRange();
+      range.selectNodeContents(cell);
+      if (lines(range) > 1) split.push(cell.textContent);
+    });
     document.querySelectorAll('tr[data-state] > td.text-point, tr[data-state] > td.source, ' +
                               'tr[data-state] > td.translation, table.figures td').forEach(function (cell) {
       var walker = document.createTreeWalker(cell, NodeFilter.SHOW_TEXT);
       for (var node = walker.nextNode(); node; node = walker.nextNode()) {
         var words = /[A-Za-z]{2,}/g, word;
         while ((word = words.exec(node.data))) {
-          var range = document.createRange(), lines = {};
+          var range = document.createRange();
           range.setStart(node, word.index);
           range.setEnd(node, word.index + word[0].length);
-          Array.prototype.forEach.call(range.getClientRects(), function (box) {
-            if (box.width > 0) lines[Math.round(box.top)] = true;
-          });
-          if (Object.keys(lines).length > 1) split.push(word[0]);
+          if (lines(range) > 1) split.push(word[0]);
         }
       }
     });
@@ -185,7 +194,7 @@ class ReviewPageTest(unittest.TestCase):
             poDoms = {name: pool.submit(Dom, cls.PoPage, fragment) for name, fragment in poFragments.items()}
             shipped = {name: pool.submit(Dom, cls.Shipped, fragment)
                        for name, fragment in {"": "", "unchanged": "#unchanged=1"}.items()}
-            measured = {width: pool.submit(Measured, cls.Shipped, width) for width in (500, 1400)}
+            measured = {width: pool.submit(Measured, cls.Shipped, width) for width in (500, 900, 1400)}
             warned = {width: pool.submit(Measured, cls.Warned, width) for width in (500, 1400)}
             cls.Doms = {name: dom.result() for name, dom in doms.items()}
             cls.PoDoms = {name: dom.result() for name, dom in poDoms.items()}
@@ -215,11 +224,11 @@ class ReviewPageTest(unittest.TestCase):
         with open(shipped, encoding="utf-8") as page:
             builder.feed(page.read())
         cases = [  # language, its page, figures, why
-            ("0407", self.Doms[""], ["11", "9", "0", "0", "2", "0", "6", "1", "81 %"],
+            ("0407", self.Doms[""], ["11", "9", "0", "0", "2", "0", "6", "1", "81\u00a0%"],
              "untranslated strings are no warnings"),
-            ("040C", self.PoDoms[""], ["11", "8", "1", "1", "1", "0", "13", "0", "72 %"],
+            ("040C", self.PoDoms[""], ["11", "8", "1", "1", "1", "0", "13", "0", "72\u00a0%"],
              "fuzzy and stale count apart, not as warnings"),
-            ("0404", builder.Root, ["550", "548", "0", "0", "0", "2", "0", "0", "100 %"],
+            ("0404", builder.Root, ["550", "548", "0", "0", "0", "2", "0", "0", "100\u00a0%"],
              "the strings empty in every language are counted apart, not as strings to translate"),
         ]
         for code, dom, expected, why in cases:
@@ -229,7 +238,7 @@ class ReviewPageTest(unittest.TestCase):
                 self.assertEqual(figures, [str(language[name]) for name in
                                            ("strings", "translated", "fuzzy", "stale", "untranslated", "always_empty",
                                             "warnings", "errors")] +
-                                 [f"{language['percent']} %"])
+                                 [f"{language['percent']}\u00a0%"])
                 self.assertEqual(figures, expected)
 
     def test_every_string_sits_in_its_window_and_area_in_the_reference_order(self):
@@ -438,7 +447,7 @@ class ReviewPageTest(unittest.TestCase):
         self.assertEqual(Shown(self.ShippedDoms["unchanged"]), identical)
         self.assertEqual(Cell(Row(dom, 1), "Warnings").Text(), "", "its flag ignore-unchanged silences the warning")
 
-    def test_the_figures_and_strings_fit_at_1400_and_500_pixels(self):
+    def test_the_figures_and_strings_fit_at_1400_900_and_500_pixels(self):
         for page, width, layout in [("shipped", width, layout) for width, layout in self.Measured.items()] + \
                 [("with warnings", width, layout) for width, layout in self.WarnedMeasured.items()]:
             with self.subTest(page=page, width=width):
@@ -449,7 +458,7 @@ class ReviewPageTest(unittest.TestCase):
                 self.assertTrue(fits or (layout["scrolls"] and layout["overflow"] == "auto"), layout)
                 self.assertTrue(fits, f"at {width} pixels the figures wrap: {layout}")
 
-    def test_no_word_of_a_text_or_a_name_is_broken_across_lines(self):
+    def test_no_word_of_a_text_or_a_name_and_no_figure_is_broken_across_lines(self):
         for page, measured in (("shipped", self.Measured), ("with warnings", self.WarnedMeasured)):
             for width, layout in measured.items():
                 with self.subTest(page=page, width=width):

@@ -217,7 +217,7 @@ std::string FiguresCells(const TLanguageStatus& status) {
   std::string cells;
   for (std::size_t index = 0; index < std::size(figures); ++index)
     cells += std::string("<td data-label=\"") + FigureNames[index] + "\">" + std::to_string(figures[index]) + "</td>";
-  return cells + "<td data-label=\"Done\">" + std::to_string(LanguageStatusPercent(status)) + " %</td>";
+  return cells + "<td data-label=\"Done\">" + std::to_string(LanguageStatusPercent(status)) + "\u00A0%</td>";
 }
 
 std::string FiguresHtml(const TLanguageStatus& status) {
