@@ -15,6 +15,18 @@ namespace {
 
 std::string ErrorText() { return std::strerror(errno); }
 
+std::string TemporaryNameMake(const std::string& folder, const std::string& name) {
+  static std::mt19937 random{std::random_device{}()};
+  char suffix[16];
+  std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(random()));
+  return folder + "/." + name + ".lctool-" + suffix + ".tmp";
+}
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
 }  // namespace
 
 bool FileFactsGet(const std::string& path, TFileFacts& facts, std::string& error) {
@@ -57,11 +69,8 @@ bool FileFactsGet(const std::string& path, TFileFacts& facts, std::string& error
 
 TFileHandle FileTemporaryCreate(const std::string& folder, const std::string& name, std::string& temporaryPath,
                                 std::string& error) {
-  static std::mt19937 random{std::random_device{}()};
   for (int attempt = 0; attempt < 100; ++attempt) {
-    char suffix[16];
-    std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(random()));
-    temporaryPath = folder + "/." + name + "." + suffix + ".tmp";
+    temporaryPath = TemporaryNameMake(folder, name);
     const int handle = open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (handle >= 0) return handle;
     if (errno != EEXIST) {
@@ -126,6 +135,38 @@ bool FileHandleClose(TFileHandle handle, std::string& error) {
   if (close(static_cast<int>(handle)) == 0) return true;
   error = ErrorText();
   return false;
+}
+
+bool FileBackupMake(const std::string& path, std::string& backupPath, std::string& error) {
+  const std::string name = path.substr(path.rfind('/') + 1);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    backupPath = TemporaryNameMake(FolderOf(path), name);
+    if (link(path.c_str(), backupPath.c_str()) == 0) return true;
+    if (errno == EEXIST) continue;
+    // A file system without hard links (FAT, some network ones): the file moves aside instead.
+    if (errno != EPERM && errno != EOPNOTSUPP && errno != EMLINK) break;
+    struct stat status {};
+    if (lstat(backupPath.c_str(), &status) == 0) continue;
+    if (rename(path.c_str(), backupPath.c_str()) == 0) return true;
+    break;
+  }
+  error = ErrorText();
+  backupPath.clear();
+  return false;
+}
+
+bool FileIdentityGet(const std::string& path, TFileIdentity& identity, bool& missing, std::string& error) {
+  struct stat status {};
+  missing = false;
+  if (stat(path.c_str(), &status) != 0) {
+    missing = errno == ENOENT;
+    if (!missing) error = ErrorText();
+    return false;
+  }
+  identity = {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino),
+              static_cast<std::uint64_t>(status.st_size),
+              static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec};
+  return true;
 }
 
 bool FileRename(const std::string& source, const std::string& target, std::string& error) {

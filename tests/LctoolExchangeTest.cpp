@@ -556,7 +556,7 @@ TEST_F(LctoolExchangeTest, AMasterThatGettextWroteShortReplacesNothing) {
   }
   EXPECT_EQ(run.Status, 1);
   EXPECT_EQ(run.Err, Folder() + "/strings.po: cannot be written: GNU gettext's PO writer left an incomplete file (" +
-                         std::to_string(before.size() - 1) + " bytes; is the temporary folder full?)\n");
+                         std::to_string(before.size() - 1) + " bytes; is the disk full?)\n");
   EXPECT_EQ(FileBytes(Resources / "0407/strings.po"), before);
   EXPECT_EQ(Names(Work / "tmp"), std::vector<std::string>{});
 }
@@ -587,7 +587,10 @@ TEST_F(LctoolExchangeTest, APackOnAFullDiskLeavesTheEarlierResourcesAlone) {
   ASSERT_EQ(Pack(Work / "out").Status, 0);
   std::vector<std::vector<std::uint8_t>> before;
   for (const std::string& name : Names(Work / "out")) before.push_back(FileBytes(Work / "out" / name));
-  FileWrite(Resources / "0407/strings.tsv", German + "# a change\n");
+  // A changed translation: a file that would stay the same is not written at all.
+  std::string changed = German;
+  changed.replace(changed.find("Seite"), 5, "Blatt");
+  FileWrite(Resources / "0407/strings.tsv", changed);
   TRun run;
   {
     const TFileSizeLimit limit(64);

@@ -134,7 +134,8 @@ grep -qx '#| msgctxt "Main window - Outline panel - Panel title"' "$work/mm/0404
 grep -q '^#, x-custom$' "$work/mm/0404/strings.po" || fail "po update drops a custom flag"
 
 # Files that are not regular: a FIFO and standard output get the same bytes as a file, and a
-# master in a folder that its user may not write stays as it was, with no temporary left.
+# master in a folder that its user may not write stays as it was, with no temporary left: an
+# update that has nothing to change succeeds there, one that has fails.
 "$lctool" xliff export "$zh" -o "$work/export.xlf"
 "$lctool" xliff export "$zh" -o - >"$work/stdout.xlf"
 cmp -s "$work/export.xlf" "$work/stdout.xlf" || fail "xliff export -o - differs from the file"
@@ -154,6 +155,12 @@ chmod a-w "$work/ro/0404"
 # Root writes into any folder: the update runs as nobody then.
 as_user=
 [ "$(id -u)" != 0 ] || as_user="setpriv --reuid=65534 --regid=65534 --clear-groups"
+$as_user "$lctool" po update "$work/ro/0404" >"$work/ro.out" 2>"$work/ro.err" ||
+  fail "po update of a current master in a read-only folder: $(cat "$work/ro.err")"
+grep -q "^$work/ro/0404/strings.po: 548 translated," "$work/ro.out" || fail "po update says: $(cat "$work/ro.out")"
+cmp -s "$zh/strings.po" "$work/ro/0404/strings.po" || fail "the current read-only master changed"
+sed -i 's/^5\tMain window - Status bar - Ready\tReady$/5\tMain window - Status bar - Ready\tReady to edit/' \
+  "$work/ro/0409/strings.tsv"
 if $as_user "$lctool" po update "$work/ro/0404" >"$work/ro.out" 2>"$work/ro.err"; then
   fail "po update into a read-only folder exits 0: $(cat "$work/ro.out")"
 fi

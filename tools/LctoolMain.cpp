@@ -5,9 +5,11 @@
 
 #include "platform/Console.h"
 #include "tools/LctoolCommands.h"
+#include "tools/common/Interrupt.h"
 
 int main(int argc, char** argv) {
   ConsoleOutputPrepare();
+  InterruptCleanupInstall();
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   return LctoolRun(arguments, std::cout, std::cerr);
 }

@@ -9,7 +9,7 @@
 #include "tools/binary/ResourceDigest.h"
 #include "tools/binary/VersionRc.h"
 #include "tools/checks/SourcesCheck.h"
-#include "tools/common/OutputFiles.h"
+#include "tools/common/FolderLock.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ int PackRun(const TPackOptions& options, std::ostream&, std::ostream& err) {
       OutputTextFile("version.rc", VersionRcWrite(sources.Program, sources.Locale)),
   };
   std::string error;
-  if (!OutputFilesWrite(options.Output, files, error)) {
+  if (!FolderFilesWrite(options.Output, files, error)) {
     err << error << "\n";
     return LctoolExitData;
   }

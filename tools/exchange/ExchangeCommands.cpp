@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "tools/common/FolderLock.h"
 #include "tools/common/OutputFiles.h"
 #include "tools/exchange/PoExchange.h"
 #include "tools/exchange/TranslationExchange.h"
@@ -26,10 +27,29 @@ std::string ReferenceFind(const TExchangeOptions& options, std::ostream& err) {
   return reference;
 }
 
-// The master written as the folder's strings.po; a strings.tsv that it was made from goes, so that
-// the folder has one master.
-bool MasterStore(const TLanguageMaster& language, std::string& error) {
-  if (!PoMasterWrite(language.Master, language.PoPath, error)) return false;
+// The language folder held for a read-merge-write: its lock, and its masters as they were before
+// the command read them.
+struct TFolderHold {
+  TFolderLock Lock;
+  std::vector<TFileSnapshot> Masters;
+};
+
+bool FolderHoldTake(const std::string& folder, TFolderHold& hold, std::ostream& err) {
+  std::string error;
+  bool held = hold.Lock.Take(folder, error);
+  for (const char* name : {"strings.po", "strings.tsv"}) {
+    if (!held) break;
+    hold.Masters.emplace_back();
+    held = FileSnapshotTake((std::filesystem::path(folder) / name).string(), hold.Masters.back(), error);
+  }
+  if (!held) err << error << "\n";
+  return held;
+}
+
+// The master written as the folder's strings.po, unless a master changed since it was read; a
+// strings.tsv that it was made from goes, so that the folder has one master.
+bool MasterStore(const TLanguageMaster& language, const TFolderHold& hold, std::string& error) {
+  if (!PoMasterWrite(language.Master, language.PoPath, error, hold.Masters)) return false;
   std::error_code failure;
   if (!language.TsvPath.empty() && !std::filesystem::remove(language.TsvPath, failure)) {
     error = language.TsvPath + ": cannot be removed after writing " + language.PoPath;
@@ -59,12 +79,14 @@ int ExportRun(const TExchangeOptions& options, bool asTemplate, bool xliff, std:
 int UpdateRun(const TExchangeOptions& options, std::ostream& out, std::ostream& err) {
   const std::string reference = ReferenceFind(options, err);
   if (reference.empty()) return LctoolExitUsage;
+  TFolderHold hold;
+  if (!FolderHoldTake(options.Folder, hold, err)) return LctoolExitData;
   TDiagnostics diagnostics;
   TLanguageMaster language;
   const bool sound = LanguageMasterLoad(options.Folder, reference, language, diagnostics);
   DiagnosticsPrint(diagnostics, err);
   std::string error;
-  if (!sound || !MasterStore(language, error)) {
+  if (!sound || !MasterStore(language, hold, error)) {
     if (!error.empty()) err << error << "\n";
     return LctoolExitData;
   }
@@ -80,6 +102,8 @@ int UpdateRun(const TExchangeOptions& options, std::ostream& out, std::ostream& 
 int ImportRun(const TExchangeOptions& options, bool xliff, std::ostream& out, std::ostream& err) {
   const std::string reference = ReferenceFind(options, err);
   if (reference.empty()) return LctoolExitUsage;
+  TFolderHold hold;
+  if (!FolderHoldTake(options.Folder, hold, err)) return LctoolExitData;
   TDiagnostics diagnostics;
   TImportedFile file;
   bool sound = false;
@@ -96,7 +120,7 @@ int ImportRun(const TExchangeOptions& options, bool xliff, std::ostream& out, st
   const bool read = sound || !file.Messages.empty() || file.Refused != 0;
   sound = loaded && read && ImportMerge(language, file, summary, diagnostics) && sound;
   std::string error;
-  sound = sound && MasterStore(language, error);
+  sound = sound && MasterStore(language, hold, error);
   DiagnosticsPrint(diagnostics, err);
   if (!error.empty()) err << error << "\n";
   const std::string poPath =

@@ -302,20 +302,21 @@ bool MessagesSame(const TPoMaster& written, const TPoMaster& read) {
   return true;
 }
 
-// The master in GNU gettext's form, read back and compared before it may replace anything.
+// The master in GNU gettext's form, read back and compared before it may replace anything. GNU
+// gettext reads and writes by path only: its scratch files lie beside `path`, dot-named.
 bool PoMasterText(const TPoMaster& master, const std::string& path, std::string& text, std::string& error) {
   // A scratch file's fault is the master's: the message names the master, with the reason.
   const auto scratchFailed = [&error, &path] {
     const std::string marker = ": cannot be written: ";
     const std::size_t reason = error.find(marker);
     error = path + marker + (reason == std::string::npos ? error : error.substr(reason + marker.size())) +
-            " (in the temporary folder, where GNU gettext writes it first)";
+            " (in a scratch copy, which GNU gettext writes first)";
     return false;
   };
   TScratchFile plain;
   TScratchFile written;
-  if (!plain.Create("lctool-plain.po", error) || !written.Create("lctool-written.po", error) ||
-      !TextFileWrite(plain.Path(), PlainPoText(master), error))
+  if (!plain.Create(path, "plain", error) || !written.Create(path, "written", error) ||
+      !plain.Fill(PlainPoText(master), error))
     return scratchFailed();
   TDiagnostics diagnostics;
   HandlerDiagnostics = &diagnostics;
@@ -335,12 +336,12 @@ bool PoMasterText(const TPoMaster& master, const std::string& path, std::string&
   }
   text = CustomFlagsRestore(*bytes, master);
   TPoMaster check;
-  const bool same = !text.empty() && text.back() == '\n' && TextFileWrite(written.Path(), text, error) &&
+  const bool same = !text.empty() && text.back() == '\n' && written.Fill(text, error) &&
                     PoMasterRead(written.Path(), check, readBack) && MessagesSame(master, check);
   if (!same) {
     if (!error.empty()) return scratchFailed();
     error = path + ": cannot be written: GNU gettext's PO writer left an incomplete file (" +
-            std::to_string(bytes->size()) + " bytes; is the temporary folder full?)";
+            std::to_string(bytes->size()) + " bytes; is the disk full?)";
     return false;
   }
   return true;
@@ -442,7 +443,8 @@ bool PoMasterRead(const std::string& path, TPoMaster& master, TDiagnostics& diag
   return diagnostics.size() == before;
 }
 
-bool PoMasterWrite(const TPoMaster& master, const std::string& path, std::string& error) {
+bool PoMasterWrite(const TPoMaster& master, const std::string& path, std::string& error,
+                   const std::vector<TFileSnapshot>& unchanged) {
   for (const TPoMessage& message : master.Messages) {
     // GNU gettext refuses "\r" in a message, so the file could never be read back.
     if (CarriageReturnHolds(message)) {
@@ -452,5 +454,10 @@ bool PoMasterWrite(const TPoMaster& master, const std::string& path, std::string
     }
   }
   std::string text;
-  return PoMasterText(master, path, text, error) && TextFileWrite(path, text, error);
+  if (!PoMasterText(master, path, text, error)) return false;
+  if (path == "-") return TextFileWrite(path, text, error);
+  const std::filesystem::path file(path);
+  TOutputChecks checks;
+  checks.Unchanged = unchanged;
+  return OutputFilesWrite(file.parent_path(), {OutputTextFile(file.filename().string(), text)}, error, checks);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tools/common/Diagnostic.h"
+#include "tools/common/OutputFiles.h"
 
 struct TPoMessage {
   std::size_t Line = 0;  // where its msgctxt (or msgid) stands; 0 for an obsolete one
@@ -44,9 +45,11 @@ bool PoMasterRead(const std::string& path, TPoMaster& master, TDiagnostics& diag
 // its flags, custom ones too, and gets the format flag of its source's placeholders (qt-format
 // for %1 to %9, c-format for %s and %d) unless a flag already speaks of that format, so that PO
 // editors and msgfmt --check validate them. A message holding a carriage return cannot be written
-// (GNU gettext refuses it). False, with `error` naming the file and the reason, when nothing was
-// written.
-bool PoMasterWrite(const TPoMaster& master, const std::string& path, std::string& error);
+// (GNU gettext refuses it). Nothing is written when the file holds those bytes already, or when a
+// file of `unchanged` is no longer as it was read. False, with `error` naming the file and the
+// reason, when nothing was written.
+bool PoMasterWrite(const TPoMaster& master, const std::string& path, std::string& error,
+                   const std::vector<TFileSnapshot>& unchanged = {});
 
 // A field of a header ("Language"); empty when absent.
 std::string PoHeaderField(const std::string& header, const std::string& field);

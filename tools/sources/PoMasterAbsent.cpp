@@ -12,7 +12,7 @@ bool PoMasterRead(const std::string& path, TPoMaster&, TDiagnostics& diagnostics
   return false;
 }
 
-bool PoMasterWrite(const TPoMaster&, const std::string& path, std::string& error) {
+bool PoMasterWrite(const TPoMaster&, const std::string& path, std::string& error, const std::vector<TFileSnapshot>&) {
   error = path + ": cannot be written here; expected " + Absent;
   return false;
 }

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "tools/common/OutputFiles.h"
+#include "tools/common/FolderLock.h"
 #include "tools/sources/LanguageFolder.h"
 #include "tools/sources/LocaleSource.h"
 #include "tools/sources/PseudoLocale.h"
@@ -28,7 +28,7 @@ int PseudoRun(const TPseudoOptions& options, std::ostream&, std::ostream& err) {
       *layout, entries, [](const TStringsSourceEntry& entry) { return PseudoText(entry.Data.Text); });
   const std::string locale = LocaleSourceWrite(PseudoLocaleInfo(), lossless);
   std::string error;
-  if (!OutputFilesWrite(options.Output, {OutputTextFile("locale.toml", locale), OutputTextFile("strings.tsv", strings)},
+  if (!FolderFilesWrite(options.Output, {OutputTextFile("locale.toml", locale), OutputTextFile("strings.tsv", strings)},
                         error)) {
     err << error << "\n";
     return LctoolExitData;
