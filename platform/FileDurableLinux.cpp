@@ -138,6 +138,13 @@ bool FileHandleClose(TFileHandle handle, std::string& error) {
 }
 
 bool FileBackupMake(const std::string& path, std::string& backupPath, std::string& error) {
+  backupPath.clear();
+  // What became a folder or a device since it was looked at is neither linked nor moved.
+  struct stat original {};
+  if (lstat(path.c_str(), &original) != 0 || !S_ISREG(original.st_mode)) {
+    error = S_ISDIR(original.st_mode) ? std::strerror(EISDIR) : ErrorText();
+    return false;
+  }
   const std::string name = path.substr(path.rfind('/') + 1);
   for (int attempt = 0; attempt < 100; ++attempt) {
     backupPath = TemporaryNameMake(FolderOf(path), name);

@@ -109,6 +109,13 @@ bool FileHandleClose(TFileHandle handle, std::string& error) {
 }
 
 bool FileBackupMake(const std::string& path, std::string& backupPath, std::string& error) {
+  backupPath.clear();
+  // What became a folder since it was looked at is neither linked nor moved.
+  const DWORD attributes = GetFileAttributesW(PathWide(path).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    error = attributes == INVALID_FILE_ATTRIBUTES ? ErrorText() : "Is a directory";
+    return false;
+  }
   const std::size_t slash = path.find_last_of("/\\");
   const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
   const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);

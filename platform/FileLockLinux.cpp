@@ -63,8 +63,8 @@ std::string ProcessDescription() {
   while (!command.empty() && command.back() == '\0') command.pop_back();
   for (char& character : command)
     if (character == '\0' || character == '\n') character = ' ';
-  const std::size_t slash = command.find_first_of(' ') == std::string::npos ? command.rfind('/')
-                                                                            : command.rfind('/', command.find(' '));
+  const std::size_t slash =
+      command.find_first_of(' ') == std::string::npos ? command.rfind('/') : command.rfind('/', command.find(' '));
   if (slash != std::string::npos) command.erase(0, slash + 1);
   return "process " + std::to_string(getpid()) + (command.empty() ? "" : " (" + command + ")");
 }

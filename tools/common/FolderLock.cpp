@@ -74,8 +74,7 @@ bool TFolderLock::Take(const std::string& folder, std::string& error, double wai
         break;
     }
     if (std::chrono::steady_clock::now() >= deadline) {
-      error = folder + ": " + HolderOf(path) +
-              " is writing this folder and holds its lock (" + path +
+      error = folder + ": " + HolderOf(path) + " is writing this folder and holds its lock (" + path +
               "); nothing written: run the command again when it is done";
       return false;
     }

@@ -1,0 +1,178 @@
+// An lctool process interrupted while it writes a master (SIGTERM, SIGINT, SIGHUP, a file size
+// limit's SIGXFSZ, SIGKILL): the old file stays byte for byte, and no temporary is left in the
+// folder or in the temporary folder, at once or after the next run.
+#include "tools/common/Interrupt.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/FileDurable.h"
+#include "tests/support/LctoolProcess.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class InterruptTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+    Work = fs::temp_directory_path() / ("interrupt-test-" + std::to_string(stamp));
+    // Enough strings that GNU gettext's writing of the master takes a while.
+    LanguageFoldersWrite(Work / "resources", 3000);
+    const TRun update = LctoolRunCapture({"po", "update", Folder()});
+    ASSERT_EQ(update.Status, 0) << update.Err;
+    Before = FileText(Folder() + "/strings.po");
+    fs::create_directories(Work / "tmp");
+    Options.Environment = {{"TMPDIR", (Work / "tmp").string()}};
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(Work, ignored);
+  }
+  std::string Folder() const { return (Work / "resources/0407").string(); }
+  static std::vector<std::string> Names(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  // Whether GNU gettext's scratch copy of the master is there: the process is then before the
+  // master's rename, which comes only after the scratch copies are gone.
+  bool ScratchPresent() const {
+    for (const std::string& name : Names(Folder()))
+      if (FileTemporaryNameIs(name) && name.find(".plain.") != std::string::npos) return true;
+    return false;
+  }
+  // Stops the process while it is at work on the master, so that `signal` surely comes before the
+  // master is replaced; false when it ended first.
+  bool SignalWhileWriting(const TLctoolProcess& process, int signal) const {
+    while (process.Running()) {
+      if (ScratchPresent()) {
+        kill(process.Pid, SIGSTOP);
+        siginfo_t stopped{};
+        waitid(P_PID, static_cast<id_t>(process.Pid), &stopped, WSTOPPED | WNOWAIT);
+        const bool caught = ScratchPresent();
+        if (caught) kill(process.Pid, signal);
+        kill(process.Pid, SIGCONT);
+        if (caught) return true;
+      }
+      std::this_thread::yield();
+    }
+    return false;
+  }
+
+  fs::path Work;
+  std::string Before;
+  TProcessOptions Options;
+};
+
+struct TInterruptCase {
+  const char* reason;
+  int signal;
+  std::vector<std::string> (*arguments)(const fs::path& work, const std::string& folder);
+  std::string err;  // what the interrupted run says; empty for SIGKILL, which it cannot see
+};
+
+class InterruptSignalTest : public InterruptTest, public testing::WithParamInterface<TInterruptCase> {};
+
+TEST_P(InterruptSignalTest, LeavesTheOldMasterAndNoTemporary) {
+  const TInterruptCase& row = GetParam();
+  FileWrite(Work / "import.po", ImportPoText(3, "Neu"));
+  FileWrite(Work / "import.xlf",
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<xliff version=\"1.2\" "
+            "xmlns=\"urn:oasis:names:tc:xliff:document:1.2\">\n<file original=\"strings.po\" source-language=\"en-US\" "
+            "target-language=\"de-DE\" datatype=\"plaintext\"><body>\n<trans-unit id=\"3\" resname=\"Window - Text "
+            "3\"><source>Text 3</source><target state=\"translated\">Neu</target></trans-unit>\n"
+            "</body></file></xliff>\n");
+  // A changed English text, so that po update has a master to write.
+  std::string reference = FileText(Work / "resources/0409/strings.tsv");
+  reference.replace(reference.find("\tText 2\n"), 8, "\tText two\n");
+  FileWrite(Work / "resources/0409/strings.tsv", reference);
+  TLctoolProcess process(LCTOOL_PATH, row.arguments(Work, Folder()), Work, Options);
+  ASSERT_TRUE(SignalWhileWriting(process, row.signal)) << "ended before it wrote: " << process.Err();
+  const int status = process.Wait();
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == row.signal) << status << " " << process.Err();
+  EXPECT_EQ(process.Out(), "");
+  EXPECT_EQ(FileText(Folder() + "/strings.po"), Before);
+  EXPECT_EQ(Names(Work / "tmp"), std::vector<std::string>{});
+  if (!row.err.empty()) {
+    EXPECT_EQ(process.Err(), row.err);
+  } else {
+    // What a killed run leaves is lctool's own: its temporaries and its lock file; the next run removes them.
+    const std::vector<std::string> left = Names(Folder());
+    EXPECT_GT(left.size(), 2u);
+    for (const std::string& name : left)
+      EXPECT_TRUE(name == "locale.toml" || name == "strings.po" || name == ".lctool.lock" || FileTemporaryNameIs(name))
+          << name;
+    const TRun next = LctoolRunCapture({"po", "import", (Work / "import.po").string(), Folder()});
+    EXPECT_EQ(next.Status, 0) << next.Err;
+  }
+  EXPECT_EQ(Names(Folder()), (std::vector<std::string>{"locale.toml", "strings.po"}));
+}
+
+std::vector<std::string> PoImport(const fs::path& work, const std::string& folder) {
+  return {"po", "import", (work / "import.po").string(), folder};
+}
+std::vector<std::string> XliffImport(const fs::path& work, const std::string& folder) {
+  return {"xliff", "import", (work / "import.xlf").string(), folder};
+}
+std::vector<std::string> PoUpdate(const fs::path&, const std::string& folder) { return {"po", "update", folder}; }
+
+INSTANTIATE_TEST_SUITE_P(Rows, InterruptSignalTest,
+                         testing::Values(TInterruptCase{"SIGTERM during a po import", SIGTERM, PoImport,
+                                                        "lctool: interrupted: nothing written (SIGTERM)\n"},
+                                         TInterruptCase{"Ctrl+C during an xliff import", SIGINT, XliffImport,
+                                                        "lctool: interrupted: nothing written (SIGINT)\n"},
+                                         TInterruptCase{"a closed terminal during a po update", SIGHUP, PoUpdate,
+                                                        "lctool: interrupted: nothing written (SIGHUP)\n"},
+                                         TInterruptCase{"SIGKILL during a po import: the next run cleans up", SIGKILL,
+                                                        PoImport, ""}));
+
+struct TSizeLimitCase {
+  const char* reason;
+  std::vector<std::string> (*arguments)(const fs::path& work, const std::string& folder);
+  std::string target;              // relative to the work folder
+  std::vector<std::string> names;  // in the target's folder afterwards
+};
+
+class InterruptSizeLimitTest : public InterruptTest, public testing::WithParamInterface<TSizeLimitCase> {};
+
+// A file size limit whose signal is not ignored ends the process in the middle of a write.
+TEST_P(InterruptSizeLimitTest, LeavesTheOldFileAndNoTemporary) {
+  const TSizeLimitCase& row = GetParam();
+  FileWrite(Work / "out/de.xlf", "an earlier export\n");
+  std::string reference = FileText(Work / "resources/0409/strings.tsv");
+  reference.replace(reference.find("\tText 2\n"), 8, "\tText two\n");
+  FileWrite(Work / "resources/0409/strings.tsv", reference);
+  const fs::path target = Work / row.target;
+  const std::string before = FileText(target);
+  Options.FileSizeLimit = 4096;
+  TLctoolProcess process(LCTOOL_PATH, row.arguments(Work, Folder()), Work, Options);
+  const int status = process.Wait();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGXFSZ) << status << " " << process.Err();
+  EXPECT_EQ(process.Err(), "lctool: interrupted: nothing written (SIGXFSZ, the file size limit)\n");
+  EXPECT_EQ(FileText(target), before);
+  EXPECT_EQ(Names(target.parent_path()), row.names);
+  EXPECT_EQ(Names(Work / "tmp"), std::vector<std::string>{});
+}
+
+std::vector<std::string> XliffExport(const fs::path& work, const std::string& folder) {
+  return {"xliff", "export", folder, "-o", (work / "out/de.xlf").string()};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, InterruptSizeLimitTest,
+    testing::Values(TSizeLimitCase{"xliff export over an earlier one", XliffExport, "out/de.xlf", {"de.xlf"}},
+                    TSizeLimitCase{"po update of the master",
+                                   PoUpdate,
+                                   "resources/0407/strings.po",
+                                   {"locale.toml", "strings.po"}}));
+
+}  // namespace
