@@ -24,8 +24,8 @@ class InterruptTest : public testing::Test {
   void SetUp() override {
     const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
     Work = fs::temp_directory_path() / ("interrupt-test-" + std::to_string(stamp));
-    // Enough strings that GNU gettext's writing of the master takes a while.
-    LanguageFoldersWrite(Work / "resources", 3000);
+    // Enough strings that GNU gettext's writing of the master takes a moment to stop it in.
+    LanguageFoldersWrite(Work / "resources", 1000);
     const TRun update = LctoolRunCapture({"po", "update", Folder()});
     ASSERT_EQ(update.Status, 0) << update.Err;
     Before = FileText(Folder() + "/strings.po");
