@@ -10,6 +10,7 @@
 #include "tools/binary/VersionRc.h"
 #include "tools/checks/SourcesCheck.h"
 #include "tools/common/FolderLock.h"
+#include "tools/common/OutputFiles.h"
 
 namespace {
 

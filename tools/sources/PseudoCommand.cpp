@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "tools/common/FolderLock.h"
+#include "tools/common/OutputFiles.h"
 #include "tools/sources/LanguageFolder.h"
 #include "tools/sources/LocaleSource.h"
 #include "tools/sources/PseudoLocale.h"
