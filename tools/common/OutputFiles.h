@@ -47,7 +47,8 @@ struct TOutputChecks {
 // link; an existing device, FIFO or socket is written to in place, never replaced; a folder is
 // refused. An interrupt meanwhile removes the temporaries; one during the renames waits for them.
 // False, with `error` naming the file and the reason, when anything fails: no file has then been
-// replaced, and no temporary is left.
+// replaced (but where only the folder's sync failed, or a device was written), and no temporary is
+// left.
 bool OutputFilesWrite(const std::filesystem::path& directory, const std::vector<TOutputFile>& files, std::string& error,
                       const TOutputChecks& checks = {});
 
