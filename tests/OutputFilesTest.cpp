@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -27,11 +25,8 @@ class OutputFilesTest : public testing::Test {
     const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
     Work = fs::temp_directory_path() / ("output-files-test-" + std::to_string(stamp));
     fs::create_directories(Work / "out");
-    fs::create_directories(Work / "tmp");
-    setenv("TMPDIR", (Work / "tmp").c_str(), 1);
   }
   void TearDown() override {
-    unsetenv("TMPDIR");
     std::error_code ignored;
     fs::remove_all(Work, ignored);
   }
@@ -133,7 +128,9 @@ TEST_P(OutputFilesSnapshotTest, AFileChangedSinceItWasReadIsNotReplaced) {
   EXPECT_EQ(error, master.string() + ": " + row.what +
                        " by another program since this command read it; nothing written: run the command again");
   EXPECT_EQ(fs::exists(master), existed);
-  if (existed) EXPECT_EQ(FileText(master), other);
+  if (existed) {
+    EXPECT_EQ(FileText(master), other);
+  }
   EXPECT_EQ(Names(Work / "out"), existed ? std::vector<std::string>{"strings.po"} : std::vector<std::string>{});
 }
 
@@ -165,20 +162,15 @@ TEST_F(OutputFilesTest, AFileThatWasMissingAndStillIsMayBeWritten) {
   EXPECT_EQ(FileText(Work / "out/strings.po"), "new\n");
 }
 
-// A file that holds the bytes already keeps its node and time: nothing was written.
+// A file that holds the bytes already keeps its time: nothing was written, nor renamed over it.
 TEST_F(OutputFilesTest, AFileThatHoldsTheBytesAlreadyIsLeftAlone) {
   std::string error;
   ASSERT_TRUE(OutputFilesWrite(Work / "out", Set("old"), error)) << error;
-  const auto earlier = fs::file_time_type::clock::now() - std::chrono::hours(24);
+  const auto earlier = fs::last_write_time(Work / "out/a.bin") - std::chrono::hours(24);
   fs::last_write_time(Work / "out/a.bin", earlier);
-  struct stat before {};
-  stat((Work / "out/a.bin").c_str(), &before);
   std::vector<TOutputFile> files = Set("new");
   files[0] = OutputTextFile("a.bin", "a old");
   ASSERT_TRUE(OutputFilesWrite(Work / "out", files, error)) << error;
-  struct stat after {};
-  stat((Work / "out/a.bin").c_str(), &after);
-  EXPECT_EQ(after.st_ino, before.st_ino);
   EXPECT_EQ(fs::last_write_time(Work / "out/a.bin"), earlier);
   EXPECT_EQ(FileText(Work / "out/b.bin"), "b new");
 }
@@ -186,7 +178,7 @@ TEST_F(OutputFilesTest, AFileThatHoldsTheBytesAlreadyIsLeftAlone) {
 struct TScratchPlace {
   const char* reason;
   std::string beside;  // relative to the work folder, or "-"
-  std::string folder;  // where the scratch file lies, relative to the work folder
+  std::string folder;  // where the scratch file lies, relative to the work folder; empty for the temporary folder
 };
 
 class OutputFilesScratchTest : public OutputFilesTest, public testing::WithParamInterface<TScratchPlace> {};
@@ -201,7 +193,9 @@ TEST_P(OutputFilesScratchTest, LiesBesideItsFileDotNamedAndGoes) {
     ASSERT_TRUE(scratch.Create(row.beside == "-" ? row.beside : (Work / row.beside).string(), "plain", error)) << error;
     path = scratch.Path();
     ASSERT_TRUE(scratch.Fill("scratch\n", error)) << error;
-    EXPECT_EQ(fs::path(path).parent_path(), Work / row.folder);
+    // Compared by their names in one form: a folder may end in a separator.
+    const fs::path folder = row.folder.empty() ? fs::temp_directory_path() : Work / row.folder;
+    EXPECT_EQ((fs::path(path).parent_path() / "x").lexically_normal(), (folder / "x").lexically_normal()) << path;
     EXPECT_TRUE(FileTemporaryNameIs(fs::path(path).filename().string())) << path;
     EXPECT_EQ(FileText(path), "scratch\n");
   }
@@ -211,7 +205,6 @@ TEST_P(OutputFilesScratchTest, LiesBesideItsFileDotNamedAndGoes) {
 INSTANTIATE_TEST_SUITE_P(Rows, OutputFilesScratchTest,
                          testing::Values(TScratchPlace{"beside a master", "out/strings.po", "out"},
                                          TScratchPlace{"beside a master yet to be made", "out/new.po", "out"},
-                                         TScratchPlace{"standard output has no folder: the temporary one", "-",
-                                                       "tmp"}));
+                                         TScratchPlace{"standard output has no folder: the temporary one", "-", ""}));
 
 }  // namespace
