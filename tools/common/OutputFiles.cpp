@@ -131,21 +131,13 @@ void SetUndo(std::vector<TStagedFile>& staged) {
   }
 }
 
-// Every staged file into place, or none of them.
+// Every staged temporary renamed into place, or none of them.
 bool SetCommit(std::vector<TStagedFile>& staged, std::string& error) {
   std::size_t renames = 0;
   for (const TStagedFile& file : staged) renames += file.Temporary.empty() ? 0 : 1;
   for (TStagedFile& file : staged) {
-    if (file.Same) continue;
+    if (file.Temporary.empty()) continue;
     std::string reason;
-    if (file.Temporary.empty()) {
-      const TFileHandle handle = FileExistingOpen(file.Written, reason);
-      if (handle == FileHandleNone || !HandleFill(handle, file.Bytes->data(), file.Bytes->size(), false, reason)) {
-        SetUndo(staged);
-        return Failed(file.Target, reason, error);
-      }
-      continue;
-    }
     if ((renames > 1 && file.Existed && !FileBackupMake(file.Written, file.Backup, reason)) ||
         !FileRename(file.Temporary, file.Written, reason)) {
       SetUndo(staged);
@@ -216,12 +208,21 @@ bool OutputFilesWrite(const std::filesystem::path& directory, const std::vector<
     }
     if (!SetCommit(staged, error)) return false;
     for (const TStagedFile& file : staged) {
-      if (file.Same) continue;
-      if (file.Replaced) folders.insert(FolderOf(file.Written));
+      if (!file.Replaced) continue;
+      folders.insert(FolderOf(file.Written));
       InterruptWrittenNote(file.Target);
     }
   }
   std::string reason;
+  // A device or a FIFO last, and not held: its reader may keep it waiting, and an interrupt must
+  // still end that.
+  for (TStagedFile& file : staged) {
+    if (file.Same || file.Replaced) continue;
+    const TFileHandle handle = FileExistingOpen(file.Written, reason);
+    if (handle == FileHandleNone || !HandleFill(handle, file.Bytes->data(), file.Bytes->size(), false, reason))
+      return Failed(file.Target, reason, error);
+    InterruptWrittenNote(file.Target);
+  }
   for (const std::string& folder : folders)
     if (!FolderSync(folder, reason)) return Failed(folder, reason, error);
   return true;
