@@ -70,10 +70,12 @@ class LctoolExchangeTest : public testing::Test {
     arguments.insert(arguments.end(), options.begin(), options.end());
     return LctoolRunCapture(arguments);
   }
-  TRun Import(const std::string& format, const std::string& text) {
+  TRun Import(const std::string& format, const std::string& text, const std::vector<std::string>& options = {}) {
     const fs::path file = Work / ("import." + format);
     FileWrite(file, text);
-    return LctoolRunCapture({format, "import", file.string(), Folder()});
+    std::vector<std::string> arguments = {format, "import", file.string(), Folder()};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    return LctoolRunCapture(arguments);
   }
 
   fs::path Work;
@@ -192,6 +194,7 @@ struct TImportCase {
   std::string summary;     // the last line, on standard output when the import succeeded
   std::string errPart;     // a part of standard error; empty for none
   std::string masterPart;  // a part of the strings.po afterwards; empty when nothing was written
+  std::vector<std::string> options = {};
 };
 
 class LctoolImportTest : public LctoolExchangeTest, public testing::WithParamInterface<TImportCase> {};
@@ -200,7 +203,7 @@ TEST_P(LctoolImportTest, MergesIntoTheMasterAndWritesNothingOnAnError) {
   const TImportCase& row = GetParam();
   ASSERT_EQ(Update().Status, 0);
   const std::string before = FileText(Resources / "0407/strings.po");
-  const TRun run = Import(row.format, row.text);
+  const TRun run = Import(row.format, row.text, row.options);
   const std::string file = (Work / (std::string("import.") + row.format)).string();
   EXPECT_EQ(run.Status, row.status) << run.Err;
   const std::string summary = file + " into " + Folder() + "/strings.po: " + row.summary + "\n";
@@ -232,6 +235,15 @@ const std::string PoHeaderUnit =
 std::string XliffTitle(const std::string& state, const std::string& target, const std::string& extra = "") {
   return "<trans-unit id=\"1\" resname=\"Dialog - Title\"" + extra + "><source>Page %1 of %2</source><target state=\"" +
          state + "\">" + target + "</target></trans-unit>\n";
+}
+
+// `inner` inside `depth` elements opened by `open` and closed by `close`.
+std::string Nested(const std::string& open, const std::string& inner, const std::string& close, int depth) {
+  std::string text;
+  for (int level = 0; level < depth; ++level) text += open;
+  text += inner;
+  for (int level = 0; level < depth; ++level) text += close;
+  return text;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -266,11 +278,33 @@ INSTANTIATE_TEST_SUITE_P(
             "msgctxt \"Dialog - Title\"\nmsgid \"Page %1 of %2\"\nmsgstr \"第 %1 頁\"\n",
             1, "nothing written, 1 of 1 messages refused", ": the file's language \"zh_TW\" is not the language of ",
             ""},
-        TImportCase{"PO: a context that the reference lacks refuses the whole file", "po",
+        TImportCase{"PO: a context that the reference lacks is a warning, its translation kept as obsolete", "po",
                     PoHead + "msgctxt \"Dialog - Title\"\nmsgid \"Page %1 of %2\"\nmsgstr \"S\"\n\n"
                              "msgctxt \"Dialog - Titel\"\nmsgid \"x\"\nmsgstr \"y\"\n",
+                    0, "1 written, 0 kept, 0 fuzzy, 0 untranslated, 1 obsolete, 0 refused",
+                    "import.po:11: warning: text point \"Dialog - Titel\" is not in ",
+                    "#: Dialog+-+Titel\n#~ msgctxt \"Dialog - Titel\"\n#~ msgid \"x\"\n#~ msgstr \"y\"\n"},
+        TImportCase{"PO: with --strict, a context that the reference lacks refuses the whole file",
+                    "po",
+                    PoHead + "msgctxt \"Dialog - Title\"\nmsgid \"Page %1 of %2\"\nmsgstr \"S\"\n\n"
+                             "msgctxt \"Dialog - Titel\"\nmsgid \"x\"\nmsgstr \"y\"\n",
+                    1,
+                    "nothing written, 1 of 2 messages refused",
+                    "import.po:11: text point \"Dialog - Titel\" is not in ",
+                    "",
+                    {"--strict"}},
+        TImportCase{"PO: an untranslated message that the reference lacks leaves nothing behind", "po",
+                    PoHead + "msgctxt \"Dialog - Titel\"\nmsgid \"x\"\nmsgstr \"\"\n", 0,
+                    "0 written, 0 kept, 0 fuzzy, 0 untranslated, 1 obsolete, 0 refused",
+                    "import.po:7: warning: text point \"Dialog - Titel\" is not in ", "msgstr \"Seite %1 von %2\"\n"},
+        TImportCase{"XLIFF: a vanished string given twice is refused the second time", "xliff",
+                    XliffHead +
+                        "<trans-unit id=\"9\" resname=\"Dialog - Titel\"><source>x</source><target>y</target>"
+                        "</trans-unit>\n<trans-unit id=\"9\" resname=\"Dialog - Titel\"><source>x</source>"
+                        "<target>z</target></trans-unit>\n" +
+                        XliffTail,
                     1, "nothing written, 1 of 2 messages refused",
-                    "import.po:11: text point \"Dialog - Titel\" is not in ", ""},
+                    "import.xliff:5: text point \"Dialog - Titel\" is not in ", ""},
         TImportCase{"PO: a message given twice", "po",
                     PoHead + "msgctxt \"Dialog - Title\"\nmsgid \"Page %1 of %2\"\nmsgstr \"S\"\n\n"
                              "#. ID 1\nmsgid \"Page %1 of %2\"\nmsgstr \"T\"\n",
@@ -406,7 +440,44 @@ INSTANTIATE_TEST_SUITE_P(
                     "XLIFF 1.2",
                     ""},
         TImportCase{"XLIFF: not well-formed", "xliff", XliffHead + "<trans-unit id=\"1\">\n<source>a</target>\n", 1,
-                    "nothing written", "import.xliff:5: not well-formed XML: Start-end tags mismatch", ""}));
+                    "nothing written", "import.xliff:5: not well-formed XML: Start-end tags mismatch", ""},
+        TImportCase{"XLIFF: a unit with two targets is refused by name, at the second", "xliff",
+                    XliffHead +
+                        "<trans-unit id=\"1\" resname=\"Dialog - Title\"><source>Page %1 of %2</source>\n"
+                        "<target>S. %1/%2</target>\n<target>Seite %1 von %2</target></trans-unit>\n" +
+                        XliffTail,
+                    1, "nothing written, 1 of 1 messages refused",
+                    "import.xliff:6: a second <target> in trans-unit \"1\" (Dialog - Title); expected one <target> a "
+                    "trans-unit",
+                    ""},
+        TImportCase{"XLIFF: a fault of the target is named at the target's line, not the unit's", "xliff",
+                    XliffHead +
+                        "<trans-unit id=\"1\" resname=\"Dialog - Title\">\n<source>Page %1 of %2</source>\n"
+                        "<target state=\"translated\">Seite&#x1; %1 von %2</target>\n</trans-unit>\n" +
+                        XliffTail,
+                    1, "nothing written, 1 of 1 messages refused",
+                    "import.xliff:6: the character U+0001 in the <target>", ""},
+        TImportCase{"XLIFF: an unknown state, at the target's line too", "xliff",
+                    XliffHead +
+                        "<trans-unit id=\"1\" resname=\"Dialog - Title\">\n<source>Page %1 of %2</source>\n"
+                        "<target state=\"done\">S</target>\n</trans-unit>\n" +
+                        XliffTail,
+                    1, "nothing written, 1 of 1 messages refused", "import.xliff:6: target state \"done\"", ""},
+        TImportCase{"XLIFF: <g> nested 256 deep is read", "xliff",
+                    XliffHead + XliffTitle("translated", Nested("<g id=\"a\">", "S. %1", "</g>", 256)) + XliffTail, 0,
+                    "1 written, 0 kept, 0 fuzzy, 0 untranslated, 0 refused", "", "msgstr \"S. %1\"\n"},
+        TImportCase{"XLIFF: <g> nested 257 deep is refused at its line", "xliff",
+                    XliffHead + XliffTitle("translated", Nested("<g id=\"a\">\n", "", "</g>", 257)) + XliffTail, 1,
+                    "nothing written, 1 of 1 messages refused",
+                    "import.xliff:260: <g> nested more than 256 deep in the <target> of trans-unit \"1\" (Dialog - "
+                    "Title); expected groups and inline markup nested at most 256 deep",
+                    ""},
+        TImportCase{"XLIFF: 40,000 nested <g>, once a stack overflow, are refused", "xliff",
+                    XliffHead + XliffTitle("translated", Nested("<g>", "", "</g>", 40000)) + XliffTail, 1,
+                    "nothing written, 1 of 1 messages refused", "import.xliff:4: <g> nested more than 256 deep", ""},
+        TImportCase{"XLIFF: groups nested too deep are refused at their line", "xliff",
+                    XliffHead + Nested("<group>\n", XliffTitle("translated", "S"), "</group>", 300) + XliffTail, 1,
+                    "nothing written", "import.xliff:260: <group> nested more than 256 deep", ""}));
 
 struct TRoundTrip {
   const char* reason;
@@ -756,11 +827,12 @@ INSTANTIATE_TEST_SUITE_P(
                    MasterText("msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=CHARSET\\n\"\n"),
                    "FOLDER/strings.po: the header's charset is the template's placeholder CHARSET; expected "
                    "charset=UTF-8\n"},
-        TReadFault{"invalid UTF-8, each line once however many sequences it holds",
+        TReadFault{"invalid UTF-8: one message at the first line, each line counted once",
                    MasterText(PoHead + "msgctxt \"Dialog - Title\"\nmsgid \"Page %1 of %2\"\nmsgstr \"\xFF und "
                                        "\xFE\"\n\"\xC3\"\n"),
-                   "FOLDER/strings.po:9: invalid multibyte sequence; expected the PO syntax that GNU gettext reads\n"
-                   "FOLDER/strings.po:10: invalid multibyte sequence; expected the PO syntax that GNU gettext reads\n"},
+                   "FOLDER/strings.po:9: the file is not UTF-8, whatever its header says (2 lines hold bytes that "
+                   "are not UTF-8, the first here), and it reads as none of Big5, GBK, Shift-JIS or UTF-16; "
+                   "expected UTF-8 text: fix these lines, or convert the file from its encoding with iconv\n"},
         TReadFault{"an emptied reference, which would make every translation obsolete",
                    [](const fs::path& folder) { FileWrite(folder.parent_path() / "0409/strings.tsv", ""); },
                    "RESOURCES/0409/strings.tsv: holds no strings; expected the host program's source texts\n"},

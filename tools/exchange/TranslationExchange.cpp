@@ -177,7 +177,13 @@ TPoMaster PoMasterUpdate(const TPoMaster& master, const TLanguageMaster& languag
   // A current message wins over an obsolete one.
   for (const bool obsolete : {false, true})
     for (const TPoMessage& message : master.Messages) {
-      if (message.Obsolete != obsolete || !message.Context) continue;
+      if (message.Obsolete != obsolete) continue;
+      // An import keeps a message known only by its identifier as an obsolete entry without a text point.
+      if (!message.Context) {
+        if (const auto identifier = PoMessageIdentifier(message); identifier && obsolete)
+          renamedByIdentifier.emplace(*identifier, &message);
+        continue;
+      }
       const std::u16string key = TextPointNormalize(*message.Context);
       oldByKey.emplace(key, &message);
       if (const auto identifier = PoMessageIdentifier(message); identifier && referenceKeys.count(key) == 0)
@@ -214,7 +220,8 @@ TPoMaster PoMasterUpdate(const TPoMaster& master, const TLanguageMaster& languag
         message.PreviousSource = old->PreviousSource;
         message.PreviousContext = old->PreviousContext;
       }
-      const bool renamed = TextPointNormalize(*old->Context) != TextPointNormalize(entry.Data.TextPoint);
+      const bool renamed =
+          old->Context && TextPointNormalize(*old->Context) != TextPointNormalize(entry.Data.TextPoint);
       if ((old->Source != message.Source || renamed) && !old->Translation.empty()) {
         // A fuzzy translation was made from its previous source, not from its msgid.
         if (!old->Fuzzy || !old->PreviousSource) message.PreviousSource = old->Source;
@@ -255,18 +262,40 @@ TPoMaster PoMasterUpdate(const TPoMaster& master, const TLanguageMaster& languag
 
 std::string ImportSummaryText(const TImportSummary& summary, const std::string& file, const std::string& poPath,
                               bool writtenOut) {
-  const std::size_t total = summary.Written + summary.Kept + summary.Fuzzy + summary.Untranslated + summary.Refused;
+  const std::size_t total =
+      summary.Written + summary.Kept + summary.Fuzzy + summary.Untranslated + summary.Obsolete + summary.Refused;
   if (!writtenOut)
     return file + " into " + poPath + ": nothing written" +
            (total == 0 ? std::string()
                        : ", " + std::to_string(summary.Refused) + " of " + std::to_string(total) + " messages refused");
   return file + " into " + poPath + ": " + std::to_string(summary.Written) + " written, " +
          std::to_string(summary.Kept) + " kept, " + std::to_string(summary.Fuzzy) + " fuzzy, " +
-         std::to_string(summary.Untranslated) + " untranslated, " + std::to_string(summary.Refused) + " refused";
+         std::to_string(summary.Untranslated) + " untranslated, " +
+         (summary.Obsolete == 0 ? std::string() : std::to_string(summary.Obsolete) + " obsolete, ") +
+         std::to_string(summary.Refused) + " refused";
 }
 
+namespace {
+
+// A message of the file whose string the reference no longer has, as an obsolete entry of the
+// master: it comes back when the string does, as a removed string's translation does.
+TPoMessage ObsoleteOfImported(const TImportedMessage& message) {
+  TPoMessage obsolete;
+  obsolete.Obsolete = true;
+  obsolete.Context = message.TextPoint;
+  obsolete.Source = message.Source;
+  obsolete.Translation = message.Target;
+  obsolete.Fuzzy = message.State == TImportState::Fuzzy;
+  obsolete.TranslatorComments = message.TranslatorComments;
+  if (message.ID) obsolete.ExtractedComments = "ID " + std::to_string(*message.ID);
+  if (message.TextPoint) obsolete.References = {PoReferenceOfTextPoint(*message.TextPoint)};
+  return obsolete;
+}
+
+}  // namespace
+
 bool ImportMerge(TLanguageMaster& language, const TImportedFile& file, TImportSummary& summary,
-                 TDiagnostics& diagnostics) {
+                 TDiagnostics& diagnostics, bool strict) {
   summary.Refused = file.Refused;
   const auto refuse = [&](std::size_t line, std::string what, std::string expected) {
     diagnostics.push_back({file.Path, line, std::move(what), std::move(expected)});
@@ -286,9 +315,68 @@ bool ImportMerge(TLanguageMaster& language, const TImportedFile& file, TImportSu
     referenceByKey.emplace(TextPointNormalize(entry.Data.TextPoint), &entry);
     referenceByIdentifier.emplace(entry.Data.ID, &entry);
   }
+  // Obsolete entries are added below: the pointers into the messages must stay valid.
+  language.Master.Messages.reserve(language.Master.Messages.size() + file.Messages.size());
   std::map<std::u16string, TPoMessage*> masterByKey;
   for (TPoMessage& message : language.Master.Messages)
     if (!message.Obsolete && message.Context) masterByKey.emplace(TextPointNormalize(*message.Context), &message);
+
+  // The master's obsolete entries by text point (else by identifier), for a message of the file
+  // that the reference no longer has: it replaces the entry kept for it.
+  std::map<std::u16string, std::size_t> obsoleteByKey;
+  const auto obsoleteKey = [](const std::optional<std::u16string>& textPoint,
+                              const std::optional<std::uint32_t>& identifier) {
+    return textPoint ? u"p" + TextPointNormalize(*textPoint)
+                     : u"i" + Utf8DecodeLossy(identifier ? std::to_string(*identifier) : std::string());
+  };
+  // GNU gettext refuses two entries of the same msgctxt and msgid, obsolete ones too.
+  std::set<std::pair<std::optional<std::u16string>, std::u16string>> obsoleteNames;
+  for (std::size_t index = 0; index < language.Master.Messages.size(); ++index) {
+    const TPoMessage& message = language.Master.Messages[index];
+    if (!message.Obsolete) continue;
+    obsoleteByKey.emplace(obsoleteKey(message.Context, PoMessageIdentifier(message)), index);
+    obsoleteNames.emplace(message.Context, message.Source);
+  }
+  std::map<std::u16string, std::size_t> droppedLineOf;
+  // A string that the reference no longer has: refused when strict, else warned about and its
+  // translation kept as obsolete.
+  const auto drop = [&](const TImportedMessage& message, const std::string& what, const std::string& expected) {
+    if (strict) {
+      refuse(message.Line, what, expected);
+      return;
+    }
+    const std::u16string key = obsoleteKey(message.TextPoint, message.ID);
+    if (const auto [first, added] = droppedLineOf.emplace(key, message.Line); !added) {
+      refuse(message.Line, what + ", again (first on line " + std::to_string(first->second) + ")", "each string once");
+      return;
+    }
+    const auto found = obsoleteByKey.find(key);
+    const bool translated = message.State != TImportState::Untranslated && !message.Target.empty();
+    const bool named = found != obsoleteByKey.end()
+                           ? language.Master.Messages[found->second].Context == message.TextPoint &&
+                                 language.Master.Messages[found->second].Source == message.Source
+                           : false;
+    const bool clash = !named && obsoleteNames.count({message.TextPoint, message.Source}) != 0;
+    diagnostics.push_back({file.Path, message.Line,
+                           what + (!translated ? ": it has no translation to keep"
+                                   : clash     ? ": its translation is not kept, as an obsolete entry of the same "
+                                                 "English text without a text point stands in the master"
+                                               : ": its translation is kept as an obsolete entry (#~)"),
+                           "", true});
+    ++summary.Obsolete;
+    if (!translated || clash) return;
+    TPoMessage obsolete = ObsoleteOfImported(message);
+    obsoleteNames.emplace(obsolete.Context, obsolete.Source);
+    if (found != obsoleteByKey.end()) {
+      // The entry replaced keeps its name only where the file gives the same: else it is freed.
+      TPoMessage& replaced = language.Master.Messages[found->second];
+      if (!named) obsoleteNames.erase({replaced.Context, replaced.Source});
+      replaced = std::move(obsolete);
+      return;
+    }
+    obsoleteByKey.emplace(key, language.Master.Messages.size());
+    language.Master.Messages.push_back(std::move(obsolete));
+  };
 
   std::map<const TStringsSourceEntry*, std::size_t> lineOf;
   for (const TImportedMessage& message : file.Messages) {
@@ -302,16 +390,16 @@ bool ImportMerge(TLanguageMaster& language, const TImportedFile& file, TImportSu
     } else if (message.TextPoint) {
       const auto found = referenceByKey.find(TextPointNormalize(*message.TextPoint));
       if (found == referenceByKey.end()) {
-        refuse(message.Line, "text point " + TextQuoted(*message.TextPoint) + " is not in " + language.Reference.Path,
-               "a text point of the reference");
+        drop(message, "text point " + TextQuoted(*message.TextPoint) + " is not in " + language.Reference.Path,
+             "a text point of the reference");
         continue;
       }
       entry = found->second;
     } else if (message.ID) {
       const auto found = referenceByIdentifier.find(*message.ID);
       if (found == referenceByIdentifier.end()) {
-        refuse(message.Line, "identifier " + std::to_string(*message.ID) + " is not in " + language.Reference.Path,
-               "an identifier of the reference");
+        drop(message, "identifier " + std::to_string(*message.ID) + " is not in " + language.Reference.Path,
+             "an identifier of the reference");
         continue;
       }
       entry = found->second;

@@ -1,7 +1,10 @@
 #include "tools/sources/PoMaster.h"
 
+#include <fcntl.h>
 #include <gettext-po.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <csetjmp>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +16,7 @@
 #include "tools/common/TextEscape.h"
 #include "tools/common/Utf8Text.h"
 #include "tools/sources/LanguageFolder.h"
+#include "tools/sources/TextEncodingGuess.h"
 #include "tools/sources/TextMarks.h"
 
 namespace {
@@ -30,8 +34,11 @@ void HandlerReport(int severity, const char* filename, std::size_t lineNumber, c
   // Reports name the file as the reader was given it, never a scratch copy.
   const std::string file = *HandlerFile;
   static_cast<void>(filename);
-  for (const TDiagnostic& earlier : *HandlerDiagnostics)
-    if (earlier.File == file && earlier.Line == line && earlier.What == what) return;
+  // The library reports a line's fault once for each of its bytes, one after another.
+  if (!HandlerDiagnostics->empty()) {
+    const TDiagnostic& last = HandlerDiagnostics->back();
+    if (last.File == file && last.Line == line && last.What == what) return;
+  }
   HandlerDiagnostics->push_back(
       {file, line, what, "the PO syntax that GNU gettext reads", severity == PO_SEVERITY_WARNING});
 }
@@ -52,8 +59,21 @@ void HandlerError2(int severity, po_message_t, const char* filename1, std::size_
 
 const po_xerror_handler Handler = {HandlerError, HandlerError2};
 
+// With no file descriptor left, the library's fopen fails and it goes on writing through a null
+// FILE: a descriptor must be free when it is called (one thread, so it stays free).
+bool DescriptorFree() {
+  const int probe = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  if (probe < 0) {
+    HandlerDiagnostics->push_back({*HandlerFile, 0, std::strerror(errno), "a free file descriptor (see ulimit -n)"});
+    return false;
+  }
+  close(probe);
+  return true;
+}
+
 // Kept apart from any C++ object so that the jump out of the library skips no destructor.
 po_file_t PoFileReadGuarded(const char* path) {
+  if (!DescriptorFree()) return nullptr;
   std::jmp_buf fatal;
   HandlerFatal = &fatal;
   if (setjmp(fatal) != 0) return nullptr;
@@ -61,6 +81,7 @@ po_file_t PoFileReadGuarded(const char* path) {
 }
 
 po_file_t PoFileWriteGuarded(po_file_t file, const char* path) {
+  if (!DescriptorFree()) return nullptr;
   std::jmp_buf fatal;
   HandlerFatal = &fatal;
   if (setjmp(fatal) != 0) return nullptr;
@@ -366,6 +387,8 @@ bool PoMasterRead(const std::string& path, TPoMaster& master, TDiagnostics& diag
     return false;
   }
   const std::optional<std::string> charset = CharsetScan(*text);
+  // Bytes in another encoding under a UTF-8 header (or none) are said once, not once a message.
+  if ((!charset || CharsetIsUtf8(*charset)) && !TextUtf8Check(*text, path, diagnostics)) return false;
   if (!charset) {
     diagnostics.push_back({path, 0, "the header names no charset", "\"Content-Type: text/plain; charset=UTF-8\""});
     return false;
