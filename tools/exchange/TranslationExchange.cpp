@@ -1,8 +1,11 @@
 #include "tools/exchange/TranslationExchange.h"
 
+#include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "base/TextPointKey.h"
 #include "tools/checks/ReferenceCheck.h"
@@ -42,6 +45,41 @@ std::string GettextLanguage(std::string tag) {
   for (char& character : tag)
     if (character == '-') character = '_';
   return tag;
+}
+
+// The header fields that msgfmt --check asks for and that name people, where the master has none:
+// placeholders that say so, which msgfmt takes (it refuses only the template's own).
+std::string HeaderPeopleKept(std::string header) {
+  for (const char* field : {"Last-Translator", "Language-Team"})
+    if (PoHeaderField(header, field).empty()) header = PoHeaderFieldSet(header, field, "none named");
+  return header;
+}
+
+// The time of the write as PO editors give it: "2027-01-04 05:12+0100", local time.
+std::string PoRevisionDateNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  return std::strftime(text, sizeof text, "%Y-%m-%d %H:%M%z", &local) == 0 ? std::string() : std::string(text);
+}
+
+bool MessagesSame(const std::vector<TPoMessage>& first, const std::vector<TPoMessage>& second) {
+  const auto fields = [](const TPoMessage& message) {
+    return std::tie(message.Context, message.Source, message.Translation, message.PreviousSource,
+                    message.PreviousContext, message.ExtractedComments, message.TranslatorComments, message.References,
+                    message.Flags, message.Fuzzy, message.Obsolete);
+  };
+  return std::equal(first.begin(), first.end(), second.begin(), second.end(),
+                    [&](const TPoMessage& one, const TPoMessage& other) { return fields(one) == fields(other); });
+}
+
+// A master whose messages changed gets the time of the write as its PO-Revision-Date, as a PO
+// editor gives it; one without the field gets it too. An unchanged master keeps its bytes.
+void MasterRevisionStamp(TPoMaster& master, bool changed) {
+  const std::string date = PoHeaderField(master.Header, "PO-Revision-Date");
+  if (changed || date.empty() || date.rfind("YEAR-MO-DA", 0) == 0)
+    master.Header = PoHeaderFieldSet(master.Header, "PO-Revision-Date", PoRevisionDateNow());
 }
 
 std::string HeaderCurrent(std::string header, const TLanguageMaster& language) {
@@ -145,9 +183,14 @@ bool LanguageMasterLoad(const std::string& folder, const std::string& referenceF
     language.Master.HeaderComments =
         language.ProjectName + " user interface, template for a new language.\n" + ExchangeEmptyNote(language);
   }
-  language.Master = PoMasterUpdate(language.Master, language);
-  if (folder.empty())
-    for (TPoMessage& message : language.Master.Messages) message.Translation.clear();
+  TPoMaster updated = PoMasterUpdate(language.Master, language);
+  if (folder.empty()) {
+    for (TPoMessage& message : updated.Messages) message.Translation.clear();
+  } else {
+    updated.Header = HeaderPeopleKept(updated.Header);
+    MasterRevisionStamp(updated, !MessagesSame(language.Master.Messages, updated.Messages));
+  }
+  language.Master = std::move(updated);
   return true;
 }
 
@@ -315,28 +358,30 @@ bool ImportMerge(TLanguageMaster& language, const TImportedFile& file, TImportSu
     referenceByKey.emplace(TextPointNormalize(entry.Data.TextPoint), &entry);
     referenceByIdentifier.emplace(entry.Data.ID, &entry);
   }
+  const std::vector<TPoMessage> before = language.Master.Messages;
   // Obsolete entries are added below: the pointers into the messages must stay valid.
   language.Master.Messages.reserve(language.Master.Messages.size() + file.Messages.size());
   std::map<std::u16string, TPoMessage*> masterByKey;
   for (TPoMessage& message : language.Master.Messages)
     if (!message.Obsolete && message.Context) masterByKey.emplace(TextPointNormalize(*message.Context), &message);
 
-  // The master's obsolete entries by text point (else by identifier), for a message of the file
-  // that the reference no longer has: it replaces the entry kept for it.
+  // The master's obsolete entries by text point and by identifier, for a message of the file that
+  // the reference no longer has: it replaces the entry kept for its string.
   std::map<std::u16string, std::size_t> obsoleteByKey;
-  const auto obsoleteKey = [](const std::optional<std::u16string>& textPoint,
-                              const std::optional<std::uint32_t>& identifier) {
-    return textPoint ? u"p" + TextPointNormalize(*textPoint)
-                     : u"i" + Utf8DecodeLossy(identifier ? std::to_string(*identifier) : std::string());
+  const auto textPointKey = [](const std::u16string& textPoint) { return u"p" + TextPointNormalize(textPoint); };
+  const auto identifierKey = [](std::uint32_t identifier) {
+    return u"i" + Utf8DecodeLossy(std::to_string(identifier));
   };
   // GNU gettext refuses two entries of the same msgctxt and msgid, obsolete ones too.
   std::set<std::pair<std::optional<std::u16string>, std::u16string>> obsoleteNames;
-  for (std::size_t index = 0; index < language.Master.Messages.size(); ++index) {
+  const auto obsoleteIndex = [&](std::size_t index) {
     const TPoMessage& message = language.Master.Messages[index];
-    if (!message.Obsolete) continue;
-    obsoleteByKey.emplace(obsoleteKey(message.Context, PoMessageIdentifier(message)), index);
+    if (message.Context) obsoleteByKey.emplace(textPointKey(*message.Context), index);
+    if (const auto identifier = PoMessageIdentifier(message)) obsoleteByKey.emplace(identifierKey(*identifier), index);
     obsoleteNames.emplace(message.Context, message.Source);
-  }
+  };
+  for (std::size_t index = 0; index < language.Master.Messages.size(); ++index)
+    if (language.Master.Messages[index].Obsolete) obsoleteIndex(index);
   std::map<std::u16string, std::size_t> droppedLineOf;
   // A string that the reference no longer has: refused when strict, else warned about and its
   // translation kept as obsolete.
@@ -345,39 +390,40 @@ bool ImportMerge(TLanguageMaster& language, const TImportedFile& file, TImportSu
       refuse(message.Line, what, expected);
       return;
     }
-    const std::u16string key = obsoleteKey(message.TextPoint, message.ID);
+    const std::u16string key = message.TextPoint ? textPointKey(*message.TextPoint) : identifierKey(*message.ID);
     if (const auto [first, added] = droppedLineOf.emplace(key, message.Line); !added) {
       refuse(message.Line, what + ", again (first on line " + std::to_string(first->second) + ")", "each string once");
       return;
     }
     const auto found = obsoleteByKey.find(key);
+    TPoMessage* replaced = found == obsoleteByKey.end() ? nullptr : &language.Master.Messages[found->second];
+    TPoMessage obsolete = ObsoleteOfImported(message);
+    // A file without text points (xliff2po's) leaves the master's own.
+    if (replaced != nullptr && !obsolete.Context) {
+      obsolete.Context = replaced->Context;
+      obsolete.References = replaced->References;
+    }
     const bool translated = message.State != TImportState::Untranslated && !message.Target.empty();
-    const bool named = found != obsoleteByKey.end()
-                           ? language.Master.Messages[found->second].Context == message.TextPoint &&
-                                 language.Master.Messages[found->second].Source == message.Source
-                           : false;
-    const bool clash = !named && obsoleteNames.count({message.TextPoint, message.Source}) != 0;
+    const bool named =
+        replaced != nullptr && replaced->Context == obsolete.Context && replaced->Source == obsolete.Source;
+    const bool clash = !named && obsoleteNames.count({obsolete.Context, obsolete.Source}) != 0;
     diagnostics.push_back({file.Path, message.Line,
                            what + (!translated ? ": it has no translation to keep"
-                                   : clash     ? ": its translation is not kept, as an obsolete entry of the same "
-                                                 "English text without a text point stands in the master"
+                                   : clash     ? ": its translation is not kept, as another obsolete entry of the "
+                                                 "same English text and text point stands in the master"
                                                : ": its translation is kept as an obsolete entry (#~)"),
                            "", true});
     ++summary.Obsolete;
     if (!translated || clash) return;
-    TPoMessage obsolete = ObsoleteOfImported(message);
     obsoleteNames.emplace(obsolete.Context, obsolete.Source);
-    if (found != obsoleteByKey.end()) {
-      // The entry replaced keeps its name only where the file gives the same: else it is freed.
-      TPoMessage& replaced = language.Master.Messages[found->second];
-      if (!named) obsoleteNames.erase({replaced.Context, replaced.Source});
-      replaced = std::move(obsolete);
+    if (replaced != nullptr) {
+      if (!named) obsoleteNames.erase({replaced->Context, replaced->Source});
+      *replaced = std::move(obsolete);
       return;
     }
-    obsoleteByKey.emplace(key, language.Master.Messages.size());
     language.Master.Messages.push_back(std::move(obsolete));
+    obsoleteIndex(language.Master.Messages.size() - 1);
   };
-
   std::map<const TStringsSourceEntry*, std::size_t> lineOf;
   for (const TImportedMessage& message : file.Messages) {
     const TStringsSourceEntry* entry = nullptr;
@@ -438,16 +484,17 @@ bool ImportMerge(TLanguageMaster& language, const TImportedFile& file, TImportSu
       kept.PreviousSource.reset();
     ++(kept.Fuzzy ? summary.Fuzzy : summary.Written);
   }
-  // xliff2po and msginit fill a header that the file lacks with these: they name nobody.
+  // xliff2po and msginit fill a header that the file lacks with these: they name nobody. The
+  // revision date is the master's own, of its write.
   const std::pair<const char*, const char*> placeholders[] = {{"Last-Translator", "FULL NAME <EMAIL@ADDRESS>"},
                                                               {"Language-Team", "LANGUAGE <LL@li.org>"},
-                                                              {"Plural-Forms", "nplurals=INTEGER; plural=EXPRESSION;"},
-                                                              {"PO-Revision-Date", "YEAR-MO-DA HO:MI+ZONE"}};
+                                                              {"Plural-Forms", "nplurals=INTEGER; plural=EXPRESSION;"}};
   for (const auto& [field, placeholder] : placeholders) {
     const std::string value = PoHeaderField(file.Header, field);
     if (!value.empty() && value != placeholder)
       language.Master.Header = PoHeaderFieldSet(language.Master.Header, field, value);
   }
+  if (!MessagesSame(before, language.Master.Messages)) MasterRevisionStamp(language.Master, true);
   return summary.Refused == 0;
 }
 

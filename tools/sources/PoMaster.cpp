@@ -59,21 +59,25 @@ void HandlerError2(int severity, po_message_t, const char* filename1, std::size_
 
 const po_xerror_handler Handler = {HandlerError, HandlerError2};
 
-// With no file descriptor left, the library's fopen fails and it goes on writing through a null
-// FILE: a descriptor must be free when it is called (one thread, so it stays free).
-bool DescriptorFree() {
-  const int probe = open("/dev/null", O_RDONLY | O_CLOEXEC);
-  if (probe < 0) {
-    HandlerDiagnostics->push_back({*HandlerFile, 0, std::strerror(errno), "a free file descriptor (see ulimit -n)"});
+// Without file descriptors the library's fopen fails and it goes on writing through a null FILE:
+// the two that its writer holds at once must be free when it is called (one thread, so they stay
+// free).
+bool DescriptorsFree() {
+  const int first = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  const int second = first < 0 ? -1 : open("/dev/null", O_RDONLY | O_CLOEXEC);
+  const int failure = errno;
+  if (second >= 0) close(second);
+  if (first >= 0) close(first);
+  if (second < 0) {
+    HandlerDiagnostics->push_back({*HandlerFile, 0, std::strerror(failure), "free file descriptors (see ulimit -n)"});
     return false;
   }
-  close(probe);
   return true;
 }
 
 // Kept apart from any C++ object so that the jump out of the library skips no destructor.
 po_file_t PoFileReadGuarded(const char* path) {
-  if (!DescriptorFree()) return nullptr;
+  if (!DescriptorsFree()) return nullptr;
   std::jmp_buf fatal;
   HandlerFatal = &fatal;
   if (setjmp(fatal) != 0) return nullptr;
@@ -81,7 +85,7 @@ po_file_t PoFileReadGuarded(const char* path) {
 }
 
 po_file_t PoFileWriteGuarded(po_file_t file, const char* path) {
-  if (!DescriptorFree()) return nullptr;
+  if (!DescriptorsFree()) return nullptr;
   std::jmp_buf fatal;
   HandlerFatal = &fatal;
   if (setjmp(fatal) != 0) return nullptr;
