@@ -5,11 +5,11 @@
 #include <iconv.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -807,8 +807,9 @@ TEST_F(LctoolExchangeTest, TooFewFileDescriptorsAreSaidNotCrashedOn) {
     rlimit saved{};
     getrlimit(RLIMIT_NOFILE, &saved);
     // One descriptor free above the lowest one free: enough to read a file, not to keep two open.
-    const int lowest = dup(0);
-    close(lowest);
+    std::FILE* probe = std::fopen("/dev/null", "rb");
+    const int lowest = fileno(probe);
+    std::fclose(probe);
     const rlimit limited{static_cast<rlim_t>(lowest + 1), saved.rlim_max};
     setrlimit(RLIMIT_NOFILE, &limited);
     const TRun run = LctoolRunCapture(arguments);

@@ -1,11 +1,10 @@
 #include "tools/sources/PoMaster.h"
 
-#include <fcntl.h>
 #include <gettext-po.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <csetjmp>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -63,12 +62,12 @@ const po_xerror_handler Handler = {HandlerError, HandlerError2};
 // the two that its writer holds at once must be free when it is called (one thread, so they stay
 // free).
 bool DescriptorsFree() {
-  const int first = open("/dev/null", O_RDONLY | O_CLOEXEC);
-  const int second = first < 0 ? -1 : open("/dev/null", O_RDONLY | O_CLOEXEC);
+  std::FILE* first = std::fopen("/dev/null", "rbe");
+  std::FILE* second = first == nullptr ? nullptr : std::fopen("/dev/null", "rbe");
   const int failure = errno;
-  if (second >= 0) close(second);
-  if (first >= 0) close(first);
-  if (second < 0) {
+  if (second != nullptr) std::fclose(second);
+  if (first != nullptr) std::fclose(first);
+  if (second == nullptr) {
     HandlerDiagnostics->push_back({*HandlerFile, 0, std::strerror(failure), "free file descriptors (see ulimit -n)"});
     return false;
   }
