@@ -2,15 +2,18 @@
 // shipped strings.
 #include <gtest/gtest.h>
 
+#include <iconv.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -70,10 +73,12 @@ class LctoolExchangeTest : public testing::Test {
     arguments.insert(arguments.end(), options.begin(), options.end());
     return LctoolRunCapture(arguments);
   }
-  TRun Import(const std::string& format, const std::string& text) {
+  TRun Import(const std::string& format, const std::string& text, const std::vector<std::string>& options = {}) {
     const fs::path file = Work / ("import." + format);
     FileWrite(file, text);
-    return LctoolRunCapture({format, "import", file.string(), Folder()});
+    std::vector<std::string> arguments = {format, "import", file.string(), Folder()};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    return LctoolRunCapture(arguments);
   }
 
   fs::path Work;
@@ -151,10 +156,10 @@ TEST_F(LctoolExchangeTest, AChangedSourceMakesItsMessageFuzzyAndOnlyCurrentTrans
             "3\tDialog - Blank\t\n5\tDialog - Padded\t  padded  \n6\tDialog - New\tNew\n");
   // Before the update the changed string is stale: reported and counted, never packed.
   const TRun check = LctoolRunCapture({"check", Folder()});
-  EXPECT_NE(check.Err.find("strings.po:17: warning: 1 \"Dialog - Title\": stale: translated from \"Page %1 of %2\""),
+  EXPECT_NE(check.Err.find("strings.po:20: warning: 1 \"Dialog - Title\": stale: translated from \"Page %1 of %2\""),
             std::string::npos)
       << check.Err;
-  EXPECT_NE(check.Err.find("strings.po:29: text point \"Dialog - Lines\" is not in the reference"), std::string::npos)
+  EXPECT_NE(check.Err.find("strings.po:32: text point \"Dialog - Lines\" is not in the reference"), std::string::npos)
       << check.Err;
   const TRun update = Update();
   ASSERT_EQ(update.Status, 0) << update.Err;
@@ -192,6 +197,7 @@ struct TImportCase {
   std::string summary;     // the last line, on standard output when the import succeeded
   std::string errPart;     // a part of standard error; empty for none
   std::string masterPart;  // a part of the strings.po afterwards; empty when nothing was written
+  std::vector<std::string> options = {};
 };
 
 class LctoolImportTest : public LctoolExchangeTest, public testing::WithParamInterface<TImportCase> {};
@@ -200,7 +206,7 @@ TEST_P(LctoolImportTest, MergesIntoTheMasterAndWritesNothingOnAnError) {
   const TImportCase& row = GetParam();
   ASSERT_EQ(Update().Status, 0);
   const std::string before = FileText(Resources / "0407/strings.po");
-  const TRun run = Import(row.format, row.text);
+  const TRun run = Import(row.format, row.text, row.options);
   const std::string file = (Work / (std::string("import.") + row.format)).string();
   EXPECT_EQ(run.Status, row.status) << run.Err;
   const std::string summary = file + " into " + Folder() + "/strings.po: " + row.summary + "\n";
@@ -232,6 +238,15 @@ const std::string PoHeaderUnit =
 std::string XliffTitle(const std::string& state, const std::string& target, const std::string& extra = "") {
   return "<trans-unit id=\"1\" resname=\"Dialog - Title\"" + extra + "><source>Page %1 of %2</source><target state=\"" +
          state + "\">" + target + "</target></trans-unit>\n";
+}
+
+// `inner` inside `depth` elements opened by `open` and closed by `close`.
+std::string Nested(const std::string& open, const std::string& inner, const std::string& close, int depth) {
+  std::string text;
+  for (int level = 0; level < depth; ++level) text += open;
+  text += inner;
+  for (int level = 0; level < depth; ++level) text += close;
+  return text;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -266,11 +281,33 @@ INSTANTIATE_TEST_SUITE_P(
             "msgctxt \"Dialog - Title\"\nmsgid \"Page %1 of %2\"\nmsgstr \"第 %1 頁\"\n",
             1, "nothing written, 1 of 1 messages refused", ": the file's language \"zh_TW\" is not the language of ",
             ""},
-        TImportCase{"PO: a context that the reference lacks refuses the whole file", "po",
+        TImportCase{"PO: a context that the reference lacks is a warning, its translation kept as obsolete", "po",
                     PoHead + "msgctxt \"Dialog - Title\"\nmsgid \"Page %1 of %2\"\nmsgstr \"S\"\n\n"
                              "msgctxt \"Dialog - Titel\"\nmsgid \"x\"\nmsgstr \"y\"\n",
+                    0, "1 written, 0 kept, 0 fuzzy, 0 untranslated, 1 obsolete, 0 refused",
+                    "import.po:11: warning: text point \"Dialog - Titel\" is not in ",
+                    "#: Dialog+-+Titel\n#~ msgctxt \"Dialog - Titel\"\n#~ msgid \"x\"\n#~ msgstr \"y\"\n"},
+        TImportCase{"PO: with --strict, a context that the reference lacks refuses the whole file",
+                    "po",
+                    PoHead + "msgctxt \"Dialog - Title\"\nmsgid \"Page %1 of %2\"\nmsgstr \"S\"\n\n"
+                             "msgctxt \"Dialog - Titel\"\nmsgid \"x\"\nmsgstr \"y\"\n",
+                    1,
+                    "nothing written, 1 of 2 messages refused",
+                    "import.po:11: text point \"Dialog - Titel\" is not in ",
+                    "",
+                    {"--strict"}},
+        TImportCase{"PO: an untranslated message that the reference lacks leaves nothing behind", "po",
+                    PoHead + "msgctxt \"Dialog - Titel\"\nmsgid \"x\"\nmsgstr \"\"\n", 0,
+                    "0 written, 0 kept, 0 fuzzy, 0 untranslated, 1 obsolete, 0 refused",
+                    "import.po:7: warning: text point \"Dialog - Titel\" is not in ", "msgstr \"Seite %1 von %2\"\n"},
+        TImportCase{"XLIFF: a vanished string given twice is refused the second time", "xliff",
+                    XliffHead +
+                        "<trans-unit id=\"9\" resname=\"Dialog - Titel\"><source>x</source><target>y</target>"
+                        "</trans-unit>\n<trans-unit id=\"9\" resname=\"Dialog - Titel\"><source>x</source>"
+                        "<target>z</target></trans-unit>\n" +
+                        XliffTail,
                     1, "nothing written, 1 of 2 messages refused",
-                    "import.po:11: text point \"Dialog - Titel\" is not in ", ""},
+                    "import.xliff:5: text point \"Dialog - Titel\" is not in ", ""},
         TImportCase{"PO: a message given twice", "po",
                     PoHead + "msgctxt \"Dialog - Title\"\nmsgid \"Page %1 of %2\"\nmsgstr \"S\"\n\n"
                              "#. ID 1\nmsgid \"Page %1 of %2\"\nmsgstr \"T\"\n",
@@ -406,7 +443,382 @@ INSTANTIATE_TEST_SUITE_P(
                     "XLIFF 1.2",
                     ""},
         TImportCase{"XLIFF: not well-formed", "xliff", XliffHead + "<trans-unit id=\"1\">\n<source>a</target>\n", 1,
-                    "nothing written", "import.xliff:5: not well-formed XML: Start-end tags mismatch", ""}));
+                    "nothing written", "import.xliff:5: not well-formed XML: Start-end tags mismatch", ""},
+        TImportCase{"XLIFF: a unit with two targets is refused by name, at the second", "xliff",
+                    XliffHead +
+                        "<trans-unit id=\"1\" resname=\"Dialog - Title\"><source>Page %1 of %2</source>\n"
+                        "<target>S. %1/%2</target>\n<target>Seite %1 von %2</target></trans-unit>\n" +
+                        XliffTail,
+                    1, "nothing written, 1 of 1 messages refused",
+                    "import.xliff:6: a second <target> in trans-unit \"1\" (Dialog - Title); expected one <target> a "
+                    "trans-unit",
+                    ""},
+        TImportCase{"XLIFF: a fault of the target is named at the target's line, not the unit's", "xliff",
+                    XliffHead +
+                        "<trans-unit id=\"1\" resname=\"Dialog - Title\">\n<source>Page %1 of %2</source>\n"
+                        "<target state=\"translated\">Seite&#x1; %1 von %2</target>\n</trans-unit>\n" +
+                        XliffTail,
+                    1, "nothing written, 1 of 1 messages refused",
+                    "import.xliff:6: the character U+0001 in the <target>", ""},
+        TImportCase{"XLIFF: an unknown state, at the target's line too", "xliff",
+                    XliffHead +
+                        "<trans-unit id=\"1\" resname=\"Dialog - Title\">\n<source>Page %1 of %2</source>\n"
+                        "<target state=\"done\">S</target>\n</trans-unit>\n" +
+                        XliffTail,
+                    1, "nothing written, 1 of 1 messages refused", "import.xliff:6: target state \"done\"", ""},
+        TImportCase{"XLIFF: <g> nested 256 deep is read", "xliff",
+                    XliffHead + XliffTitle("translated", Nested("<g id=\"a\">", "S. %1", "</g>", 256)) + XliffTail, 0,
+                    "1 written, 0 kept, 0 fuzzy, 0 untranslated, 0 refused", "", "msgstr \"S. %1\"\n"},
+        TImportCase{"XLIFF: <g> nested 257 deep is refused at its line", "xliff",
+                    XliffHead + XliffTitle("translated", Nested("<g id=\"a\">\n", "", "</g>", 257)) + XliffTail, 1,
+                    "nothing written, 1 of 1 messages refused",
+                    "import.xliff:260: <g> nested more than 256 deep in the <target> of trans-unit \"1\" (Dialog - "
+                    "Title); expected groups and inline markup nested at most 256 deep",
+                    ""},
+        TImportCase{"XLIFF: 40,000 nested <g>, once a stack overflow, are refused", "xliff",
+                    XliffHead + XliffTitle("translated", Nested("<g>", "", "</g>", 40000)) + XliffTail, 1,
+                    "nothing written, 1 of 1 messages refused", "import.xliff:4: <g> nested more than 256 deep", ""},
+        TImportCase{"XLIFF: groups nested too deep are refused at their line", "xliff",
+                    XliffHead + Nested("<group>\n", XliffTitle("translated", "S"), "</group>", 300) + XliffTail, 1,
+                    "nothing written", "import.xliff:260: <group> nested more than 256 deep", ""}));
+
+// The English changing while a translation is out: a string dropped from the reference since the
+// export is warned about and kept as obsolete, whether the file names it by its text point or only
+// by its identifier (xliff2po), and comes back, translated as imported, when the string returns.
+struct TDroppedCase {
+  const char* reason;
+  const char* format;
+  std::string text;
+  std::string warning;  // a part of standard error
+};
+
+class LctoolDroppedTest : public LctoolExchangeTest, public testing::WithParamInterface<TDroppedCase> {};
+
+TEST_P(LctoolDroppedTest, IsKeptAsObsoleteAndComesBackWithItsString) {
+  const TDroppedCase& row = GetParam();
+  ASSERT_EQ(Update().Status, 0);
+  const std::string withoutPadded = Reference.substr(0, Reference.find("5\tDialog - Padded"));
+  FileWrite(Resources / "0409/strings.tsv", withoutPadded);
+  ASSERT_EQ(Update().Status, 0);
+  const std::string before = FileText(Resources / "0407/strings.po");
+  const std::string file = (Work / (std::string("import.") + row.format)).string();
+
+  const TRun strict = Import(row.format, row.text, {"--strict"});
+  EXPECT_EQ(strict.Status, 1);
+  EXPECT_NE(strict.Err.find(file + " into " + Folder() + "/strings.po: nothing written, 1 of 2 messages refused"),
+            std::string::npos)
+      << strict.Err;
+  EXPECT_EQ(FileText(Resources / "0407/strings.po"), before);
+
+  const TRun run = Import(row.format, row.text);
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(run.Out, file + " into " + Folder() +
+                         "/strings.po: 1 written, 0 kept, 0 fuzzy, 0 untranslated, 1 obsolete, 0 refused\n");
+  const std::size_t warning = run.Err.find(row.warning);
+  EXPECT_NE(warning, std::string::npos) << run.Err;
+  EXPECT_NE(run.Err.find(": its translation is kept as an obsolete entry (#~)\n", warning), std::string::npos)
+      << run.Err;
+  const std::string imported = FileText(Resources / "0407/strings.po");
+  EXPECT_NE(imported.find("msgstr \"S. %1/%2\"\n"), std::string::npos) << imported;
+  EXPECT_NE(imported.find("#~ msgid \"  padded  \"\n#~ msgstr \"  neu  \"\n"), std::string::npos) << imported;
+  // The entry that the update had kept for the string is replaced, not doubled.
+  EXPECT_EQ(imported.find("gepolstert"), std::string::npos) << imported;
+
+  FileWrite(Resources / "0409/strings.tsv", Reference);
+  const TRun back = Update();
+  ASSERT_EQ(back.Status, 0) << back.Err;
+  EXPECT_EQ(back.Out, Folder() + "/strings.po: 4 translated, 0 fuzzy, 0 untranslated, 0 obsolete\n");
+  EXPECT_NE(FileText(Resources / "0407/strings.po")
+                .find("msgctxt \"Dialog - Padded\"\nmsgid \"  padded  \"\nmsgstr \"  neu  \"\n"),
+            std::string::npos)
+      << FileText(Resources / "0407/strings.po");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, LctoolDroppedTest,
+    testing::Values(
+        TDroppedCase{"XLIFF by the text point", "xliff",
+                     XliffHead + XliffTitle("translated", "S. %1/%2") +
+                         "<trans-unit id=\"5\" resname=\"Dialog - Padded\" xml:space=\"preserve\">\n<source>  padded  "
+                         "</source><target state=\"translated\">  neu  </target></trans-unit>\n" +
+                         XliffTail,
+                     "import.xliff:5: warning: text point \"Dialog - Padded\" is not in "},
+        TDroppedCase{"PO by the identifier only, as xliff2po writes it", "po",
+                     PoHead + "#. ID 1\n#: 1\nmsgid \"Page %1 of %2\"\nmsgstr \"S. %1/%2\"\n\n#. ID 5\n#: 5\n"
+                              "msgid \"  padded  \"\nmsgstr \"  neu  \"\n",
+                     "import.po:14: warning: identifier 5 is not in "}));
+
+// The header fields that msgfmt --check asks for: placeholders on a new master, the importer's
+// names where its file gives them, and the time of the write as the revision date only when a
+// message changed.
+TEST_F(LctoolExchangeTest, TheMasterCarriesTheHeaderFieldsThatMsgfmtChecksAndDatesOnlyAChange) {
+  const auto field = [](const std::string& po, const std::string& name) {
+    const std::size_t start = po.find("\"" + name + ": ");
+    return start == std::string::npos
+               ? std::string()
+               : po.substr(start + name.size() + 3, po.find("\\n\"", start) - start - name.size() - 3);
+  };
+  const auto msgfmtCheck = [this](const fs::path& po) {
+    const fs::path err = Work / "msgfmt.err";
+    const int status = std::system(("msgfmt -c -o /dev/null '" + po.string() + "' 2>'" + err.string() + "'").c_str());
+    return std::to_string(status) + " " + FileText(err);
+  };
+  ASSERT_EQ(Update().Status, 0);
+  const fs::path master = Resources / "0407/strings.po";
+  std::string po = FileText(master);
+  EXPECT_EQ(field(po, "Last-Translator"), "none named");
+  EXPECT_EQ(field(po, "Language-Team"), "none named");
+  const std::string date = field(po, "PO-Revision-Date");
+  EXPECT_TRUE(std::regex_match(date, std::regex("20[0-9]{2}-[01][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9][+-][0-9]{4}")))
+      << date;
+  EXPECT_EQ(msgfmtCheck(master), "0 ");
+
+  po.replace(po.find(date), date.size(), "2001-02-03 04:05+0000");
+  FileWrite(master, po);
+  ASSERT_EQ(Update().Status, 0);
+  EXPECT_EQ(FileText(master), po);  // nothing changed: not even the date
+  ASSERT_EQ(
+      Import("po", PoHead + "msgctxt \"Dialog - Title\"\nmsgid \"Page %1 of %2\"\nmsgstr \"Seite %1 von %2\"\n").Status,
+      0);
+  EXPECT_EQ(field(FileText(master), "PO-Revision-Date"), "2001-02-03 04:05+0000");  // the same translation
+  EXPECT_EQ(field(FileText(master), "Last-Translator"), "Eva <eva@example.org>");
+  ASSERT_EQ(
+      Import("po", PoHead +
+                       "\"Language-Team: German <de@li.org>\\n\"\n\"PO-Revision-Date: 1999-01-01 00:00+0000\\n\"\n\n"
+                       "msgctxt \"Dialog - Title\"\nmsgid \"Page %1 of %2\"\nmsgstr \"S. %1/%2\"\n")
+          .Status,
+      0);
+  po = FileText(master);
+  EXPECT_EQ(field(po, "Language-Team"), "German <de@li.org>");
+  EXPECT_EQ(field(po, "PO-Revision-Date").size(), date.size());
+  EXPECT_NE(field(po, "PO-Revision-Date"), "2001-02-03 04:05+0000");
+  EXPECT_NE(field(po, "PO-Revision-Date"), "1999-01-01 00:00+0000");
+  EXPECT_EQ(msgfmtCheck(master), "0 ");
+
+  // The shipped master after an update.
+  for (const char* name : {"0409/strings.tsv", "0409/locale.toml", "0404/locale.toml", "0404/strings.po"})
+    FileWrite(Resources / name, FileText(ShippedDir / name));
+  ASSERT_EQ(LctoolRunCapture({"po", "update", (Resources / "0404").string()}).Status, 0);
+  EXPECT_EQ(msgfmtCheck(Resources / "0404/strings.po"), "0 ");
+  EXPECT_EQ(FileText(Resources / "0404/strings.po"), FileText(ShippedDir / "0404/strings.po"));
+}
+
+// A PO file and an XLIFF file accept and refuse the same characters in a translation.
+struct TCharacterCase {
+  const char* reason;
+  char32_t character;
+  bool accepted;
+};
+
+class LctoolCharacterTest : public LctoolExchangeTest, public testing::WithParamInterface<TCharacterCase> {};
+
+TEST_P(LctoolCharacterTest, IsTakenOrRefusedAlikeFromPoAndXliff) {
+  const TCharacterCase& row = GetParam();
+  ASSERT_EQ(Update().Status, 0);
+  char hex[16];
+  std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(row.character));
+  // Raw UTF-8 in the PO file (a carriage return as gettext's escape), a reference in the XLIFF file.
+  std::string raw;
+  const char32_t c = row.character;
+  if (c < 0x80)
+    raw = c == U'\r' ? std::string("\\r") : std::string(1, static_cast<char>(c));
+  else if (c < 0x800)
+    raw = {static_cast<char>(0xC0 | c >> 6), static_cast<char>(0x80 | (c & 0x3F))};
+  else if (c < 0x10000)
+    raw = {static_cast<char>(0xE0 | c >> 12), static_cast<char>(0x80 | (c >> 6 & 0x3F)),
+           static_cast<char>(0x80 | (c & 0x3F))};
+  else
+    raw = {static_cast<char>(0xF0 | c >> 18), static_cast<char>(0x80 | (c >> 12 & 0x3F)),
+           static_cast<char>(0x80 | (c >> 6 & 0x3F)), static_cast<char>(0x80 | (c & 0x3F))};
+  const TRun po =
+      Import("po", PoHead + "msgctxt \"Dialog - Title\"\nmsgid \"Page %1 of %2\"\nmsgstr \"S." + raw + " %1/%2\"\n");
+  const TRun xliff =
+      Import("xliff", XliffHead + XliffTitle("translated", "S.&#x" + std::string(hex) + "; %1/%2") + XliffTail);
+  for (const TRun* run : {&po, &xliff}) {
+    EXPECT_EQ(run->Status, row.accepted ? 0 : 1) << (run == &po ? "PO " : "XLIFF ") << run->Err;
+    if (!row.accepted) {
+      EXPECT_NE(
+          run->Err.find((run == &po ? "import.po:7: " : "import.xliff:4: ") + std::string("the character U+") + hex),
+          std::string::npos)
+          << (run == &po ? "PO " : "XLIFF ") << run->Err;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, LctoolCharacterTest,
+                         testing::Values(TCharacterCase{"a tab", U'\t', true}, TCharacterCase{"a control", 0x01, false},
+                                         TCharacterCase{"a carriage return, which a master cannot carry", U'\r', false},
+                                         TCharacterCase{"DEL", 0x7F, false},
+                                         TCharacterCase{"a C1 control (NEL)", 0x85, false},
+                                         TCharacterCase{"a no-break space", 0xA0, true},
+                                         TCharacterCase{"a noncharacter of the Arabic block", 0xFDD0, false},
+                                         TCharacterCase{"U+FFFE", 0xFFFE, false},
+                                         TCharacterCase{"U+FFFF", 0xFFFF, false},
+                                         TCharacterCase{"the replacement character", 0xFFFD, true},
+                                         TCharacterCase{"a private use character", 0xE000, true},
+                                         TCharacterCase{"a character beyond the BMP", 0x20000, true},
+                                         TCharacterCase{"a noncharacter beyond the BMP", 0x1FFFE, false},
+                                         TCharacterCase{"the last noncharacter", 0x10FFFF, false}));
+
+// `text` in `encoding`, converted by the C library's iconv.
+std::string Encoded(const std::string& text, const char* encoding) {
+  const iconv_t converter = iconv_open(encoding, "UTF-8");
+  std::string output(text.size() * 4 + 16, '\0');
+  char* in = const_cast<char*>(text.data());
+  std::size_t inLeft = text.size();
+  char* out = output.data();
+  std::size_t outLeft = output.size();
+  iconv(converter, &in, &inLeft, &out, &outLeft);
+  iconv_close(converter);
+  output.resize(output.size() - outLeft);
+  return output;
+}
+
+// A file whose bytes are not UTF-8, whatever its header says, gets one message naming the likely
+// encoding and the command that converts it, not one a message.
+struct TEncodingCase {
+  const char* reason;
+  const char* format;
+  std::function<std::string()> text;  // in UTF-8
+  const char* encoding;               // for iconv, //TRANSLIT where the text holds more than it
+  std::string named;                  // what the message says it looks like, and the iconv name
+};
+
+class LctoolEncodingTest : public LctoolExchangeTest, public testing::WithParamInterface<TEncodingCase> {};
+
+TEST_P(LctoolEncodingTest, IsNamedOnceWithTheCommandThatConvertsIt) {
+  const TEncodingCase& row = GetParam();
+  ASSERT_EQ(Update().Status, 0);
+  const std::string before = FileText(Resources / "0407/strings.po");
+  const TRun run = Import(row.format, Encoded(row.text(), row.encoding));
+  const std::string file = (Work / (std::string("import.") + row.format)).string();
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_NE(run.Err.find(": the file is not UTF-8, whatever its header says ("), std::string::npos) << run.Err;
+  EXPECT_NE(run.Err.find("): it looks like " + row.named + " -t UTF-8 " + file + " -o " + file + ".utf8"),
+            std::string::npos)
+      << run.Err;
+  EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 2) << run.Err;  // and the summary
+  EXPECT_EQ(FileText(Resources / "0407/strings.po"), before);
+}
+
+const auto ShippedChinese = [] { return FileText(ShippedDir / "0404/strings.po"); };
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, LctoolEncodingTest,
+    testing::Values(TEncodingCase{"the shipped Chinese in Big5 under its UTF-8 header", "po", ShippedChinese,
+                                  "BIG5//TRANSLIT", "Big5; convert it with: iconv -f BIG5"},
+                    TEncodingCase{"the shipped Chinese in GBK", "po", ShippedChinese, "GBK//TRANSLIT",
+                                  "GBK; convert it with: iconv -f GBK"},
+                    TEncodingCase{"simplified Chinese in GBK", "po",
+                                  [] {
+                                    return PoHead +
+                                           "msgctxt \"a\"\nmsgid \"Open file\"\nmsgstr \"打开文件\"\n\nmsgctxt \"b\"\n"
+                                           "msgid \"Save as\"\nmsgstr \"另存为\"\n";
+                                  },
+                                  "GBK", "GBK; convert it with: iconv -f GBK"},
+                    TEncodingCase{
+                        "Japanese in Shift-JIS", "po",
+                        [] {
+                          return PoHead +
+                                 "msgctxt \"a\"\nmsgid \"Open file\"\nmsgstr \"ファイルを開く\"\n\nmsgctxt \"b\"\n"
+                                 "msgid \"Save as\"\nmsgstr \"名前を付けて保存\"\n";
+                        },
+                        "SHIFT_JIS", "Shift-JIS; convert it with: iconv -f SHIFT_JIS"},
+                    TEncodingCase{"the shipped Chinese in UTF-16 without a byte order mark", "po", ShippedChinese,
+                                  "UTF-16LE", "UTF-16LE; convert it with: iconv -f UTF-16LE"},
+                    TEncodingCase{"an XLIFF file in Big5", "xliff",
+                                  [] { return XliffHead + XliffTitle("translated", "第 %1 頁，共 %2 頁") + XliffTail; },
+                                  "BIG5", "Big5; convert it with: iconv -f BIG5"},
+                    TEncodingCase{"an XLIFF file in UTF-16 with a byte order mark", "xliff",
+                                  [] { return XliffHead + XliffTitle("translated", "S. %1/%2") + XliffTail; }, "UTF-16",
+                                  "UTF-16; convert it with: iconv -f UTF-16"}));
+
+// XML as XML defines it: a comment is skipped, wherever it stands, and so is a processing
+// instruction; a CDATA section is text. None of them hides a DOCTYPE.
+struct TXmlCase {
+  const char* reason;
+  std::string text;
+  std::string msgstr;  // the title's translation afterwards; empty when the file is refused
+  std::string errPart = "";
+};
+
+class LctoolXmlTest : public LctoolExchangeTest, public testing::WithParamInterface<TXmlCase> {};
+
+TEST_P(LctoolXmlTest, ReadsCommentsInstructionsAndCdataAsXmlDoes) {
+  const TXmlCase& row = GetParam();
+  ASSERT_EQ(Update().Status, 0);
+  const std::string before = FileText(Resources / "0407/strings.po");
+  const TRun run = Import("xliff", row.text);
+  if (row.msgstr.empty()) {
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_NE(run.Err.find(row.errPart), std::string::npos) << run.Err;
+    EXPECT_EQ(FileText(Resources / "0407/strings.po"), before);
+    return;
+  }
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  EXPECT_NE(FileText(Resources / "0407/strings.po")
+                .find("msgctxt \"Dialog - Title\"\nmsgid \"Page %1 of %2\"\nmsgstr " + row.msgstr + "\n"),
+            std::string::npos)
+      << FileText(Resources / "0407/strings.po");
+}
+
+const std::string XliffDeclaration = XliffHead.substr(0, XliffHead.find('\n') + 1);
+const std::string XliffBody = XliffHead.substr(XliffHead.find('\n') + 1);
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, LctoolXmlTest,
+    testing::Values(
+        TXmlCase{"a comment before the root, as CAT tools write one",
+                 XliffDeclaration + "<!-- Saved by a CAT tool -->\n" + XliffBody +
+                     XliffTitle("translated", "S. %1/%2") + XliffTail,
+                 "\"S. %1/%2\""},
+        TXmlCase{"a comment inside a unit",
+                 XliffHead +
+                     "<trans-unit id=\"1\" resname=\"Dialog - Title\"><!-- checked --><source>Page %1 of %2</source>"
+                     "<!-- by Eva --><target>S. %1/%2</target></trans-unit>\n" +
+                     XliffTail,
+                 "\"S. %1/%2\""},
+        TXmlCase{"a comment inside the target is no part of its text",
+                 XliffHead + XliffTitle("translated", "S. <!-- page -->%1/%2") + XliffTail, "\"S. %1/%2\""},
+        TXmlCase{"a comment that holds what would be refused outside one",
+                 XliffHead + "<!-- <!DOCTYPE x> &nbsp; <b> -->\n" + XliffTitle("translated", "S. %1/%2") + XliffTail,
+                 "\"S. %1/%2\""},
+        TXmlCase{"a processing instruction inside the target is skipped",
+                 XliffHead + XliffTitle("translated", "S. <?cat-tool mark & keep?>%1/%2") + XliffTail, "\"S. %1/%2\""},
+        TXmlCase{"a CDATA section is text, its & and < too",
+                 XliffHead + XliffTitle("translated", "<![CDATA[S. %1 & <%2>]]>") + XliffTail, "\"S. %1 & <%2>\""},
+        TXmlCase{"a DOCTYPE after a comment is still refused",
+                 XliffDeclaration + "<!-- x -->\n<!DOCTYPE xliff>\n" + XliffBody +
+                     XliffTitle("translated", "S. %1/%2") + XliffTail,
+                 "", "import.xliff:3: a DOCTYPE or a declaration"},
+        TXmlCase{"an unclosed comment hides nothing",
+                 XliffHead + "<!-- open\n" + XliffTitle("translated", "S") + XliffTail, "", "import.xliff:"}));
+
+// With no file descriptor left the commands say so and write nothing; GNU gettext's writer
+// once wrote through a null FILE then.
+TEST_F(LctoolExchangeTest, TooFewFileDescriptorsAreSaidNotCrashedOn) {
+  ASSERT_EQ(Update().Status, 0);
+  FileWrite(Resources / "0409/strings.tsv", Reference + "6\tDialog - New\tNew\n");
+  FileWrite(Work / "import.po", PoHead + "msgctxt \"Dialog - Title\"\nmsgid \"Page %1 of %2\"\nmsgstr \"S. %1\"\n");
+  const std::string before = FileText(Resources / "0407/strings.po");
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"po", "update", Folder()},
+        std::vector<std::string>{"po", "import", (Work / "import.po").string(), Folder()}}) {
+    rlimit saved{};
+    getrlimit(RLIMIT_NOFILE, &saved);
+    // One descriptor free above the lowest one free: enough to read a file, not to keep two open.
+    std::FILE* probe = std::fopen("/dev/null", "rb");
+    const int lowest = fileno(probe);
+    std::fclose(probe);
+    const rlimit limited{static_cast<rlim_t>(lowest + 1), saved.rlim_max};
+    setrlimit(RLIMIT_NOFILE, &limited);
+    const TRun run = LctoolRunCapture(arguments);
+    setrlimit(RLIMIT_NOFILE, &saved);
+    EXPECT_EQ(run.Status, 1) << arguments[1];
+    EXPECT_NE(run.Err.find("Too many open files"), std::string::npos) << arguments[1] << ": " << run.Err;
+    EXPECT_EQ(FileText(Resources / "0407/strings.po"), before) << arguments[1];
+  }
+}
 
 struct TRoundTrip {
   const char* reason;
@@ -759,11 +1171,12 @@ INSTANTIATE_TEST_SUITE_P(
                    MasterText("msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=CHARSET\\n\"\n"),
                    "FOLDER/strings.po: the header's charset is the template's placeholder CHARSET; expected "
                    "charset=UTF-8\n"},
-        TReadFault{"invalid UTF-8, each line once however many sequences it holds",
+        TReadFault{"invalid UTF-8: one message at the first line, each line counted once",
                    MasterText(PoHead + "msgctxt \"Dialog - Title\"\nmsgid \"Page %1 of %2\"\nmsgstr \"\xFF und "
                                        "\xFE\"\n\"\xC3\"\n"),
-                   "FOLDER/strings.po:9: invalid multibyte sequence; expected the PO syntax that GNU gettext reads\n"
-                   "FOLDER/strings.po:10: invalid multibyte sequence; expected the PO syntax that GNU gettext reads\n"},
+                   "FOLDER/strings.po:9: the file is not UTF-8, whatever its header says (2 lines hold bytes that "
+                   "are not UTF-8, the first here), and it reads as none of Big5, GBK, Shift-JIS or UTF-16; "
+                   "expected UTF-8 text: fix these lines, or convert the file from its encoding with iconv\n"},
         TReadFault{"an emptied reference, which would make every translation obsolete",
                    [](const fs::path& folder) { FileWrite(folder.parent_path() / "0409/strings.tsv", ""); },
                    "RESOURCES/0409/strings.tsv: holds no strings; expected the host program's source texts\n"},

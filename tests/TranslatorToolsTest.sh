@@ -48,7 +48,7 @@ cp -r "$en" "$resources/program.toml" "$work/rt/"
 cp "$zh/locale.toml" "$work/rt/0404/"
 msggrep --msgctxt -e '^Keyboard shortcuts - Remove button$' -e '^Main window - Status bar - Ready$' \
   -e '^Main window - Status bar - Page number$' "$zh/strings.po" >"$work/picked.po"
-translator='s/^"X-Generator: lctool\\n"$/&\n"Last-Translator: Mei <mei@example.org>\\n"/'
+translator='s/^"Last-Translator: .*\\n"$/"Last-Translator: Mei <mei@example.org>\\n"/'
 msgattrib --set-fuzzy --only-file="$work/picked.po" "$zh/strings.po" |
   sed -e "$translator" -e 's/^#\. ID 433$/# checked by Mei\n&/' >"$work/rt/0404/strings.po"
 # Our own writing of it, so that it can be compared byte for byte.
@@ -107,7 +107,9 @@ for way in "xliff import po2xliff.xlf" "po import xliff2po.po" "xliff import our
   sed -i "$translator" "$work/rt/0404/strings.po"
   "$lctool" "$1" import "$work/$3" "$work/rt/0404" >"$work/rt.out" 2>&1 || fail "$way: $(cat "$work/rt.out")"
   grep -q ": 545 written, 0 kept, 3 fuzzy, 0 untranslated, 0 refused$" "$work/rt.out" || fail "$way: $(cat "$work/rt.out")"
-  cmp -s "$work/rt/0404/strings.po" "$work/fuzzy.po" ||
+  # The import writes its own time as the revision date.
+  grep -v '^"PO-Revision-Date: ' "$work/rt/0404/strings.po" >"$work/rt.po"
+  grep -v '^"PO-Revision-Date: ' "$work/fuzzy.po" | cmp -s - "$work/rt.po" ||
     fail "$way loses something: $(diff "$work/fuzzy.po" "$work/rt/0404/strings.po" | head -20)"
 done
 

@@ -17,6 +17,7 @@ struct TExchangeOptions {
   std::string Folder;
   std::string Reference;
   std::string File;
+  bool Strict = false;  // imports: a string that the reference no longer has refuses the file
 };
 
 // The reference named, or the 0409 beside the language folder; empty, with a message, for none.
@@ -118,7 +119,7 @@ int ImportRun(const TExchangeOptions& options, bool xliff, std::ostream& out, st
   TImportSummary summary;
   // A file with refused units is still merged, for the faults and figures of its other units.
   const bool read = sound || !file.Messages.empty() || file.Refused != 0;
-  sound = loaded && read && ImportMerge(language, file, summary, diagnostics) && sound;
+  sound = loaded && read && ImportMerge(language, file, summary, diagnostics, options.Strict) && sound;
   std::string error;
   sound = sound && MasterStore(language, hold, error);
   DiagnosticsPrint(diagnostics, err);
@@ -179,11 +180,14 @@ void ExchangeCommandsAdd(CLI::App& app, TLctoolCommandRun& run) {
   CLI::App* poImport = po->add_subcommand(
       "import",
       "Merge a PO file into <folder>/strings.po: translated messages replace, fuzzy ones (or ones made from another "
-      "source) are kept as fuzzy, empty ones leave the folder's translation. Ends with a summary line; nothing is "
-      "written on an error.");
+      "source) are kept as fuzzy, empty ones leave the folder's translation; one whose text point (or identifier) "
+      "the reference no longer has is a warning, and its translation is kept as obsolete (#~) to come back with "
+      "the string. Ends with a summary line; nothing is written on an error.");
   poImport->add_option("file", options->File, "the PO file")->required()->check(CLI::ExistingFile);
   folderOption(*poImport, "the language folder whose strings.po receives the translations");
   referenceOption(*poImport, referenceHelp);
+  const char* const strictHelp = "refuse the whole file when a string of it is no longer in the reference";
+  poImport->add_flag("--strict", options->Strict, strictHelp);
   poImport->callback([&run, options] {
     run = [options](std::ostream& out, std::ostream& err) { return ImportRun(*options, false, out, err); };
   });
@@ -203,11 +207,12 @@ void ExchangeCommandsAdd(CLI::App& app, TLctoolCommandRun& run) {
 
   CLI::App* xliffImport = xliff->add_subcommand(
       "import",
-      "Merge an XLIFF file into <folder>/strings.po, as po import does; needs-review and other unfinished states "
-      "are fuzzy.");
+      "Merge an XLIFF file into <folder>/strings.po, as po import does (a unit whose string the reference no longer "
+      "has is kept as obsolete); needs-review and other unfinished states are fuzzy.");
   xliffImport->add_option("file", options->File, "the XLIFF file")->required()->check(CLI::ExistingFile);
   folderOption(*xliffImport, "the language folder whose strings.po receives the translations");
   referenceOption(*xliffImport, referenceHelp);
+  xliffImport->add_flag("--strict", options->Strict, strictHelp);
   xliffImport->callback([&run, options] {
     run = [options](std::ostream& out, std::ostream& err) { return ImportRun(*options, true, out, err); };
   });

@@ -1,8 +1,11 @@
 #include "tools/exchange/TranslationExchange.h"
 
+#include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "base/TextPointKey.h"
 #include "tools/checks/ReferenceCheck.h"
@@ -42,6 +45,41 @@ std::string GettextLanguage(std::string tag) {
   for (char& character : tag)
     if (character == '-') character = '_';
   return tag;
+}
+
+// The header fields that msgfmt --check asks for and that name people, where the master has none:
+// placeholders that say so, which msgfmt takes (it refuses only the template's own).
+std::string HeaderPeopleKept(std::string header) {
+  for (const char* field : {"Last-Translator", "Language-Team"})
+    if (PoHeaderField(header, field).empty()) header = PoHeaderFieldSet(header, field, "none named");
+  return header;
+}
+
+// The time of the write as PO editors give it: "2027-01-04 05:12+0100", local time.
+std::string PoRevisionDateNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  return std::strftime(text, sizeof text, "%Y-%m-%d %H:%M%z", &local) == 0 ? std::string() : std::string(text);
+}
+
+bool MessagesSame(const std::vector<TPoMessage>& first, const std::vector<TPoMessage>& second) {
+  const auto fields = [](const TPoMessage& message) {
+    return std::tie(message.Context, message.Source, message.Translation, message.PreviousSource,
+                    message.PreviousContext, message.ExtractedComments, message.TranslatorComments, message.References,
+                    message.Flags, message.Fuzzy, message.Obsolete);
+  };
+  return std::equal(first.begin(), first.end(), second.begin(), second.end(),
+                    [&](const TPoMessage& one, const TPoMessage& other) { return fields(one) == fields(other); });
+}
+
+// A master whose messages changed gets the time of the write as its PO-Revision-Date, as a PO
+// editor gives it; one without the field gets it too. An unchanged master keeps its bytes.
+void MasterRevisionStamp(TPoMaster& master, bool changed) {
+  const std::string date = PoHeaderField(master.Header, "PO-Revision-Date");
+  if (changed || date.empty() || date.rfind("YEAR-MO-DA", 0) == 0)
+    master.Header = PoHeaderFieldSet(master.Header, "PO-Revision-Date", PoRevisionDateNow());
 }
 
 std::string HeaderCurrent(std::string header, const TLanguageMaster& language) {
@@ -145,9 +183,14 @@ bool LanguageMasterLoad(const std::string& folder, const std::string& referenceF
     language.Master.HeaderComments =
         language.ProjectName + " user interface, template for a new language.\n" + ExchangeEmptyNote(language);
   }
-  language.Master = PoMasterUpdate(language.Master, language);
-  if (folder.empty())
-    for (TPoMessage& message : language.Master.Messages) message.Translation.clear();
+  TPoMaster updated = PoMasterUpdate(language.Master, language);
+  if (folder.empty()) {
+    for (TPoMessage& message : updated.Messages) message.Translation.clear();
+  } else {
+    updated.Header = HeaderPeopleKept(updated.Header);
+    MasterRevisionStamp(updated, !MessagesSame(language.Master.Messages, updated.Messages));
+  }
+  language.Master = std::move(updated);
   return true;
 }
 
@@ -177,7 +220,13 @@ TPoMaster PoMasterUpdate(const TPoMaster& master, const TLanguageMaster& languag
   // A current message wins over an obsolete one.
   for (const bool obsolete : {false, true})
     for (const TPoMessage& message : master.Messages) {
-      if (message.Obsolete != obsolete || !message.Context) continue;
+      if (message.Obsolete != obsolete) continue;
+      // An import keeps a message known only by its identifier as an obsolete entry without a text point.
+      if (!message.Context) {
+        if (const auto identifier = PoMessageIdentifier(message); identifier && obsolete)
+          renamedByIdentifier.emplace(*identifier, &message);
+        continue;
+      }
       const std::u16string key = TextPointNormalize(*message.Context);
       oldByKey.emplace(key, &message);
       if (const auto identifier = PoMessageIdentifier(message); identifier && referenceKeys.count(key) == 0)
@@ -214,7 +263,8 @@ TPoMaster PoMasterUpdate(const TPoMaster& master, const TLanguageMaster& languag
         message.PreviousSource = old->PreviousSource;
         message.PreviousContext = old->PreviousContext;
       }
-      const bool renamed = TextPointNormalize(*old->Context) != TextPointNormalize(entry.Data.TextPoint);
+      const bool renamed =
+          old->Context && TextPointNormalize(*old->Context) != TextPointNormalize(entry.Data.TextPoint);
       if ((old->Source != message.Source || renamed) && !old->Translation.empty()) {
         // A fuzzy translation was made from its previous source, not from its msgid.
         if (!old->Fuzzy || !old->PreviousSource) message.PreviousSource = old->Source;
@@ -255,18 +305,40 @@ TPoMaster PoMasterUpdate(const TPoMaster& master, const TLanguageMaster& languag
 
 std::string ImportSummaryText(const TImportSummary& summary, const std::string& file, const std::string& poPath,
                               bool writtenOut) {
-  const std::size_t total = summary.Written + summary.Kept + summary.Fuzzy + summary.Untranslated + summary.Refused;
+  const std::size_t total =
+      summary.Written + summary.Kept + summary.Fuzzy + summary.Untranslated + summary.Obsolete + summary.Refused;
   if (!writtenOut)
     return file + " into " + poPath + ": nothing written" +
            (total == 0 ? std::string()
                        : ", " + std::to_string(summary.Refused) + " of " + std::to_string(total) + " messages refused");
   return file + " into " + poPath + ": " + std::to_string(summary.Written) + " written, " +
          std::to_string(summary.Kept) + " kept, " + std::to_string(summary.Fuzzy) + " fuzzy, " +
-         std::to_string(summary.Untranslated) + " untranslated, " + std::to_string(summary.Refused) + " refused";
+         std::to_string(summary.Untranslated) + " untranslated, " +
+         (summary.Obsolete == 0 ? std::string() : std::to_string(summary.Obsolete) + " obsolete, ") +
+         std::to_string(summary.Refused) + " refused";
 }
 
+namespace {
+
+// A message of the file whose string the reference no longer has, as an obsolete entry of the
+// master: it comes back when the string does, as a removed string's translation does.
+TPoMessage ObsoleteOfImported(const TImportedMessage& message) {
+  TPoMessage obsolete;
+  obsolete.Obsolete = true;
+  obsolete.Context = message.TextPoint;
+  obsolete.Source = message.Source;
+  obsolete.Translation = message.Target;
+  obsolete.Fuzzy = message.State == TImportState::Fuzzy;
+  obsolete.TranslatorComments = message.TranslatorComments;
+  if (message.ID) obsolete.ExtractedComments = "ID " + std::to_string(*message.ID);
+  if (message.TextPoint) obsolete.References = {PoReferenceOfTextPoint(*message.TextPoint)};
+  return obsolete;
+}
+
+}  // namespace
+
 bool ImportMerge(TLanguageMaster& language, const TImportedFile& file, TImportSummary& summary,
-                 TDiagnostics& diagnostics) {
+                 TDiagnostics& diagnostics, bool strict) {
   summary.Refused = file.Refused;
   const auto refuse = [&](std::size_t line, std::string what, std::string expected) {
     diagnostics.push_back({file.Path, line, std::move(what), std::move(expected)});
@@ -286,10 +358,72 @@ bool ImportMerge(TLanguageMaster& language, const TImportedFile& file, TImportSu
     referenceByKey.emplace(TextPointNormalize(entry.Data.TextPoint), &entry);
     referenceByIdentifier.emplace(entry.Data.ID, &entry);
   }
+  const std::vector<TPoMessage> before = language.Master.Messages;
+  // Obsolete entries are added below: the pointers into the messages must stay valid.
+  language.Master.Messages.reserve(language.Master.Messages.size() + file.Messages.size());
   std::map<std::u16string, TPoMessage*> masterByKey;
   for (TPoMessage& message : language.Master.Messages)
     if (!message.Obsolete && message.Context) masterByKey.emplace(TextPointNormalize(*message.Context), &message);
 
+  // The master's obsolete entries by text point and by identifier, for a message of the file that
+  // the reference no longer has: it replaces the entry kept for its string.
+  std::map<std::u16string, std::size_t> obsoleteByKey;
+  const auto textPointKey = [](const std::u16string& textPoint) { return u"p" + TextPointNormalize(textPoint); };
+  const auto identifierKey = [](std::uint32_t identifier) {
+    return u"i" + Utf8DecodeLossy(std::to_string(identifier));
+  };
+  // GNU gettext refuses two entries of the same msgctxt and msgid, obsolete ones too.
+  std::set<std::pair<std::optional<std::u16string>, std::u16string>> obsoleteNames;
+  const auto obsoleteIndex = [&](std::size_t index) {
+    const TPoMessage& message = language.Master.Messages[index];
+    if (message.Context) obsoleteByKey.emplace(textPointKey(*message.Context), index);
+    if (const auto identifier = PoMessageIdentifier(message)) obsoleteByKey.emplace(identifierKey(*identifier), index);
+    obsoleteNames.emplace(message.Context, message.Source);
+  };
+  for (std::size_t index = 0; index < language.Master.Messages.size(); ++index)
+    if (language.Master.Messages[index].Obsolete) obsoleteIndex(index);
+  std::map<std::u16string, std::size_t> droppedLineOf;
+  // A string that the reference no longer has: refused when strict, else warned about and its
+  // translation kept as obsolete.
+  const auto drop = [&](const TImportedMessage& message, const std::string& what, const std::string& expected) {
+    if (strict) {
+      refuse(message.Line, what, expected);
+      return;
+    }
+    const std::u16string key = message.TextPoint ? textPointKey(*message.TextPoint) : identifierKey(*message.ID);
+    if (const auto [first, added] = droppedLineOf.emplace(key, message.Line); !added) {
+      refuse(message.Line, what + ", again (first on line " + std::to_string(first->second) + ")", "each string once");
+      return;
+    }
+    const auto found = obsoleteByKey.find(key);
+    TPoMessage* replaced = found == obsoleteByKey.end() ? nullptr : &language.Master.Messages[found->second];
+    TPoMessage obsolete = ObsoleteOfImported(message);
+    // A file without text points (xliff2po's) leaves the master's own.
+    if (replaced != nullptr && !obsolete.Context) {
+      obsolete.Context = replaced->Context;
+      obsolete.References = replaced->References;
+    }
+    const bool translated = message.State != TImportState::Untranslated && !message.Target.empty();
+    const bool named =
+        replaced != nullptr && replaced->Context == obsolete.Context && replaced->Source == obsolete.Source;
+    const bool clash = !named && obsoleteNames.count({obsolete.Context, obsolete.Source}) != 0;
+    diagnostics.push_back({file.Path, message.Line,
+                           what + (!translated ? ": it has no translation to keep"
+                                   : clash     ? ": its translation is not kept, as another obsolete entry of the "
+                                                 "same English text and text point stands in the master"
+                                               : ": its translation is kept as an obsolete entry (#~)"),
+                           "", true});
+    ++summary.Obsolete;
+    if (!translated || clash) return;
+    obsoleteNames.emplace(obsolete.Context, obsolete.Source);
+    if (replaced != nullptr) {
+      if (!named) obsoleteNames.erase({replaced->Context, replaced->Source});
+      *replaced = std::move(obsolete);
+      return;
+    }
+    language.Master.Messages.push_back(std::move(obsolete));
+    obsoleteIndex(language.Master.Messages.size() - 1);
+  };
   std::map<const TStringsSourceEntry*, std::size_t> lineOf;
   for (const TImportedMessage& message : file.Messages) {
     const TStringsSourceEntry* entry = nullptr;
@@ -302,16 +436,16 @@ bool ImportMerge(TLanguageMaster& language, const TImportedFile& file, TImportSu
     } else if (message.TextPoint) {
       const auto found = referenceByKey.find(TextPointNormalize(*message.TextPoint));
       if (found == referenceByKey.end()) {
-        refuse(message.Line, "text point " + TextQuoted(*message.TextPoint) + " is not in " + language.Reference.Path,
-               "a text point of the reference");
+        drop(message, "text point " + TextQuoted(*message.TextPoint) + " is not in " + language.Reference.Path,
+             "a text point of the reference");
         continue;
       }
       entry = found->second;
     } else if (message.ID) {
       const auto found = referenceByIdentifier.find(*message.ID);
       if (found == referenceByIdentifier.end()) {
-        refuse(message.Line, "identifier " + std::to_string(*message.ID) + " is not in " + language.Reference.Path,
-               "an identifier of the reference");
+        drop(message, "identifier " + std::to_string(*message.ID) + " is not in " + language.Reference.Path,
+             "an identifier of the reference");
         continue;
       }
       entry = found->second;
@@ -350,16 +484,17 @@ bool ImportMerge(TLanguageMaster& language, const TImportedFile& file, TImportSu
       kept.PreviousSource.reset();
     ++(kept.Fuzzy ? summary.Fuzzy : summary.Written);
   }
-  // xliff2po and msginit fill a header that the file lacks with these: they name nobody.
+  // xliff2po and msginit fill a header that the file lacks with these: they name nobody. The
+  // revision date is the master's own, of its write.
   const std::pair<const char*, const char*> placeholders[] = {{"Last-Translator", "FULL NAME <EMAIL@ADDRESS>"},
                                                               {"Language-Team", "LANGUAGE <LL@li.org>"},
-                                                              {"Plural-Forms", "nplurals=INTEGER; plural=EXPRESSION;"},
-                                                              {"PO-Revision-Date", "YEAR-MO-DA HO:MI+ZONE"}};
+                                                              {"Plural-Forms", "nplurals=INTEGER; plural=EXPRESSION;"}};
   for (const auto& [field, placeholder] : placeholders) {
     const std::string value = PoHeaderField(file.Header, field);
     if (!value.empty() && value != placeholder)
       language.Master.Header = PoHeaderFieldSet(language.Master.Header, field, value);
   }
+  if (!MessagesSame(before, language.Master.Messages)) MasterRevisionStamp(language.Master, true);
   return summary.Refused == 0;
 }
 

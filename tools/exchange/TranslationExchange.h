@@ -71,11 +71,13 @@ struct TImportSummary {
   std::size_t Kept = 0;          // the master's translations kept where the file had none
   std::size_t Fuzzy = 0;         // translations taken as fuzzy: marked so, or made from another source
   std::size_t Untranslated = 0;  // empty in the file and in the master, or a string empty in every language
+  std::size_t Obsolete = 0;      // strings that the reference no longer has, kept as obsolete entries
   std::size_t Refused = 0;       // messages refused with an error
 };
 
-// "FILE into FOLDER/strings.po: 540 written, 2 kept, 3 fuzzy, 5 untranslated, 0 refused"; after an
-// error, "FILE into FOLDER/strings.po: nothing written, 2 of 550 messages refused".
+// "FILE into FOLDER/strings.po: 540 written, 2 kept, 3 fuzzy, 5 untranslated, 0 refused", with
+// "1 obsolete, " before the refused where there are some; after an error, "FILE into
+// FOLDER/strings.po: nothing written, 2 of 550 messages refused".
 std::string ImportSummaryText(const TImportSummary& summary, const std::string& file, const std::string& poPath,
                               bool writtenOut);
 
@@ -85,11 +87,14 @@ std::string ImportSummaryText(const TImportSummary& summary, const std::string& 
 // fuzzy; an empty one leaves the master's translation as it is. The file's translator comments
 // replace the master's where it has some; its header fields Last-Translator, Language-Team,
 // Plural-Forms and PO-Revision-Date are taken, unless they hold the template's placeholders
-// ("FULL NAME <EMAIL@ADDRESS>"). Errors (each refusing its message): a language
-// other than the folder's, a message that no reference string matches, one given twice, an
-// identifier that differs from the reference's. False when there was an error.
+// ("FULL NAME <EMAIL@ADDRESS>"). A message whose text point (or, without one, identifier) the
+// reference no longer has is a warning, counted as obsolete: its translation, if any, is kept as
+// an obsolete entry of the master (replacing one kept for the same string), which PoMasterUpdate
+// brings back when the string returns; with `strict` it is an error. Errors (each refusing its
+// message): a language other than the folder's, a message without a text point or an identifier,
+// one given twice, an identifier that differs from the reference's. False when there was an error.
 bool ImportMerge(TLanguageMaster& language, const TImportedFile& file, TImportSummary& summary,
-                 TDiagnostics& diagnostics);
+                 TDiagnostics& diagnostics, bool strict = false);
 
 // Language tags compared as gettext and XLIFF write them: "zh_TW" is "zh-TW", letter case ignored.
 bool LanguageTagsMatch(const std::string& first, const std::string& second);

@@ -12,6 +12,7 @@
 #include "tools/common/Utf8Text.h"
 #include "tools/sources/PoMaster.h"
 #include "tools/sources/StringsSource.h"
+#include "tools/sources/TextEncodingGuess.h"
 #include "tools/sources/TextMarks.h"
 
 namespace {
@@ -24,12 +25,16 @@ std::string Utf8(const std::u16string& text) {
 class TXliffReader {
  public:
   TXliffReader(const std::string& text, const std::string& path, TDiagnostics& diagnostics)
-      : Text(text), Path(path), Diagnostics(diagnostics) {}
+      : Text(text), Path(path), Diagnostics(diagnostics) {
+    for (std::size_t at = Text.find('\n'); at != std::string::npos; at = Text.find('\n', at + 1))
+      LineEnds.push_back(at);
+  }
 
   bool Read(TImportedFile& file) {
     const std::size_t before = Diagnostics.size();
     file = TImportedFile{Path, "", "", {}};
-    if (!ReferencesScan()) return false;
+    // XLIFF files are UTF-8: one in another encoding is said once, with the command that converts it.
+    if (!TextUtf8Check(Text, Path, Diagnostics) || !ReferencesScan()) return false;
     pugi::xml_document document;
     const pugi::xml_parse_result parsed = document.load_buffer(
         Text.data(), Text.size(), pugi::parse_default | pugi::parse_ws_pcdata, pugi::encoding_utf8);
@@ -48,7 +53,7 @@ class TXliffReader {
     }
     for (const pugi::xml_node fileElement : root.children("file")) {
       if (Language.empty()) Language = fileElement.attribute("target-language").value();
-      for (const pugi::xml_node body : fileElement.children("body")) UnitsRead(body);
+      for (const pugi::xml_node body : fileElement.children("body")) UnitsRead(body, 0);
     }
     file.Language = Language;
     file.Header = Header;
@@ -62,18 +67,33 @@ class TXliffReader {
     Diagnostics.push_back({Path, line, std::move(what), std::move(expected)});
   }
 
+  // The line of a byte offset, found in the table of line ends made once, not by counting.
   std::size_t LineOf(std::ptrdiff_t offset) const {
     if (offset < 0) return 0;
-    const auto end = Text.begin() + std::min<std::ptrdiff_t>(offset, static_cast<std::ptrdiff_t>(Text.size()));
-    return static_cast<std::size_t>(std::count(Text.begin(), end, '\n')) + 1;
+    const auto before = std::lower_bound(LineEnds.begin(), LineEnds.end(), static_cast<std::size_t>(offset));
+    return static_cast<std::size_t>(before - LineEnds.begin()) + 1;
   }
 
-  // Groups may nest trans-units at any depth.
-  void UnitsRead(const pugi::xml_node parent) {
+  // Groups nest trans-units, to a depth checked before each step down.
+  void UnitsRead(const pugi::xml_node parent, std::size_t depth) {
     for (const pugi::xml_node child : parent.children()) {
-      if (std::strcmp(child.name(), "group") == 0) UnitsRead(child);
+      if (std::strcmp(child.name(), "group") == 0) {
+        if (depth == NestingDepthMost) {
+          Report(LineOf(child.offset_debug()), NestingTooDeep("<group>"), NestingExpected());
+          return;
+        }
+        UnitsRead(child, depth + 1);
+      }
       if (std::strcmp(child.name(), "trans-unit") == 0) UnitRead(child);
     }
+  }
+
+  static std::string NestingTooDeep(const std::string& element) {
+    return element + " nested more than " + std::to_string(NestingDepthMost) + " deep";
+  }
+  static std::string NestingExpected() {
+    return "groups and inline markup nested at most " + std::to_string(NestingDepthMost) +
+           " deep, as CAT tools write them";
   }
 
   // Whether a DOCTYPE or an entity that XML does not define itself stands outside comments, CDATA
@@ -126,7 +146,10 @@ class TXliffReader {
 
   // The native codes that the inline elements of a unit's source stand for, by their id: a <ph>,
   // <bpt>, <ept> or <it> holds its code, an <x>, <bx> or <ex> gives it as equiv-text.
-  static void CodesCollect(const pugi::xml_node element, std::map<std::string, std::string>& codes) {
+  static void CodesCollect(const pugi::xml_node element, std::map<std::string, std::string>& codes,
+                           std::size_t depth = 0) {
+    // Deeper markup is refused when the source is flattened.
+    if (depth > NestingDepthMost) return;
     for (const pugi::xml_node child : element.children()) {
       if (child.type() != pugi::node_element) continue;
       const std::string name = child.name();
@@ -136,16 +159,24 @@ class TXliffReader {
       else if ((name == "x" || name == "bx" || name == "ex") && child.attribute("equiv-text"))
         codes.emplace(id, child.attribute("equiv-text").value());
       else
-        CodesCollect(child, codes);
+        CodesCollect(child, codes, depth + 1);
     }
   }
+
+  struct TInlineFault {
+    std::string What;
+    std::ptrdiff_t Offset = -1;  // of the markup at fault
+    bool Deep = false;           // nested too deep
+  };
 
   // The element's text with the markup that CAT tools write undone: <g> and <mrk> (the segments
   // of a segmented unit among them) unwrapped, <ph>, <bpt>, <ept> and <it> replaced by the code they
   // hold, <x>, <bx> and <ex> by their equiv-text or the code of the source's element of the same
-  // id. False, with `fault`, for any other markup or an element that stands for nothing.
+  // id. False, with `fault`, for any other markup, an element that stands for nothing or markup
+  // nested too deep.
   static bool InlineFlatten(const pugi::xml_node element, const std::map<std::string, std::string>& codes,
-                            std::string& bytes, std::vector<std::string>& used, std::string& fault) {
+                            std::string& bytes, std::vector<std::string>& used, TInlineFault& fault,
+                            std::size_t depth = 0) {
     for (const pugi::xml_node child : element.children()) {
       if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
         bytes += child.value();
@@ -153,8 +184,14 @@ class TXliffReader {
       }
       if (child.type() != pugi::node_element) continue;
       const std::string name = child.name();
+      fault.Offset = child.offset_debug();
       if (name == "g" || name == "mrk") {
-        if (!InlineFlatten(child, codes, bytes, used, fault)) return false;
+        if (depth == NestingDepthMost) {
+          fault.What = NestingTooDeep("<" + name + ">");
+          fault.Deep = true;
+          return false;
+        }
+        if (!InlineFlatten(child, codes, bytes, used, fault, depth + 1)) return false;
         continue;
       }
       std::string code;
@@ -167,11 +204,11 @@ class TXliffReader {
         } else if (found != codes.end()) {
           code = found->second;
         } else {
-          fault = "<" + name + " id=\"" + child.attribute("id").value() + "\"/> stands for no code of the source";
+          fault.What = "<" + name + " id=\"" + child.attribute("id").value() + "\"/> stands for no code of the source";
           return false;
         }
       } else {
-        fault = "markup <" + name + ">";
+        fault.What = "markup <" + name + ">";
         return false;
       }
       used.push_back(code);
@@ -191,29 +228,23 @@ class TXliffReader {
     return shortcut && !shortcut->empty() && (code == *shortcut || code == u"\t" + *shortcut);
   }
 
-  // The first character that a PO text must not hold: a control other than tab and line feed (a
-  // carriage return among them, which a PO master cannot carry), U+FFFE or U+FFFF.
-  static std::optional<char16_t> CharacterForbidden(const std::u16string& text) {
-    for (const char16_t unit : text)
-      if ((unit < 0x20 && unit != u'\t' && unit != u'\n') || (unit >= 0x7F && unit <= 0x9F) || unit == 0xFFFE ||
-          unit == 0xFFFF)
-        return unit;
-    return std::nullopt;
-  }
-
   // The text of a unit's <source> or <target>; no value, with a diagnostic naming the unit, when
   // it holds markup that stands for nothing of the source's, invalid UTF-8 or a forbidden character.
-  std::optional<std::u16string> InlineText(const pugi::xml_node element, const pugi::xml_node unit, std::size_t line,
+  // A fault is reported on the line of the element itself (a <target> may stand lines below its
+  // <trans-unit>), or of the markup at fault within it.
+  std::optional<std::u16string> InlineText(const pugi::xml_node element, const pugi::xml_node unit,
                                            const std::map<std::string, std::string>& codes,
                                            const std::u16string* source) {
     std::string bytes;
     std::vector<std::string> used;
-    std::string fault;
+    TInlineFault fault;
+    const std::size_t line = LineOf(element ? element.offset_debug() : unit.offset_debug());
     const std::string where = std::string(" in the <") + element.name() + "> of " + UnitName(unit);
     if (!InlineFlatten(element, codes, bytes, used, fault)) {
-      Report(line, fault + where,
-             "plain text, or inline codes that stand for the source's placeholders, "
-             "accelerators and shortcuts");
+      Report(LineOf(fault.Offset), fault.What + where,
+             fault.Deep
+                 ? NestingExpected()
+                 : "plain text, or inline codes that stand for the source's placeholders, accelerators and shortcuts");
       return std::nullopt;
     }
     std::size_t badOffset = 0;
@@ -222,13 +253,8 @@ class TXliffReader {
       Report(line, "invalid UTF-8 or a lone surrogate" + where, "UTF-8 text");
       return std::nullopt;
     }
-    if (const auto forbidden = CharacterForbidden(*text)) {
-      char code[16];
-      std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(*forbidden));
-      Report(line,
-             std::string("the character ") + code + (*forbidden == u'\r' ? " (a carriage return)" : "") + where +
-                 ", which a PO master cannot carry",
-             "text without controls other than tab and line feed, U+FFFE and U+FFFF");
+    if (const auto forbidden = PoTextCharacterForbidden(*text)) {
+      Report(line, PoTextCharacterFault(*forbidden, where), PoTextCharacterExpected);
       return std::nullopt;
     }
     for (const std::string& code : used) {
@@ -334,9 +360,14 @@ class TXliffReader {
     std::map<std::string, std::string> codes;
     CodesCollect(unit.child("source"), codes);
     CodesCollect(unit.child("seg-source"), codes);
-    const auto source = InlineText(unit.child("source"), unit, line, codes, nullptr);
     const pugi::xml_node targetElement = unit.child("target");
-    const auto target = source ? InlineText(targetElement, unit, line, codes, &*source) : std::nullopt;
+    if (const pugi::xml_node second = targetElement.next_sibling("target")) {
+      Report(LineOf(second.offset_debug()), "a second <target> in " + UnitName(unit), "one <target> a trans-unit");
+      ++Refused;
+      return;
+    }
+    const auto source = InlineText(unit.child("source"), unit, codes, nullptr);
+    const auto target = source ? InlineText(targetElement, unit, codes, &*source) : std::nullopt;
     if (!source || !target) {
       ++Refused;
       return;
@@ -355,7 +386,8 @@ class TXliffReader {
       // A target that a tool or a translator wrote and nobody finished is a draft, never dropped.
       message.State = TImportState::Fuzzy;
     } else {
-      Report(line, "target state \"" + state + "\" of " + UnitName(unit), "a state of XLIFF 1.2");
+      Report(LineOf(targetElement.offset_debug()), "target state \"" + state + "\" of " + UnitName(unit),
+             "a state of XLIFF 1.2");
       ++Refused;
       return;
     }
@@ -365,6 +397,8 @@ class TXliffReader {
   const std::string& Text;
   const std::string& Path;
   TDiagnostics& Diagnostics;
+  static constexpr std::size_t NestingDepthMost = 256;
+  std::vector<std::size_t> LineEnds;  // the offset of every line feed, in order
   std::vector<TImportedMessage> Messages;
   std::string Language;
   std::string Header;

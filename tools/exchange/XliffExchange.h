@@ -21,9 +21,11 @@ std::string XliffText(const TLanguageMaster& language);
 // source's placeholders, accelerators or shortcuts turned back into them. States "translated",
 // "signed-off" and "final", or none, count as translated unless the unit is approved="no"; a
 // non-empty target of any other state of XLIFF 1.2 ("new" and "needs-translation" too) as fuzzy.
-// A DOCTYPE or a reference to an entity that XML does not define refuses the whole file, as does
-// XML that is not well-formed, another root or version. A unit with other markup, a character
-// that a PO text cannot hold (a control other than tab and line feed, U+FFFE, U+FFFF, a lone
-// surrogate), an unknown state or no identification is refused, named with its line and counted
-// in `file.Refused`. Every fault lands in `diagnostics`; false when there was one.
+// Comments and processing instructions are skipped, CDATA sections are text. Bytes that are not
+// UTF-8 (one message, naming the likely encoding), a DOCTYPE or a reference to an entity that XML
+// does not define refuse the whole file, as does XML that is not well-formed, another root or
+// version, or groups nested more than 256 deep. A unit with other markup, markup nested more than
+// 256 deep, a character that PoTextCharacterForbidden names, a second <target>, an unknown state or
+// no identification is refused, named with the line of the element at fault and counted in
+// `file.Refused`. Every fault lands in `diagnostics`; false when there was one.
 bool XliffRead(const std::string& text, const std::string& path, TImportedFile& file, TDiagnostics& diagnostics);

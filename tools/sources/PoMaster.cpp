@@ -2,7 +2,9 @@
 
 #include <gettext-po.h>
 
+#include <cerrno>
 #include <csetjmp>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -13,6 +15,7 @@
 #include "tools/common/TextEscape.h"
 #include "tools/common/Utf8Text.h"
 #include "tools/sources/LanguageFolder.h"
+#include "tools/sources/TextEncodingGuess.h"
 #include "tools/sources/TextMarks.h"
 
 namespace {
@@ -30,8 +33,11 @@ void HandlerReport(int severity, const char* filename, std::size_t lineNumber, c
   // Reports name the file as the reader was given it, never a scratch copy.
   const std::string file = *HandlerFile;
   static_cast<void>(filename);
-  for (const TDiagnostic& earlier : *HandlerDiagnostics)
-    if (earlier.File == file && earlier.Line == line && earlier.What == what) return;
+  // The library reports a line's fault once for each of its bytes, one after another.
+  if (!HandlerDiagnostics->empty()) {
+    const TDiagnostic& last = HandlerDiagnostics->back();
+    if (last.File == file && last.Line == line && last.What == what) return;
+  }
   HandlerDiagnostics->push_back(
       {file, line, what, "the PO syntax that GNU gettext reads", severity == PO_SEVERITY_WARNING});
 }
@@ -52,8 +58,25 @@ void HandlerError2(int severity, po_message_t, const char* filename1, std::size_
 
 const po_xerror_handler Handler = {HandlerError, HandlerError2};
 
+// Without file descriptors the library's fopen fails and it goes on writing through a null FILE:
+// the two that its writer holds at once must be free when it is called (one thread, so they stay
+// free).
+bool DescriptorsFree() {
+  std::FILE* first = std::fopen("/dev/null", "rbe");
+  std::FILE* second = first == nullptr ? nullptr : std::fopen("/dev/null", "rbe");
+  const int failure = errno;
+  if (second != nullptr) std::fclose(second);
+  if (first != nullptr) std::fclose(first);
+  if (second == nullptr) {
+    HandlerDiagnostics->push_back({*HandlerFile, 0, std::strerror(failure), "free file descriptors (see ulimit -n)"});
+    return false;
+  }
+  return true;
+}
+
 // Kept apart from any C++ object so that the jump out of the library skips no destructor.
 po_file_t PoFileReadGuarded(const char* path) {
+  if (!DescriptorsFree()) return nullptr;
   std::jmp_buf fatal;
   HandlerFatal = &fatal;
   if (setjmp(fatal) != 0) return nullptr;
@@ -61,6 +84,7 @@ po_file_t PoFileReadGuarded(const char* path) {
 }
 
 po_file_t PoFileWriteGuarded(po_file_t file, const char* path) {
+  if (!DescriptorsFree()) return nullptr;
   std::jmp_buf fatal;
   HandlerFatal = &fatal;
   if (setjmp(fatal) != 0) return nullptr;
@@ -367,6 +391,8 @@ bool PoMasterRead(const std::string& path, TPoMaster& master, TDiagnostics& diag
     return false;
   }
   const std::optional<std::string> charset = CharsetScan(*text);
+  // Bytes in another encoding under a UTF-8 header (or none) are said once, not once a message.
+  if ((!charset || CharsetIsUtf8(*charset)) && !TextUtf8Check(*text, path, diagnostics)) return false;
   if (!charset) {
     diagnostics.push_back({path, 0, "the header names no charset", "\"Content-Type: text/plain; charset=UTF-8\""});
     return false;

@@ -68,5 +68,15 @@ std::string PoReferenceOfTextPoint(const std::u16string& textPoint);
 // identifier, unquoted. No value for none, or for a reference whose quoting is broken.
 std::optional<std::u16string> PoMessageTextPoint(const TPoMessage& message);
 
+// The first character that a translation exchanged as PO or XLIFF may not hold, as a code point: a
+// control other than tab and line feed (a carriage return among them, which a PO master cannot
+// carry), DEL, a C1 control, a noncharacter (U+FDD0 to U+FDEF, U+FFFE and U+FFFF of every plane) or
+// a lone surrogate. No value when there is none.
+std::optional<char32_t> PoTextCharacterForbidden(const std::u16string& text);
+// "the character U+FFFE<where>, which a PO master cannot carry", with a carriage return named.
+std::string PoTextCharacterFault(char32_t character, const std::string& where);
+inline constexpr const char* PoTextCharacterExpected =
+    "text without controls other than tab and line feed, noncharacters or lone surrogates";
+
 // Whether this build can read and write PO files (the Windows lctool has no PO library).
 bool PoMasterAvailable();

@@ -1,6 +1,8 @@
 // The parts of a PO master that need no PO library: header fields and the identifier comment.
 #include "tools/sources/PoMaster.h"
 
+#include <cstdio>
+
 #include "tools/common/Utf8Text.h"
 #include "tools/sources/StringsSource.h"
 
@@ -95,4 +97,26 @@ std::optional<std::u16string> PoMessageTextPoint(const TPoMessage& message) {
     return Utf8Decode(bytes, badOffset);
   }
   return std::nullopt;
+}
+
+std::optional<char32_t> PoTextCharacterForbidden(const std::u16string& text) {
+  for (std::size_t index = 0; index < text.size(); ++index) {
+    char32_t character = text[index];
+    const bool high = character >= 0xD800 && character <= 0xDBFF;
+    if (high && index + 1 < text.size() && text[index + 1] >= 0xDC00 && text[index + 1] <= 0xDFFF)
+      character = 0x10000 + ((character - 0xD800) << 10) + (text[++index] - 0xDC00);
+    const bool control =
+        (character < 0x20 && character != u'\t' && character != u'\n') || (character >= 0x7F && character <= 0x9F);
+    const bool noncharacter = (character >= 0xFDD0 && character <= 0xFDEF) || (character & 0xFFFE) == 0xFFFE;
+    const bool surrogate = character >= 0xD800 && character <= 0xDFFF;
+    if (control || noncharacter || surrogate) return character;
+  }
+  return std::nullopt;
+}
+
+std::string PoTextCharacterFault(char32_t character, const std::string& where) {
+  char code[16];
+  std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(character));
+  return std::string("the character ") + code + (character == U'\r' ? " (a carriage return)" : "") + where +
+         ", which a PO master cannot carry";
 }
