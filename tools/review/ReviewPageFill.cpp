@@ -105,9 +105,10 @@ void MasterStringsFill(TReviewPage& page, const TStringsFile& reference, const T
 
 }  // namespace
 
-TReviewPage ReviewPageFill(const std::filesystem::path& folder) {
+TReviewPage ReviewPageFill(const std::filesystem::path& folder, const std::filesystem::path& referenceFolder) {
   TReviewPage page;
-  const TLanguageFolder paths = LanguageFolderResolve(folder);
+  TLanguageFolder paths = LanguageFolderResolve(folder);
+  if (!referenceFolder.empty()) paths.Reference = referenceFolder.string();
   page.Status.Code = paths.Code;
   if (paths.Reference.empty()) {
     page.Findings.push_back({folder.string(), 0, "has no reference folder 0409 beside it",
