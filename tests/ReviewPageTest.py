@@ -290,6 +290,16 @@ class ReviewPageTest(unittest.TestCase):
         cls.Unreferenced = subprocess.run([LCTOOL, "review", os.path.join(marked, "far", "0407"), "-o",
                                            os.path.join(cls.Work.name, "unreferenced.html")],
                                           capture_output=True, text=True)
+        clashing = os.path.join(cls.Work.name, "clashing")
+        FileWrite(os.path.join(clashing, "0409", "strings.tsv"), "".join(
+            f"{number}\tDialog - Buttons - Button {number}\tB&utton {number}\n" for number in range(1, 7)) +
+            "7\tOther - Button\tB&utton\n")
+        FileWrite(os.path.join(clashing, "0407", "strings.tsv"), "".join(
+            f"{number}\tDialog - Buttons - Button {number}\t&Knopf {number}\n" for number in range(1, 7)) +
+            "7\tOther - Button\t&Knopf\n")
+        FileWrite(os.path.join(clashing, "0407", "locale.toml"), LOCALE.format(code="0407", name="German"))
+        cls.ClashPage = os.path.join(cls.Work.name, "clashing.html")
+        subprocess.run([LCTOOL, "review", os.path.join(clashing, "0407"), "-o", cls.ClashPage], capture_output=True)
         split = os.path.join(cls.Work.name, "split")
         cls.SplitStrings = SplitLanguageWrite(os.path.join(split, "resources"))
         cls.SplitOut = os.path.join(split, "review")
@@ -611,6 +621,21 @@ class ReviewPageTest(unittest.TestCase):
                 previous = Cell(Row(dom, identifier), "English source").One("div", **{"class": "previous"})
                 self.assertEqual([element.Text() for element in previous.All("del")], removed)
                 self.assertEqual([element.Text() for element in previous.All("ins")], added)
+
+    def test_a_clash_among_many_names_a_few_and_counts_the_others(self):
+        dom = StaticDom(self.ClashPage)
+        cases = [  # identifier, its clash warning, why
+            (1, 'accelerator "K" is also the accelerator of 2 "Dialog - Buttons - Button 2", 3 "Dialog - Buttons - '
+                'Button 3", 4 "Dialog - Buttons - Button 4" and 2 more', "five others: three named"),
+            (6, 'accelerator "K" is also the accelerator of 1 "Dialog - Buttons - Button 1", 2 "Dialog - Buttons - '
+                'Button 2", 3 "Dialog - Buttons - Button 3" and 2 more', "the others come in the reference's order"),
+            (7, None, "the same letter in another window is no clash"),
+        ]
+        for identifier, warning, why in cases:
+            with self.subTest(identifier=identifier, why=why):
+                found = [item.One("span", **{"class": "warning"}).Text()
+                         for item in Cell(Row(dom, identifier), "Warnings").All("li")]
+                self.assertEqual(found, [warning] if warning else [])
 
     def test_the_small_shipped_language_keeps_one_page(self):
         self.assertEqual(sorted(name for name in os.listdir(self.Work.name) if name.startswith("0404-shipped")

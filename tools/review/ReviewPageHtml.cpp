@@ -131,8 +131,8 @@ std::string SourceHtml(const TReviewString& string) {
     for (const TWordDiffPart& part : WordDiff(string.PreviousSource, string.Source)) {
       const std::string text = Escaped(part.Text);
       html += part.Change == TWordChange::Kept      ? text
-              : part.Change == TWordChange::Removed ? "<del>" + text + "</del>"
-                                                    : "<ins>" + text + "</ins>";
+              : part.Change == TWordChange::Removed ? "<del title=\"removed since\">" + text + "</del>"
+                                                    : "<ins title=\"added by the new source\">" + text + "</ins>";
     }
     html += "</bdi></div>";
   }
