@@ -690,6 +690,8 @@ class ReviewPageTest(unittest.TestCase):
             href = row.One("a").Attributes["href"]
             self.assertRegex(href, r"^0407-\d+\.html#state=untranslated&at=window-\d+$")
         first = self.SplitDoms["first"]
+        shown = len([row for row in first.All("tr") if "data-state" in row.Attributes and not row.Hidden()])
+        self.assertRegex(first.One("output").Text(), rf"^{shown} of \d+ strings shown on this page$")
         self.assertTrue(all(row.Attributes["data-state"] == "untranslated" for row in first.All("tr")
                             if "data-state" in row.Attributes and not row.Hidden()))
         self.assertEqual([link.Attributes["href"] for link in next(first.All("nav")).All("a")],

@@ -128,8 +128,9 @@ inline constexpr const char* ReviewPageScript = R"js(
       item.row.hidden = matching === 0;
       count += matching;
     });
-    shown.textContent = count + ' of ' + total + ' strings shown' + (rows.length ? '' : query ?
-      ' before the text, which each page searches' : ' on the pages');
+    // A page of a split review counts its own strings; the language page those of every page.
+    shown.textContent = count + ' of ' + total + ' strings shown' + (rows.length ? (links.length ? ' on this page' : '')
+      : query ? ' before the text, which each page searches' : ' on the pages');
     var fragment = [];
     if (wanted) fragment.push('state=' + encodeURIComponent(wanted));
     if (warned) fragment.push('warnings=1');

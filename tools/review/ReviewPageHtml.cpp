@@ -60,14 +60,16 @@ struct TWindowGroup {
 std::vector<TWindowGroup> StringsGroup(const std::vector<TReviewString>& strings) {
   std::vector<TWindowGroup> windows;
   std::map<std::u16string, std::size_t> windowIndex;
+  // A window may have thousands of areas: each is found by its key, not by a walk over the others.
+  std::map<std::pair<std::size_t, std::u16string>, std::size_t> areaIndex;
   for (const TReviewString& string : strings) {
     const auto [window, added] = windowIndex.emplace(TextPointNormalize(string.Window), windows.size());
     if (added) windows.push_back({string.Window, {}});
     std::vector<TAreaGroup>& areas = windows[window->second].Areas;
-    std::size_t area = 0;
-    while (area < areas.size() && TextPointNormalize(areas[area].Area) != TextPointNormalize(string.Area)) ++area;
-    if (area == areas.size()) areas.push_back({string.Area, {}});
-    areas[area].Strings.push_back(&string);
+    const auto [area, areaAdded] =
+        areaIndex.emplace(std::make_pair(window->second, TextPointNormalize(string.Area)), areas.size());
+    if (areaAdded) areas.push_back({string.Area, {}});
+    areas[area->second].Strings.push_back(&string);
   }
   return windows;
 }
