@@ -686,6 +686,8 @@ class ReviewPageTest(unittest.TestCase):
         rows = [row for row in language.All("tr") if "data-mix" in row.Attributes]
         self.assertEqual([row.One("th").Text() for row in rows if row.Hidden()], [],
                          "every window has an untranslated string")
+        self.assertEqual(sum(int(row.One("td", **{"class": "shown"}).Text()) for row in rows), untranslated,
+                         "each window counts its own")
         for row in rows:
             href = row.One("a").Attributes["href"]
             self.assertRegex(href, r"^0407-\d+\.html#state=untranslated&at=window-\d+$")

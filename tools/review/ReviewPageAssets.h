@@ -126,6 +126,7 @@ inline constexpr const char* ReviewPageScript = R"js(
           matching += strings;
       });
       item.row.hidden = matching === 0;
+      item.row.querySelector('td.shown').textContent = matching;
       count += matching;
     });
     // A page of a split review counts its own strings; the language page those of every page.

@@ -382,7 +382,7 @@ std::string LanguagePageHtml(const TReviewPage& page, const std::string& heading
   body += std::string(FiltersHtml) + "</header>\n<main>\n";
   body +=
       "<table class=\"pages\"><thead><tr><th scope=\"col\">Window</th><th scope=\"col\">Page</th>"
-      "<th scope=\"col\">Strings</th></tr></thead><tbody>\n";
+      "<th scope=\"col\">Strings</th><th scope=\"col\">Shown</th></tr></thead><tbody>\n";
   for (std::size_t index = 0; index < pages.size(); ++index)
     for (const TWindowPart& part : pages[index]) {
       const std::string partText =
@@ -391,7 +391,8 @@ std::string LanguagePageHtml(const TReviewPage& page, const std::string& heading
               CarriedLinkHtml(PartName(stem, index) + "#window-" + std::to_string(part.Window),
                               "<bdi>" + Escaped(windows[part.Window].Window) + "</bdi>") +
               partText + "</th><td>" + std::to_string(index + 1) + "</td><td class=\"counts\">" +
-              CountsText(part.Strings) + "</td></tr>\n";
+              CountsText(part.Strings) + "</td><td class=\"shown\">" + std::to_string(part.Strings.size()) +
+              "</td></tr>\n";
     }
   body += "</tbody></table>\n</main>\n";
   return DocumentHtml(title, body, true);
