@@ -169,15 +169,24 @@ def FileWrite(path, text):
 
 LOCALE = 'ID = 0x{code}\nTranslatedBy = 0\nNameOnEnglish = "{name}"\nNameOnLocal = "{name}"\nMicrosoftName = "{name}"\n'
 
+# Texts too long for a comparison of every word with every word: one word changed amid thirty
+# thousand, and two texts with no word in common.
+LONG_WORDS = [f"w{number}" for number in range(30000)]
+LONG_BEFORE = " ".join(LONG_WORDS[:15000] + ["old"] + LONG_WORDS[15001:])
+LONG_NOW = " ".join(LONG_WORDS[:15000] + ["new"] + LONG_WORDS[15001:])
+OTHER_BEFORE = " ".join(f"a{number}" for number in range(1500))
+OTHER_NOW = " ".join(f"b{number}" for number in range(1500))
 # A reference whose folder is not named 0409 and a PO master far from it, with a double space, a
 # limit passed and fuzzy messages whose source gained words since.
-MARKED_REFERENCE = """1\tDialog - Save button\tSave file
+MARKED_REFERENCE = f"""1\tDialog - Save button\tSave file
 2\tDialog - Name label\tName
 3\tDialog - Open button\tOpen file
 4\tDialog - Close button\tClose this window
 5\tDialog - Help button\tHelp
+6\tDialog - Long text\t{LONG_NOW}
+7\tDialog - Other long text\t{OTHER_NOW}
 """
-MARKED_MASTER = """msgid ""
+MARKED_MASTER = f"""msgid ""
 msgstr ""
 "Language: de_DE\\n"
 "Content-Type: text/plain; charset=UTF-8\\n"
@@ -211,6 +220,20 @@ msgstr "Fenster schlie\u00dfen"
 msgctxt "Dialog - Help button"
 msgid "Help"
 msgstr "Hilfe"
+
+#. ID 6
+#, fuzzy
+#| msgid "{LONG_BEFORE}"
+msgctxt "Dialog - Long text"
+msgid "{LONG_NOW}"
+msgstr "Langer Text"
+
+#. ID 7
+#, fuzzy
+#| msgid "{OTHER_BEFORE}"
+msgctxt "Dialog - Other long text"
+msgid "{OTHER_NOW}"
+msgstr "Anderer langer Text"
 """
 
 # A language large enough to be split: one window of 15,000 strings, fifty of a hundred, and one of
@@ -615,6 +638,8 @@ class ReviewPageTest(unittest.TestCase):
         cases = [  # identifier, removed words, added words, why
             (3, [], [" file"], "a word the new source added"),
             (4, ["the"], ["this"], "a word replaced is removed and added"),
+            (6, ["old"], ["new"], "thirty thousand words the same at either end are no comparison"),
+            (7, [OTHER_BEFORE], [OTHER_NOW], "too many words between to compare: all removed and all added"),
         ]
         for identifier, removed, added, why in cases:
             with self.subTest(identifier=identifier, why=why):
