@@ -96,9 +96,9 @@ void ReviewCommandAdd(CLI::App& app, TLctoolCommandRun& run) {
       ->check(CLI::ExistingDirectory);
   review
       ->add_option("--page-strings", options->Paging.PageStrings,
-                   "split a language of more strings than this: <page>.html gets the figures and links "
-                   "<page>-1.html and on, each with whole windows (or a part of a larger one) up to this many "
-                   "strings and a few MB; 0 writes one page whatever the size")
+                   "split a language of more strings than this (or of more than 3 MB of them): <page>.html gets "
+                   "the figures and links <page>-1.html and on, each with whole windows (or a part of a larger "
+                   "one) up to this many strings and 3 MB; 0 writes one page whatever the size")
       ->capture_default_str();
   LctoolCommandRunSet(*review, run, options, ReviewRun);
 }

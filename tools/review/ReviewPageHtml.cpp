@@ -430,7 +430,9 @@ std::vector<TOutputFile> ReviewPageFiles(const TReviewPage& page, const std::str
   const TReviewString* first = page.Strings.data();
 
   std::vector<TOutputFile> files;
-  if (paging.PageStrings == 0 || page.Strings.size() <= paging.PageStrings) {
+  std::size_t bytes = 0;
+  for (const std::string& row : rows) bytes += row.size();
+  if (paging.PageStrings == 0 || (page.Strings.size() <= paging.PageStrings && bytes <= paging.PageBytes)) {
     std::string body = "<header><h1>" + heading + "</h1>\n" + IntroductionHtml(page);
     body += FiguresHtml(page.Status) + FindingsHtml(page.Findings) + FiltersHtml + "</header>\n<main>\n";
     for (std::size_t index = 0; index < windows.size(); ++index) {

@@ -13,12 +13,13 @@
 // hundred thousand.
 struct TReviewPaging {
   std::size_t PageStrings = 2000;   // a language of more strings is split; 0 keeps one page whatever the size
-  std::size_t PageBytes = 3000000;  // a page of a split review closes before a row that would pass this
+  std::size_t PageBytes = 3000000;  // a page of strings closes before a row that would pass this
 };
 
 // The page `name` ("0404.html"): figures and findings at the top, filters, then the strings grouped
-// by window and area in the reference's order. A language of more than `paging.PageStrings` strings
-// is split: `name` then holds the figures, the findings and a row per window that links its page,
+// by window and area in the reference's order. A language of more than `paging.PageStrings` strings,
+// or of rows past `paging.PageBytes`, is split: `name` then holds the figures, the findings and a row per window that
+// links its page,
 // "<stem>-1.html" and on, each with a run of whole windows (or a part of a larger one) and links to
 // its neighbours. Inline style and script only; nothing is fetched. The filters start from the
 // address's fragment, such as "#state=untranslated&warnings=1&text=save", and go with every link
