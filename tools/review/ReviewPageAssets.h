@@ -52,6 +52,8 @@ ins { background: #dff5df; text-decoration: none; border-bottom: 2px solid #1a6b
 .check { font-family: ui-monospace, monospace; font-size: .8em; background: #fff3cd; border: 1px solid #b58a00; border-radius: 3px; padding: 0 3px; white-space: nowrap; }
 .edge-space, .double-space { background: #ffe2b3; outline: 1px dashed #b36b00; }
 .edge-space::after, .double-space::after { content: "\2423"; color: #b36b00; font-size: .8em; }
+/* A double space is no place to break a line: the reader would lose it at the line's end. */
+.double-space { white-space: pre; }
 .state-error { color: #a00; }
 nav.pages { margin: .4rem 0; }
 table.pages { width: auto; }
