@@ -65,8 +65,9 @@ status:
 	cmake --build --preset linux32 --target lctool >/dev/null
 	build/linux32/bin/lctool status resources
 
-# A review page per language folder for reviewers, build/review/<code>.html, and index.html with
-# each language's figures. The pages are written even when a language has errors.
+# A review page per language folder for reviewers, build/review/<code>.html (and <code>-1.html and
+# on for a language of more than 2,000 strings), and index.html with each language's figures. The
+# pages are written even when a language has errors.
 review: deps
 	cmake --preset linux32 >/dev/null
 	cmake --build --preset linux32 --target lctool >/dev/null

@@ -9,6 +9,7 @@ Usage: ReviewPageTest.py LCTOOL CHROMIUM_HEADLESS FIXTURES RESOURCES
 import html.parser
 import json
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -160,6 +161,117 @@ def Shown(dom):
                   and not row.Hidden())
 
 
+def FileWrite(path, text):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as file:
+        file.write(text)
+
+
+LOCALE = 'ID = 0x{code}\nTranslatedBy = 0\nNameOnEnglish = "{name}"\nNameOnLocal = "{name}"\nMicrosoftName = "{name}"\n'
+
+# Texts too long for a comparison of every word with every word: one word changed amid thirty
+# thousand, and two texts with no word in common.
+LONG_WORDS = [f"w{number}" for number in range(30000)]
+LONG_BEFORE = " ".join(LONG_WORDS[:15000] + ["old"] + LONG_WORDS[15001:])
+LONG_NOW = " ".join(LONG_WORDS[:15000] + ["new"] + LONG_WORDS[15001:])
+OTHER_BEFORE = " ".join(f"a{number}" for number in range(1500))
+OTHER_NOW = " ".join(f"b{number}" for number in range(1500))
+# A reference whose folder is not named 0409 and a PO master far from it, with a double space, a
+# limit passed and fuzzy messages whose source gained words since.
+MARKED_REFERENCE = f"""1\tDialog - Save button\tSave file
+2\tDialog - Name label\tName
+3\tDialog - Open button\tOpen file
+4\tDialog - Close button\tClose this window
+5\tDialog - Help button\tHelp
+6\tDialog - Long text\t{LONG_NOW}
+7\tDialog - Other long text\t{OTHER_NOW}
+"""
+MARKED_MASTER = f"""msgid ""
+msgstr ""
+"Language: de_DE\\n"
+"Content-Type: text/plain; charset=UTF-8\\n"
+
+#. ID 1
+msgctxt "Dialog - Save button"
+msgid "Save file"
+msgstr "Datei  speichern"
+
+#. ID 2
+#, max-length:4
+msgctxt "Dialog - Name label"
+msgid "Name"
+msgstr "Dateiname"
+
+#. ID 3
+#, fuzzy
+#| msgid "Open"
+msgctxt "Dialog - Open button"
+msgid "Open file"
+msgstr "\u00d6ffnen"
+
+#. ID 4
+#, fuzzy
+#| msgid "Close the window"
+msgctxt "Dialog - Close button"
+msgid "Close this window"
+msgstr "Fenster schlie\u00dfen"
+
+#. ID 5
+msgctxt "Dialog - Help button"
+msgid "Help"
+msgstr "Hilfe"
+
+#. ID 6
+#, fuzzy
+#| msgid "{LONG_BEFORE}"
+msgctxt "Dialog - Long text"
+msgid "{LONG_NOW}"
+msgstr "Langer Text"
+
+#. ID 7
+#, fuzzy
+#| msgid "{OTHER_BEFORE}"
+msgctxt "Dialog - Other long text"
+msgid "{OTHER_NOW}"
+msgstr "Anderer langer Text"
+"""
+
+# A language large enough to be split: one window of 15,000 strings, fifty of a hundred, and one of
+# a few strings so long that a page of them passes the bound in bytes long before its count.
+SPLIT_PAGE_STRINGS = 1000
+SPLIT_BOUND = 3.5e6
+
+
+def SplitLanguageWrite(resources):
+    reference, translation, identifier = [], [], 0
+    windows = [("Main window", 15000)] + [(f"Dialog {number}", 100) for number in range(50)] + [("Long texts", 20)]
+    for window, count in windows:
+        for index in range(count):
+            identifier += 1
+            text = "Text of the string number %d" % identifier
+            if window == "Long texts":
+                text = ("word %d " % index) * 20000 + "end"
+            reference.append(f"{identifier}\t{window} - Area {index // 40} - String {index}\t{text}")
+            if identifier % 10 == 3:
+                continue  # untranslated
+            # Every seventh has a warning: a trailing space that the source lacks.
+            translation.append(f"{identifier}\t{window} - Area {index // 40} - String {index}\t"
+                               f"Text der Zeichenkette {identifier}{' ' if identifier % 7 == 0 else ''}"
+                               if window != "Long texts" else reference[-1])
+    FileWrite(os.path.join(resources, "0409", "strings.tsv"), "\n".join(reference) + "\n")
+    FileWrite(os.path.join(resources, "0409", "locale.toml"), LOCALE.format(code="0409", name="English"))
+    FileWrite(os.path.join(resources, "0407", "strings.tsv"), "\n".join(translation) + "\n")
+    FileWrite(os.path.join(resources, "0407", "locale.toml"), LOCALE.format(code="0407", name="German"))
+    return identifier
+
+
+def StaticDom(path):
+    builder = TDomBuilder()
+    with open(path, encoding="utf-8") as page:
+        builder.feed(page.read())
+    return builder.Root
+
+
 class ReviewPageTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -189,7 +301,41 @@ class ReviewPageTest(unittest.TestCase):
         cls.Shipped = os.path.join(cls.Work.name, "0404-shipped.html")
         subprocess.run([LCTOOL, "review", os.path.join(RESOURCES, "0404"), "-o", cls.Shipped], check=True,
                        capture_output=True)
+        marked = os.path.join(cls.Work.name, "marked")
+        FileWrite(os.path.join(marked, "english", "strings.tsv"), MARKED_REFERENCE)
+        FileWrite(os.path.join(marked, "english", "locale.toml"), LOCALE.format(code="0409", name="English"))
+        FileWrite(os.path.join(marked, "far", "0407", "strings.po"), MARKED_MASTER)
+        FileWrite(os.path.join(marked, "far", "0407", "locale.toml"), LOCALE.format(code="0407", name="German"))
+        cls.MarkedPage = os.path.join(cls.Work.name, "marked.html")
+        cls.MarkedReview = subprocess.run([LCTOOL, "review", os.path.join(marked, "far", "0407"), "--reference",
+                                           os.path.join(marked, "english"), "-o", cls.MarkedPage],
+                                          capture_output=True, text=True)
+        cls.Unreferenced = subprocess.run([LCTOOL, "review", os.path.join(marked, "far", "0407"), "-o",
+                                           os.path.join(cls.Work.name, "unreferenced.html")],
+                                          capture_output=True, text=True)
+        clashing = os.path.join(cls.Work.name, "clashing")
+        FileWrite(os.path.join(clashing, "0409", "strings.tsv"), "".join(
+            f"{number}\tDialog - Buttons - Button {number}\tB&utton {number}\n" for number in range(1, 7)) +
+            "7\tOther - Button\tB&utton\n")
+        FileWrite(os.path.join(clashing, "0407", "strings.tsv"), "".join(
+            f"{number}\tDialog - Buttons - Button {number}\t&Knopf {number}\n" for number in range(1, 7)) +
+            "7\tOther - Button\t&Knopf\n")
+        FileWrite(os.path.join(clashing, "0407", "locale.toml"), LOCALE.format(code="0407", name="German"))
+        cls.ClashPage = os.path.join(cls.Work.name, "clashing.html")
+        subprocess.run([LCTOOL, "review", os.path.join(clashing, "0407"), "-o", cls.ClashPage], capture_output=True)
+        split = os.path.join(cls.Work.name, "split")
+        cls.SplitStrings = SplitLanguageWrite(os.path.join(split, "resources"))
+        cls.SplitOut = os.path.join(split, "review")
+        cls.SplitReview = subprocess.run([LCTOOL, "review", os.path.join(split, "resources"), "--all", "-o",
+                                          cls.SplitOut, "--page-strings", str(SPLIT_PAGE_STRINGS)],
+                                         capture_output=True, text=True)
+        cls.SplitPage = os.path.join(cls.SplitOut, "0407.html")
+        cls.SplitFirst = os.path.join(cls.SplitOut, "0407-1.html")
         with ThreadPoolExecutor() as pool:
+            markedDom = pool.submit(Dom, cls.MarkedPage)
+            splitDoms = {name: pool.submit(Dom, page, "#state=untranslated")
+                         for name, page in (("language", cls.SplitPage), ("first", cls.SplitFirst))}
+            splitLast = pool.submit(Dom, os.path.join(cls.SplitOut, "0407-3.html"), "#warnings=1&at=window-0")
             doms = {name: pool.submit(Dom, cls.Page, fragment) for name, fragment in fragments.items()}
             poDoms = {name: pool.submit(Dom, cls.PoPage, fragment) for name, fragment in poFragments.items()}
             shipped = {name: pool.submit(Dom, cls.Shipped, fragment)
@@ -201,6 +347,9 @@ class ReviewPageTest(unittest.TestCase):
             cls.ShippedDoms = {name: dom.result() for name, dom in shipped.items()}
             cls.Measured = {width: layout.result() for width, layout in measured.items()}
             cls.WarnedMeasured = {width: layout.result() for width, layout in warned.items()}
+            cls.MarkedDom = markedDom.result()
+            cls.SplitDoms = {name: dom.result() for name, dom in splitDoms.items()}
+            cls.SplitDoms["third"] = splitLast.result()
 
     @classmethod
     def tearDownClass(cls):
@@ -463,6 +612,124 @@ class ReviewPageTest(unittest.TestCase):
             for width, layout in measured.items():
                 with self.subTest(page=page, width=width):
                     self.assertEqual(layout["splitWords"], [])
+
+    def test_a_double_space_a_limit_passed_and_added_words_are_shown(self):
+        self.assertEqual(self.MarkedReview.returncode, 1, "a limit passed is an error")
+        self.assertEqual(self.Unreferenced.returncode, 1)
+        self.assertIn("has no reference folder 0409 beside it", self.Unreferenced.stderr,
+                      "without --reference the folder has none")
+        dom = self.MarkedDom
+        self.assertIn("english", dom.One("header").One("code").Text(), "--reference is the page's reference")
+        save = Cell(Row(dom, 1), "Translation")
+        self.assertEqual([span.Text() for span in save.All("span", **{"class": "double-space"})], [" ", " "],
+                         "each space of a double one is marked")
+        self.assertEqual(list(save.All("span", **{"class": "edge-space"})), [])
+        self.assertEqual(list(Cell(Row(dom, 3), "Translation").All("span", **{"class": "double-space"})), [],
+                         "a text without a double space has none marked")
+        cases = [  # identifier, words of its state, why
+            (2, ["\u26a0", "error"], "a limit passed: no green tick though its message is translated"),
+            (5, [SYMBOLS["translated"], "translated"], "a sound translation is translated"),
+            (3, [SYMBOLS["fuzzy"], "fuzzy"], "fuzzy whatever its warnings"),
+        ]
+        for identifier, words, why in cases:
+            with self.subTest(identifier=identifier, why=why):
+                self.assertEqual(Cell(Row(dom, identifier), "State").Text().split(), words)
+        self.assertEqual(Row(dom, 2).Attributes["data-state"], "translated", "the state filter still finds it")
+        cases = [  # identifier, removed words, added words, why
+            (3, [], [" file"], "a word the new source added"),
+            (4, ["the"], ["this"], "a word replaced is removed and added"),
+            (6, ["old"], ["new"], "thirty thousand words the same at either end are no comparison"),
+            (7, [OTHER_BEFORE], [OTHER_NOW], "too many words between to compare: all removed and all added"),
+        ]
+        for identifier, removed, added, why in cases:
+            with self.subTest(identifier=identifier, why=why):
+                previous = Cell(Row(dom, identifier), "English source").One("div", **{"class": "previous"})
+                self.assertEqual([element.Text() for element in previous.All("del")], removed)
+                self.assertEqual([element.Text() for element in previous.All("ins")], added)
+
+    def test_a_clash_among_many_names_a_few_and_counts_the_others(self):
+        dom = StaticDom(self.ClashPage)
+        cases = [  # identifier, its clash warning, why
+            (1, 'accelerator "K" is also the accelerator of 2 "Dialog - Buttons - Button 2", 3 "Dialog - Buttons - '
+                'Button 3", 4 "Dialog - Buttons - Button 4" and 2 more', "five others: three named"),
+            (6, 'accelerator "K" is also the accelerator of 1 "Dialog - Buttons - Button 1", 2 "Dialog - Buttons - '
+                'Button 2", 3 "Dialog - Buttons - Button 3" and 2 more', "the others come in the reference's order"),
+            (7, None, "the same letter in another window is no clash"),
+        ]
+        for identifier, warning, why in cases:
+            with self.subTest(identifier=identifier, why=why):
+                found = [item.One("span", **{"class": "warning"}).Text()
+                         for item in Cell(Row(dom, identifier), "Warnings").All("li")]
+                self.assertEqual(found, [warning] if warning else [])
+
+    def test_the_small_shipped_language_keeps_one_page(self):
+        self.assertEqual(sorted(name for name in os.listdir(self.Work.name) if name.startswith("0404-shipped")
+                                and "measured" not in name), ["0404-shipped.html"])
+        self.assertEqual(len(list(self.ShippedDoms[""].All("tr", data_state="translated"))) +
+                         len(list(self.ShippedDoms[""].All("tr", data_state="untranslated"))), 550)
+
+    def test_a_large_language_is_split_into_pages_below_the_bound_that_its_page_links(self):
+        self.assertEqual(self.SplitReview.returncode, 0, self.SplitReview.stderr)
+        parts = sorted((name for name in os.listdir(self.SplitOut) if name.startswith("0407-")),
+                       key=lambda name: int(name[5:-5]))
+        self.assertIn(f"0407.html and {len(parts)} pages beside it", self.SplitReview.stdout)
+        self.assertEqual(sorted(os.listdir(self.SplitOut)), sorted(["index.html", "0407.html"] + parts))
+        for name in ["0407.html"] + parts:
+            with self.subTest(page=name):
+                self.assertLess(os.path.getsize(os.path.join(self.SplitOut, name)), SPLIT_BOUND)
+        language = StaticDom(self.SplitPage)
+        links = [link.Attributes["href"] for link in language.One("table", **{"class": "pages"}).All("a")]
+        self.assertEqual(sorted({link.split("#")[0] for link in links}, key=lambda name: int(name[5:-5])), parts,
+                         "every page is linked from the language's page")
+        self.assertIn('href="0407.html"', open(os.path.join(self.SplitOut, "index.html"), encoding="utf-8").read())
+        identifiers, pageOf = [], {}
+        for name in parts:
+            # Twenty MB of pages: their rows and windows are read by pattern, which is quicker than a parse.
+            with open(os.path.join(self.SplitOut, name), encoding="utf-8") as page:
+                text = page.read()
+            rows = [int(identifier) for identifier in re.findall(r'<tr id="string-(\d+)"', text)]
+            with self.subTest(page=name):
+                self.assertLessEqual(len(rows), SPLIT_PAGE_STRINGS)
+                self.assertIn('<a data-carry href="0407.html">All pages', text)
+            identifiers += rows
+            for window in re.findall(r'<details class="group window" open id="(window-\d+)"', text):
+                pageOf.setdefault(window, set()).add(name)
+        self.assertEqual(identifiers, list(range(1, self.SplitStrings + 1)), "each string once, in the reference's order")
+        for link in links:
+            file, window = link.split("#")
+            self.assertIn(file, pageOf[window], f"{link}: the window is on the page it links")
+        titles = [row.One("th").Text() for row in language.All("tr") if "data-mix" in row.Attributes]
+        self.assertIn("Main window (part 15 of 15)", titles, "a window of 15,000 strings is split")
+        self.assertTrue(any(title.startswith("Long texts (part 2 of") for title in titles),
+                        "a few long strings are split by their bytes")
+        self.assertIn("Dialog 0", titles, "a small window is whole on one page")
+
+    def test_the_filters_count_the_split_pages_and_go_with_their_links(self):
+        untranslated = len([identifier for identifier in range(1, self.SplitStrings + 1) if identifier % 10 == 3])
+        language = self.SplitDoms["language"]
+        self.assertIn(f"{untranslated} of {self.SplitStrings} strings shown", language.One("output").Text())
+        rows = [row for row in language.All("tr") if "data-mix" in row.Attributes]
+        self.assertEqual([row.One("th").Text() for row in rows if row.Hidden()], [],
+                         "every window has an untranslated string")
+        self.assertEqual(sum(int(row.One("td", **{"class": "shown"}).Text()) for row in rows), untranslated,
+                         "each window counts its own")
+        for row in rows:
+            href = row.One("a").Attributes["href"]
+            self.assertRegex(href, r"^0407-\d+\.html#state=untranslated&at=window-\d+$")
+        first = self.SplitDoms["first"]
+        shown = len([row for row in first.All("tr") if "data-state" in row.Attributes and not row.Hidden()])
+        self.assertRegex(first.One("output").Text(), rf"^{shown} of \d+ strings shown on this page$")
+        self.assertTrue(all(row.Attributes["data-state"] == "untranslated" for row in first.All("tr")
+                            if "data-state" in row.Attributes and not row.Hidden()))
+        self.assertEqual([link.Attributes["href"] for link in next(first.All("nav")).All("a")],
+                         ["0407.html#state=untranslated", "0407-2.html#state=untranslated"],
+                         "the first page links the language's page and the next page, with its filters")
+        third = self.SplitDoms["third"]
+        self.assertEqual([link.Attributes["href"] for link in next(third.All("nav")).All("a")],
+                         ["0407.html#warnings=1", "0407-2.html#warnings=1", "0407-4.html#warnings=1"],
+                         "the fragment's window is no filter")
+        self.assertEqual(sorted({row.Attributes["data-warnings"] != "0" for row in third.All("tr")
+                                 if "data-state" in row.Attributes and not row.Hidden()}), [True])
 
     def test_the_shipped_page_renders_to_a_picture_that_is_not_blank(self):
         from PIL import Image

@@ -1,6 +1,8 @@
 #include "tools/review/ReviewCommand.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <sstream>
 
 #include "tools/common/OutputFiles.h"
@@ -13,13 +15,19 @@ namespace {
 struct TReviewOptions {
   std::string Folder;
   std::string Output;
+  std::string Reference;
   bool All = false;
+  TReviewPaging Paging;
 };
 
 // Prints a page's findings and its summary line; true when the page has errors.
-bool PageReport(const TReviewPage& page, const std::string& path, std::ostream& out, std::ostream& err) {
+bool PageReport(const TReviewPage& page, const std::string& path, std::size_t files, std::ostream& out,
+                std::ostream& err) {
   DiagnosticsPrint(page.Findings, err);
-  out << path << ": " << ReferenceCountsText(page.Status.Counts) << "; " << page.Status.Errors
+  out << path;
+  // A split review: the language page and its pages of strings.
+  if (files > 1) out << " and " << files - 1 << " pages beside it";
+  out << ": " << ReferenceCountsText(page.Status.Counts) << "; " << page.Status.Errors
       << (page.Status.Errors == 1 ? " error, " : " errors, ") << page.Status.Warnings
       << (page.Status.Warnings == 1 ? " warning" : " warnings") << "\n";
   return page.Status.Errors != 0;
@@ -34,19 +42,22 @@ int ReviewRun(const TReviewOptions& options, std::ostream& out, std::ostream& er
   if (options.All) {
     const std::filesystem::path resources = options.Folder;
     TDiagnostics diagnostics;
-    const TStatusReport report = LanguageStatusCollect(resources, resources / ReferenceCode, diagnostics);
+    const std::filesystem::path reference =
+        options.Reference.empty() ? resources / ReferenceCode : std::filesystem::path(options.Reference);
+    const TStatusReport report = LanguageStatusCollect(resources, reference, diagnostics);
     DiagnosticsPrint(diagnostics, err);
     if (!diagnostics.empty()) return LctoolExitData;
     for (const TLanguageStatus& status : report.Languages) {
-      const TReviewPage page = ReviewPageFill(resources / status.Code);
-      files.push_back(OutputTextFile(status.Code + ".html", ReviewPageHtml(page)));
-      errors = PageReport(page, (output / files.back().first).string(), summaries, err) || errors;
+      const TReviewPage page = ReviewPageFill(resources / status.Code, reference);
+      std::vector<TOutputFile> pages = ReviewPageFiles(page, status.Code + ".html", options.Paging);
+      errors = PageReport(page, (output / pages.front().first).string(), pages.size(), summaries, err) || errors;
+      std::move(pages.begin(), pages.end(), std::back_inserter(files));
     }
     files.push_back(OutputTextFile("index.html", ReviewIndexHtml(report)));
   } else {
-    const TReviewPage page = ReviewPageFill(options.Folder);
-    files.push_back(OutputTextFile(output.filename().string(), ReviewPageHtml(page)));
-    errors = PageReport(page, output.string(), summaries, err);
+    const TReviewPage page = ReviewPageFill(options.Folder, options.Reference);
+    files = ReviewPageFiles(page, output.filename().string(), options.Paging);
+    errors = PageReport(page, output.string(), files.size(), summaries, err);
     output = output.parent_path();
   }
   std::string error;
@@ -64,9 +75,10 @@ void ReviewCommandAdd(CLI::App& app, TLctoolCommandRun& run) {
   auto options = std::make_shared<TReviewOptions>();
   CLI::App* review = app.add_subcommand(
       "review",
-      "Write a language's strings as one HTML page for a reviewer: grouped by window and area, the English source "
-      "beside the translation, each string's state and warnings, the errors at the top. The page is written even "
-      "when the language has errors; the exit status then is 1.");
+      "Write a language's strings as an HTML page for a reviewer: grouped by window and area, the English source "
+      "beside the translation, each string's state and warnings, the errors at the top; a large language as a "
+      "page of figures that links pages of a few thousand strings. The pages are written even when the language "
+      "has errors; the exit status then is 1.");
   review
       ->add_option("folder", options->Folder,
                    "a language folder such as resources/0404, checked against the 0409 beside it; with --all, the "
@@ -78,5 +90,15 @@ void ReviewCommandAdd(CLI::App& app, TLctoolCommandRun& run) {
   review->add_flag("--all", options->All,
                    "write <code>.html for every language folder but the reference, and index.html with each one's "
                    "figures");
+  review
+      ->add_option("--reference", options->Reference,
+                   "review against this language folder's source texts (default: the 0409 beside the folder)")
+      ->check(CLI::ExistingDirectory);
+  review
+      ->add_option("--page-strings", options->Paging.PageStrings,
+                   "split a language of more strings than this (or of more than 3 MB of them): <page>.html gets "
+                   "the figures and links <page>-1.html and on, each with whole windows (or a part of a larger "
+                   "one) up to this many strings and 3 MB; 0 writes one page whatever the size")
+      ->capture_default_str();
   LctoolCommandRunSet(*review, run, options, ReviewRun);
 }

@@ -50,8 +50,13 @@ ins { background: #dff5df; text-decoration: none; border-bottom: 2px solid #1a6b
 .warnings ul { margin: 0; padding-left: 1.1rem; }
 .warnings li.error { color: #a00; }
 .check { font-family: ui-monospace, monospace; font-size: .8em; background: #fff3cd; border: 1px solid #b58a00; border-radius: 3px; padding: 0 3px; white-space: nowrap; }
-.edge-space { background: #ffe2b3; outline: 1px dashed #b36b00; }
-.edge-space::after { content: "\2423"; color: #b36b00; font-size: .8em; }
+.edge-space, .double-space { background: #ffe2b3; outline: 1px dashed #b36b00; }
+.edge-space::after, .double-space::after { content: "\2423"; color: #b36b00; font-size: .8em; }
+/* A double space is no place to break a line: the reader would lose it at the line's end. */
+.double-space { white-space: pre; }
+.state-error { color: #a00; }
+nav.pages { margin: .4rem 0; }
+table.pages { width: auto; }
 .unchanged-mark { display: inline-block; font-size: .8em; background: #eee; border: 1px solid #666; border-radius: 3px; padding: 0 3px; white-space: nowrap; }
 tr.unchanged td.translation { background: #f4f4f4; }
 .where { font-family: ui-monospace, monospace; font-size: .85em; color: #444; }
@@ -92,6 +97,15 @@ inline constexpr const char* ReviewPageScript = R"js(
   var rows = Array.prototype.slice.call(document.querySelectorAll('tr[data-state]'));
   var groups = Array.prototype.slice.call(document.querySelectorAll('details.group'));
   var tables = Array.prototype.slice.call(document.querySelectorAll('table.strings'));
+  // A split review's language page: a row per window, its strings counted by the filters' keys.
+  var windowRows = Array.prototype.slice.call(document.querySelectorAll('tr[data-mix]')).map(function (row) {
+    return {row: row, mix: row.getAttribute('data-mix').split(',').map(function (entry) { return entry.split(' '); })};
+  });
+  // The links between the pages take the filters along.
+  var links = Array.prototype.slice.call(document.querySelectorAll('a[data-carry]')).map(function (link) {
+    var href = link.getAttribute('href').split('#');
+    return {link: link, file: href[0], anchor: href[1] || ''};
+  });
   function apply() {
     var wanted = state.value, warned = warnings.checked, query = text.value.trim().toLowerCase(), count = 0;
     rows.forEach(function (row) {
@@ -104,12 +118,32 @@ inline constexpr const char* ReviewPageScript = R"js(
     });
     // A table or a group without a string left goes, header and all.
     tables.concat(groups).forEach(function (block) { block.hidden = !block.querySelector('tr[data-state]:not([hidden])'); });
-    shown.textContent = count + ' of ' + rows.length + ' strings shown';
+    var total = rows.length;
+    windowRows.forEach(function (item) {
+      var matching = 0;
+      item.mix.forEach(function (entry) {
+        var strings = Number(entry[3]);
+        total += strings;
+        if ((!wanted || entry[0] === wanted) && (!warned || entry[1] === '1') && (!unchanged.checked || entry[2] === '1'))
+          matching += strings;
+      });
+      item.row.hidden = matching === 0;
+      item.row.querySelector('td.shown').textContent = matching;
+      count += matching;
+    });
+    // A page of a split review counts its own strings; the language page those of every page.
+    shown.textContent = count + ' of ' + total + ' strings shown' + (rows.length ? (links.length ? ' on this page' : '')
+      : query ? ' before the text, which each page searches' : ' on the pages');
     var fragment = [];
     if (wanted) fragment.push('state=' + encodeURIComponent(wanted));
     if (warned) fragment.push('warnings=1');
     if (unchanged.checked) fragment.push('unchanged=1');
     if (query) fragment.push('text=' + encodeURIComponent(text.value.trim()));
+    links.forEach(function (target) {
+      var carried = fragment.concat(target.anchor ? ['at=' + target.anchor] : []);
+      target.link.setAttribute('href', target.file +
+        (fragment.length ? '#' + carried.join('&') : target.anchor ? '#' + target.anchor : ''));
+    });
     try { history.replaceState(null, '', fragment.length ? '#' + fragment.join('&') : location.pathname); } catch (e) {}
   }
   function fromFragment() {
@@ -131,6 +165,8 @@ inline constexpr const char* ReviewPageScript = R"js(
   });
   window.addEventListener('afterprint', function () { groups.forEach(function (group, index) { group.open = wasOpen[index]; }); });
   fromFragment();
+  var at = new URLSearchParams(location.hash.replace(/^#/, '')).get('at');
   apply();
+  if (at && document.getElementById(at)) document.getElementById(at).scrollIntoView();
 })();
 )js";

@@ -32,25 +32,31 @@ TReviewWarning ReviewWarningOf(const TDiagnostic& diagnostic) {
 }
 
 // Two strings of a strings.tsv on screen together with the same accelerator letter, by the rule
-// that check applies to a PO master: each is marked and names the others.
+// that check applies to a PO master: each is marked and names a few of the others. Only strings of
+// one window can be on screen together, so each window's strings are compared among themselves.
 void AcceleratorClashesMark(std::vector<TReviewString>& strings, const std::string& file,
                             const std::map<std::uint32_t, std::size_t>& lineOf) {
-  std::map<char16_t, std::vector<TReviewString*>> byLetter;
+  constexpr std::size_t NamedMost = 3;
+  std::map<std::pair<std::u16string, char16_t>, std::vector<TReviewString*>> byWindowLetter;
   for (TReviewString& string : strings) {
     if (string.State == TReviewState::Untranslated) continue;
-    if (const auto letter = TextAcceleratorLetter(string.Translation)) byLetter[*letter].push_back(&string);
+    if (const auto letter = TextAcceleratorLetter(string.Translation))
+      byWindowLetter[{string.Window, *letter}].push_back(&string);
   }
-  for (const auto& [letter, sameLetter] : byLetter) {
+  for (const auto& [key, sameLetter] : byWindowLetter) {
+    if (sameLetter.size() < 2) continue;
     for (TReviewString* string : sameLetter) {
       std::string others;
+      std::size_t clashes = 0;
       for (const TReviewString* other : sameLetter)
-        if (other != string && TextPointsShownTogether(string->TextPoint, other->TextPoint))
+        if (other != string && TextPointsShownTogether(string->TextPoint, other->TextPoint) && ++clashes <= NamedMost)
           others += (others.empty() ? "" : ", ") + std::to_string(other->ID) + " \"" + Utf8Of(other->TextPoint) + "\"";
-      if (others.empty()) continue;
+      if (clashes == 0) continue;
+      if (clashes > NamedMost) others += " and " + std::to_string(clashes - NamedMost) + " more";
       string->AcceleratorClash = true;
       const auto line = lineOf.find(string->ID);
       string->Warnings.push_back(
-          {"accelerator \"" + Utf8Of(std::u16string(1, letter)) + "\" is also the accelerator of " + others, file,
+          {"accelerator \"" + Utf8Of(std::u16string(1, key.second)) + "\" is also the accelerator of " + others, file,
            line == lineOf.end() ? 0 : line->second, "accelerator-clash"});
     }
   }
@@ -105,9 +111,10 @@ void MasterStringsFill(TReviewPage& page, const TStringsFile& reference, const T
 
 }  // namespace
 
-TReviewPage ReviewPageFill(const std::filesystem::path& folder) {
+TReviewPage ReviewPageFill(const std::filesystem::path& folder, const std::filesystem::path& referenceFolder) {
   TReviewPage page;
-  const TLanguageFolder paths = LanguageFolderResolve(folder);
+  TLanguageFolder paths = LanguageFolderResolve(folder);
+  if (!referenceFolder.empty()) paths.Reference = referenceFolder.string();
   page.Status.Code = paths.Code;
   if (paths.Reference.empty()) {
     page.Findings.push_back({folder.string(), 0, "has no reference folder 0409 beside it",

@@ -6,7 +6,7 @@
 
 #include "tools/review/ReviewPage.h"
 
-// The reference is <folder>/../0409. Every fault lands in the page's findings, with file:line; the
-// strings of the sound lines are reviewed all the same. A folder without a reference beside it gets
-// a page with that error and no strings.
-TReviewPage ReviewPageFill(const std::filesystem::path& folder);
+// The reference is `referenceFolder`, or when that is empty <folder>/../0409. Every fault lands in the
+// page's findings, with file:line; the strings of the sound lines are reviewed all the same. A folder
+// without a reference gets a page with that error and no strings.
+TReviewPage ReviewPageFill(const std::filesystem::path& folder, const std::filesystem::path& referenceFolder);

@@ -55,11 +55,12 @@ class TTextHtml {
  public:
   std::string Html;
 
-  // `edge`: the character stands among the text's leading or trailing spaces.
-  void Plain(char16_t character, bool edge = false) {
-    if (edge && SpaceIs(character)) {
+  // `marked`: the character is a space among the text's leading or trailing ones, or one of two or
+  // more in a row, which a reader would not see.
+  void Plain(char16_t character, bool marked = false, bool edge = false) {
+    if (marked && SpaceIs(character)) {
       Flush();
-      Html += std::string("<span class=\"edge-space\" title=\"") +
+      Html += std::string("<span class=\"") + (edge ? "edge-space" : "double-space") + "\" title=\"" +
               (character == u' '        ? "space"
                : character == u'\u00A0' ? "no-break space"
                                         : "ideographic space") +
@@ -104,6 +105,10 @@ std::string ReviewTextHtml(const std::u16string& text, bool acceleratorClash) {
   std::size_t trailing = text.size();
   while (trailing > leading && SpaceIs(text[trailing - 1])) --trailing;
   const auto edge = [&](std::size_t index) { return index < leading || index >= trailing; };
+  const auto marked = [&](std::size_t index) {
+    return edge(index) || (SpaceIs(text[index]) && ((index > 0 && SpaceIs(text[index - 1])) ||
+                                                    (index + 1 < text.size() && SpaceIs(text[index + 1]))));
+  };
   const std::size_t tab = text.find(u'\t');
   const std::size_t labelEnd = tab == std::u16string::npos ? text.size() : tab;
   bool firstAccelerator = true;
@@ -124,12 +129,12 @@ std::string ReviewTextHtml(const std::u16string& text, bool acceleratorClash) {
       html.Mark(text[index + 1] == u'%' ? "placeholder percent" : "placeholder", text.substr(index, 2));
       ++index;
     } else {
-      html.Plain(character, edge(index));
+      html.Plain(character, marked(index), edge(index));
     }
   }
   if (tab != std::u16string::npos) {
     html.Open("<span class=\"shortcut\">");
-    for (std::size_t index = tab; index < text.size(); ++index) html.Plain(text[index], edge(index));
+    for (std::size_t index = tab; index < text.size(); ++index) html.Plain(text[index], marked(index), edge(index));
     html.Open("</span>");
   }
   html.Flush();

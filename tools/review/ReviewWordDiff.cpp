@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 
 namespace {
 
@@ -22,6 +23,9 @@ std::vector<std::u16string> WordsSplit(const std::u16string& text) {
   return words;
 }
 
+// The most pairs of words compared: a table of this many counts is a few MB.
+constexpr std::size_t CompareMost = 1000000;
+
 void PartAdd(std::vector<TWordDiffPart>& parts, TWordChange change, const std::u16string& text) {
   if (!parts.empty() && parts.back().Change == change)
     parts.back().Text += text;
@@ -34,23 +38,44 @@ void PartAdd(std::vector<TWordDiffPart>& parts, TWordChange change, const std::u
 std::vector<TWordDiffPart> WordDiff(const std::u16string& before, const std::u16string& after) {
   const std::vector<std::u16string> old = WordsSplit(before);
   const std::vector<std::u16string> now = WordsSplit(after);
-  // common[i][j]: the longest common sequence of old[i..] and now[j..]. Texts are a line or two.
-  std::vector<std::vector<std::size_t>> common(old.size() + 1, std::vector<std::size_t>(now.size() + 1, 0));
-  for (std::size_t i = old.size(); i-- > 0;)
-    for (std::size_t j = now.size(); j-- > 0;)
-      common[i][j] = old[i] == now[j] ? common[i + 1][j + 1] + 1 : std::max(common[i + 1][j], common[i][j + 1]);
+  // The words both texts begin and end with are kept as they are; only the middle is compared.
+  std::size_t head = 0;
+  while (head < old.size() && head < now.size() && old[head] == now[head]) ++head;
+  std::size_t tail = 0;
+  while (tail < old.size() - head && tail < now.size() - head &&
+         old[old.size() - 1 - tail] == now[now.size() - 1 - tail])
+    ++tail;
+  const std::size_t oldEnd = old.size() - tail;
+  const std::size_t nowEnd = now.size() - tail;
   std::vector<TWordDiffPart> parts;
-  std::size_t i = 0;
-  std::size_t j = 0;
-  while (i < old.size() || j < now.size()) {
-    if (i < old.size() && j < now.size() && old[i] == now[j]) {
-      PartAdd(parts, TWordChange::Kept, old[i++]);
-      ++j;
-    } else if (i < old.size() && (j == now.size() || common[i + 1][j] >= common[i][j + 1])) {
-      PartAdd(parts, TWordChange::Removed, old[i++]);
-    } else {
-      PartAdd(parts, TWordChange::Added, now[j++]);
+  for (std::size_t index = 0; index < head; ++index) PartAdd(parts, TWordChange::Kept, old[index]);
+  const std::size_t rows = oldEnd - head;
+  const std::size_t columns = nowEnd - head;
+  if (rows != 0 && columns != 0 && rows <= CompareMost / columns) {
+    // common[i][j]: the longest common sequence of the middles' words from i and from j on.
+    std::vector<std::uint32_t> common((rows + 1) * (columns + 1), 0);
+    const auto at = [&](std::size_t i, std::size_t j) -> std::uint32_t& { return common[i * (columns + 1) + j]; };
+    for (std::size_t i = rows; i-- > 0;)
+      for (std::size_t j = columns; j-- > 0;)
+        at(i, j) = old[head + i] == now[head + j] ? at(i + 1, j + 1) + 1 : std::max(at(i + 1, j), at(i, j + 1));
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < rows || j < columns) {
+      if (i < rows && j < columns && old[head + i] == now[head + j]) {
+        PartAdd(parts, TWordChange::Kept, old[head + i++]);
+        ++j;
+      } else if (i < rows && (j == columns || at(i + 1, j) >= at(i, j + 1))) {
+        PartAdd(parts, TWordChange::Removed, old[head + i++]);
+      } else {
+        PartAdd(parts, TWordChange::Added, now[head + j++]);
+      }
     }
+  } else {
+    // One side is empty, or the middles are too long to compare word by word: all of one goes, all
+    // of the other comes.
+    for (std::size_t index = head; index < oldEnd; ++index) PartAdd(parts, TWordChange::Removed, old[index]);
+    for (std::size_t index = head; index < nowEnd; ++index) PartAdd(parts, TWordChange::Added, now[index]);
   }
+  for (std::size_t index = oldEnd; index < old.size(); ++index) PartAdd(parts, TWordChange::Kept, old[index]);
   return parts;
 }

@@ -14,5 +14,7 @@ struct TWordDiffPart {
 // `before` turned into `after`, word by word (a word is a run of characters without a space, and the
 // spaces between words count as words too): a longest common sequence of words is kept, the rest
 // removed or added, removals before additions. Adjacent parts of one kind are joined; two equal
-// texts give one kept part, two empty ones none.
+// texts give one kept part, two empty ones none. The words both begin and end with are kept without
+// a comparison; where what lies between is still too long to compare word by word (a million
+// pairs), it is removed and added whole.
 std::vector<TWordDiffPart> WordDiff(const std::u16string& before, const std::u16string& after);
