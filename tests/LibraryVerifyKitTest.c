@@ -158,7 +158,7 @@ typedef struct TFieldCase {
   int Base;
   long Offset;
   int Width;
-  unsigned long Value; /* 0xFFFFFFFF for the bytes that the field's structure has left in .rsrc */
+  unsigned long Value; /* or RSRC_LEFT, RSRC_PAST */
   int Result;
   const char* Text; /* with {name}, {size} and {value}: the resource's, the file's, the field's; a start only
                        when Exact is 0 */
@@ -167,6 +167,7 @@ typedef struct TFieldCase {
 
 #define BEYOND 0x7FFFFFF0UL
 #define RSRC_LEFT 0xFFFFFFFFUL
+#define RSRC_PAST 0xFFFFFFFEUL /* one more */
 
 static const TFieldCase fieldCases[] = {
     {"nothing changed: the control", 0, AtFile, 0, 0, 0, LclibVerifyMatches, "", 1},
@@ -185,7 +186,7 @@ static const TFieldCase fieldCases[] = {
      "the resource directory lies in no section's raw data", 1},
     {"the resource directory's size", 0, AtOptional, 96 + 2 * 8 + 4, 4, BEYOND, LclibVerifyFileDamaged,
      "the resource directory's {value} bytes run past the raw data of section .rsrc", 1},
-    {"the resource directory's size, one past .rsrc", 0, AtOptional, 96 + 2 * 8 + 4, 4, RSRC_LEFT + 1,
+    {"the resource directory's size, one past .rsrc", 0, AtOptional, 96 + 2 * 8 + 4, 4, RSRC_PAST,
      LclibVerifyFileDamaged, "the resource directory's {value} bytes run past the raw data of section .rsrc", 1},
     {"the resource directory's size, too small for its entries", 0, AtOptional, 96 + 2 * 8 + 4, 4, 24,
      LclibVerifyFileDamaged, "the resource directory is damaged: an entry points outside it", 1},
@@ -207,7 +208,7 @@ static const TFieldCase fieldCases[] = {
      "{name}: its data at address {value} lies in no section's raw data", 1},
     {"a resource's size", "*", AtDataEntry, 4, 4, BEYOND, LclibVerifyFileDamaged,
      "{name}: its {value} bytes run past the raw data of section .rsrc", 1},
-    {"a resource's size, one past .rsrc", "*", AtDataEntry, 4, 4, RSRC_LEFT + 1, LclibVerifyFileDamaged,
+    {"a resource's size, one past .rsrc", "*", AtDataEntry, 4, 4, RSRC_PAST, LclibVerifyFileDamaged,
      "{name}: its {value} bytes run past the raw data of section .rsrc", 1},
     {"a resource's size, to .rsrc's end exactly: read, and not the digest's", "LOCALEAXISSINGLE", AtDataEntry, 4, 4,
      RSRC_LEFT, LclibVerifyDiffers, "{name}: its size differs from the digest's", 1},
@@ -265,13 +266,13 @@ static void FieldCheck(const TFieldCase* row, unsigned long resource, const char
   const unsigned long rsrcEnd = ValueAt(layout.RsrcHeader + 20, 4) + ValueAt(layout.RsrcHeader + 16, 4);
   unsigned long value = row->Value;
   char what[128], text[160];
-  if (value == RSRC_LEFT || value == RSRC_LEFT + 1) {
+  if (value == RSRC_LEFT || value == RSRC_PAST) {
     /* from the resource directory's start, or from the resource's data */
     const unsigned long start =
         row->Base == AtDataEntry
             ? ValueAt(DataEntry(resource), 4) - ValueAt(layout.RsrcHeader + 12, 4) + ValueAt(layout.RsrcHeader + 20, 4)
             : layout.Rsrc;
-    value = rsrcEnd - start + (value == RSRC_LEFT ? 0 : 1);
+    value = rsrcEnd - start + (value == RSRC_PAST);
   }
   DamagedWrite(librarySize, at, row->Width, value);
   sprintf(what, "%s%s%s", row->What, name[0] != '\0' ? " of " : "", name);

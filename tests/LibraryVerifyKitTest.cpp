@@ -142,6 +142,7 @@ enum TBase {
 
 constexpr std::uint32_t Beyond = 0x7FFFFFF0u;
 constexpr std::uint32_t RsrcLeft = 0xFFFFFFFFu;  // the bytes that the field's structure has left in .rsrc
+constexpr std::uint32_t RsrcPast = 0xFFFFFFFEu;  // one more
 
 struct TFieldCase {
   const char* What;
@@ -175,7 +176,7 @@ const TFieldCase fieldCases[] = {
      "the resource directory lies in no section's raw data", true},
     {"the resource directory's size", nullptr, AtOptional, 96 + 2 * 8 + 4, 4, Beyond, LclibVerifyFileDamaged,
      "the resource directory's {value} bytes run past the raw data of section .rsrc", true},
-    {"the resource directory's size, one past .rsrc", nullptr, AtOptional, 96 + 2 * 8 + 4, 4, RsrcLeft + 1,
+    {"the resource directory's size, one past .rsrc", nullptr, AtOptional, 96 + 2 * 8 + 4, 4, RsrcPast,
      LclibVerifyFileDamaged, "the resource directory's {value} bytes run past the raw data of section .rsrc", true},
     {"the resource directory's size, too small for its entries", nullptr, AtOptional, 96 + 2 * 8 + 4, 4, 24,
      LclibVerifyFileDamaged, "the resource directory is damaged: an entry points outside it", true},
@@ -197,7 +198,7 @@ const TFieldCase fieldCases[] = {
      "{name}: its data at address {value} lies in no section's raw data", true},
     {"a resource's size", "*", AtDataEntry, 4, 4, Beyond, LclibVerifyFileDamaged,
      "{name}: its {value} bytes run past the raw data of section .rsrc", true},
-    {"a resource's size, one past .rsrc", "*", AtDataEntry, 4, 4, RsrcLeft + 1, LclibVerifyFileDamaged,
+    {"a resource's size, one past .rsrc", "*", AtDataEntry, 4, 4, RsrcPast, LclibVerifyFileDamaged,
      "{name}: its {value} bytes run past the raw data of section .rsrc", true},
     {"a resource's size, to .rsrc's end exactly: read, and not the digest's", "LOCALEAXISSINGLE", AtDataEntry, 4, 4,
      RsrcLeft, LclibVerifyDiffers, "{name}: its size differs from the digest's", true},
@@ -246,9 +247,9 @@ std::string TextFill(std::string text, const std::string& name, std::uint32_t va
 void FieldCheck(const TFieldCase& row, std::size_t resource, const std::string& name) {
   const std::size_t rsrcEnd = ValueAt(layout.RsrcHeader + 20, 4) + ValueAt(layout.RsrcHeader + 16, 4);
   std::uint32_t value = row.Value;
-  if (value == RsrcLeft || value == RsrcLeft + 1) {
+  if (value == RsrcLeft || value == RsrcPast) {
     const std::size_t start = row.Base == AtDataEntry ? DataAt(resource) : layout.Rsrc;
-    value = static_cast<std::uint32_t>(rsrcEnd - start + (value == RsrcLeft ? 0 : 1));
+    value = static_cast<std::uint32_t>(rsrcEnd - start + (value == RsrcPast ? 1 : 0));
   }
   DamagedWrite(library.size(), static_cast<std::size_t>(static_cast<long>(BaseAt(row.Base, resource)) + row.Offset),
                row.Width, value);
