@@ -2,7 +2,8 @@
  * resource's name and state, and the text; exits 0 when the library matches its digest
  * (LibraryVerifyKitTest.pas prints the same). With --damaged LIBRARY: checks copies of the library cut
  * at every 512th byte and at every bound of its headers, and copies whose resource directory or
- * digest points past the end, each refused with its code and text; exits 0 when all are.
+ * digest points past the end, each refused with its code and text; prints every answer, and exits 0
+ * when all are the expected ones.
  * Usage: LibraryVerifyKitTest LIBRARY | LibraryVerifyKitTest --damaged LIBRARY */
 #include <stdio.h>
 #include <stdlib.h>
@@ -93,6 +94,11 @@ static void DamagedWrite(unsigned long size, unsigned long at, int width, unsign
 static void Expect(const char* what, int result, const char* text, int exact) {
   TLclibVerifyReport report;
   const int got = LclibLibraryVerify(damagedFile, &report);
+  int index;
+  /* Every answer, for LibraryVerifyKitTest.sh to hold against the other languages' answers. */
+  printf("%s: %d %s\n", what, got, report.Text);
+  for (index = 0; index < report.ResourceCount; ++index)
+    printf("  %s %d\n", report.Resources[index].Name, report.Resources[index].State);
   if (got != result || report.Result != result ||
       (exact ? strcmp(report.Text, text) != 0 : strncmp(report.Text, text, strlen(text)) != 0)) {
     fprintf(stderr, "FAIL: %s: %d \"%s\", expected %d \"%s\"%s\n", what, got, report.Text, result, text,
@@ -311,9 +317,7 @@ static int DamagedCheck(const char* fileName) {
   FieldsCheck();
   remove(damagedFile);
   free(library);
-  if (failures != 0) return 1;
-  printf("LibraryVerifyKitTest: every cut and damaged copy of %s refused with its code\n", fileName);
-  return 0;
+  return failures != 0;
 }
 
 int main(int argc, char** argv) {

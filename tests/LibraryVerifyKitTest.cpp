@@ -1,6 +1,7 @@
 // The host kit's library check through the C++ wrapper. With LIBRARY: prints what LibraryVerifyKitTest.c
 // prints. With --damaged LIBRARY: the damaged copies of LibraryVerifyKitTest.c, each refused with its
-// code and text. Usage: LibraryVerifyKitTest-cpp LIBRARY | LibraryVerifyKitTest-cpp --damaged LIBRARY
+// code and text, every answer printed as it prints them. Usage: LibraryVerifyKitTest-cpp LIBRARY |
+// LibraryVerifyKitTest-cpp --damaged LIBRARY
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -89,6 +90,8 @@ void DamagedWrite(std::size_t size, std::size_t at = 0, int width = 0, std::uint
 
 void Expect(const std::string& what, int result, const std::string& text, bool exact) {
   const lclib::VerifyReport report = lclib::LibraryVerify(damagedFile);
+  std::printf("%s: %d %s\n", what.c_str(), report.Result, report.Text.c_str());
+  for (const TLclibVerifyResource& resource : report.Resources) std::printf("  %s %d\n", resource.Name, resource.State);
   if (report.Result != result || (exact ? report.Text != text : report.Text.compare(0, text.size(), text) != 0)) {
     std::fprintf(stderr, "FAIL: %s: %d \"%s\", expected %d \"%s\"%s\n", what.c_str(), report.Result,
                  report.Text.c_str(), result, text.c_str(), exact ? "" : "...");
@@ -276,9 +279,7 @@ int DamagedCheck(const char* fileName) {
         FieldCheck(row, resource, name);
   }
   std::remove(damagedFile.c_str());
-  if (failures != 0) return 1;
-  std::printf("LibraryVerifyKitTest-cpp: every cut and damaged copy of %s refused with its code\n", fileName);
-  return 0;
+  return failures != 0 ? 1 : 0;
 }
 
 }  // namespace

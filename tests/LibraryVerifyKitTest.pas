@@ -1,5 +1,6 @@
 { The host kit's library check in Pascal. With LIBRARY: prints what LibraryVerifyKitTest.c prints. With
-  --damaged LIBRARY: the damaged copies of LibraryVerifyKitTest.c, each refused with its code and text.
+  --damaged LIBRARY: the damaged copies of LibraryVerifyKitTest.c, each refused with its code and text,
+  every answer printed as it prints them.
   Usage: LibraryVerifyKitTest LIBRARY | LibraryVerifyKitTest --damaged LIBRARY }
 program LibraryVerifyKitTest;
 
@@ -202,10 +203,13 @@ end;
 procedure Expect(const What: string; Code: Integer; const Text: string; Exact: Boolean);
 var
   Report: TLclibVerifyReport;
-  Got: Integer;
+  Got, Index: Integer;
   Matches: Boolean;
 begin
   Got := LclibLibraryVerify(UnicodeString(DamagedFile), Report);
+  WriteLn(What, ': ', Got, ' ', Report.Text);
+  for Index := 0 to High(Report.Resources) do
+    WriteLn('  ', Report.Resources[Index].Name, ' ', Report.Resources[Index].State);
   if Exact then
     Matches := Report.Text = Text
   else
@@ -359,7 +363,6 @@ begin
           FieldCheck(Row, Resource, NameRead(Resource));
   DeleteFile(DamagedFile);
   if Failures <> 0 then Exit(1);
-  WriteLn('LibraryVerifyKitTest-pas: every cut and damaged copy of ', FileName, ' refused with its code');
   Result := 0;
 end;
 
