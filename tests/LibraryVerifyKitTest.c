@@ -77,22 +77,25 @@ static unsigned long DigestAt(void) {
   exit(1);
 }
 
-/* Writes the library's first `size` bytes, with the `width` bytes at `at` set to `value` when width > 0. */
+/* The damaged copy, in memory and in the file: the library's first `size` bytes, with the `width` bytes at
+ * `at` set to `value`. */
+static unsigned char* damaged;
+static unsigned long damagedSize;
+
 static void DamagedWrite(unsigned long size, unsigned long at, int width, unsigned long value) {
   FILE* file = fopen(damagedFile, "wb");
-  unsigned char saved[4];
   int unit;
-  memcpy(saved, library + at, 4);
-  for (unit = 0; unit < width; ++unit) library[at + (unsigned long)unit] = (unsigned char)(value >> (8 * unit));
-  if (file == NULL || fwrite(library, 1, size, file) != size || fclose(file) != 0) {
+  memcpy(damaged, library, size);
+  damagedSize = size;
+  for (unit = 0; unit < width; ++unit) damaged[at + (unsigned long)unit] = (unsigned char)(value >> (8 * unit));
+  if (file == NULL || fwrite(damaged, 1, size, file) != size || fclose(file) != 0) {
     fprintf(stderr, "FAIL: cannot write %s\n", damagedFile);
     exit(1);
   }
-  memcpy(library + at, saved, 4);
 }
 
 static void Expect(const char* what, int result, const char* text, int exact) {
-  TLclibVerifyReport report;
+  TLclibVerifyReport report, inMemory;
   const int got = LclibLibraryVerify(damagedFile, &report);
   int index;
   /* Every answer, for LibraryVerifyKitTest.sh to hold against the other languages' answers. */
@@ -103,6 +106,12 @@ static void Expect(const char* what, int result, const char* text, int exact) {
       (exact ? strcmp(report.Text, text) != 0 : strncmp(report.Text, text, strlen(text)) != 0)) {
     fprintf(stderr, "FAIL: %s: %d \"%s\", expected %d \"%s\"%s\n", what, got, report.Text, result, text,
             exact ? "" : "...");
+    ++failures;
+  }
+  /* The check over bytes, which the file's check wraps, is the same report. */
+  LclibLibraryBytesVerify(damaged, damagedSize, &inMemory);
+  if (memcmp(&report, &inMemory, sizeof report) != 0) {
+    fprintf(stderr, "FAIL: %s: over bytes in memory %d \"%s\"\n", what, inMemory.Result, inMemory.Text);
     ++failures;
   }
 }
@@ -306,7 +315,8 @@ static void FieldsCheck(void) {
 static int DamagedCheck(const char* fileName) {
   FILE* file = fopen(fileName, "rb");
   if (file == NULL || fseek(file, 0, SEEK_END) != 0 || (librarySize = (unsigned long)ftell(file)) < 4096 ||
-      (library = (unsigned char*)malloc(librarySize)) == NULL || fseek(file, 0, SEEK_SET) != 0 ||
+      (library = (unsigned char*)malloc(librarySize)) == NULL ||
+      (damaged = (unsigned char*)malloc(librarySize)) == NULL || fseek(file, 0, SEEK_SET) != 0 ||
       fread(library, 1, librarySize, file) != librarySize) {
     fprintf(stderr, "FAIL: cannot read %s\n", fileName);
     return 1;
@@ -316,6 +326,7 @@ static int DamagedCheck(const char* fileName) {
   CutsCheck();
   FieldsCheck();
   remove(damagedFile);
+  free(damaged);
   free(library);
   return failures != 0;
 }

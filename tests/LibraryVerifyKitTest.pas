@@ -335,6 +335,7 @@ var
   Resource: LongWord;
 begin
   {$I-}
+  FileMode := 0; { read only: the other languages' tests read the library at the same time }
   AssignFile(Input, FileName);
   Reset(Input, 1);
   {$I+}

@@ -12,16 +12,17 @@ failures=0
 index=0
 for kit in "$@"; do
   index=$((index + 1))
-  ("$wineRun" "$kit" --damaged "$library" >"$work/$index.crlf" 2>"$work/$index.err"; echo $? >"$work/$index.status") &
+  "$wineRun" "$kit" --damaged "$library" >"$work/$index.crlf" 2>"$work/$index.err" &
+  echo $! >"$work/$index.pid"
 done
-wait
 index=0
 for kit in "$@"; do
   index=$((index + 1))
+  wait "$(cat "$work/$index.pid")" && status=0 || status=$?
   tr -d '\r' <"$work/$index.crlf" >"$work/$index"
-  if [ "$(cat "$work/$index.status")" != 0 ]; then
+  if [ "$status" != 0 ]; then
     tr -d '\r' <"$work/$index.err" >&2
-    echo "FAIL: $(basename "$kit") --damaged $library: status $(cat "$work/$index.status")" >&2
+    echo "FAIL: $(basename "$kit") --damaged $library: status $status" >&2
     failures=$((failures + 1))
   fi
   [ -s "$work/$index" ] || { echo "FAIL: $(basename "$kit") printed no answer" >&2; failures=$((failures + 1)); }
