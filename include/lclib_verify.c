@@ -271,6 +271,7 @@ static int LclibEntryRead(TLclibImage* image, const unsigned char* nameEntry, TL
     sprintf(text, "%.31s: its %lu bytes run past the raw data of section %s", entry->Name, entry->Size, sectionName);
     return LclibReportEnd(report, LclibVerifyFileDamaged, text);
   }
+  /* Inside the file as well: LclibHeadersRead found every section's raw data inside it. */
   entry->Offset = LclibValueDecode(image->Bytes + image->SectionTable + 40 * section + 20) + (rva - start);
   ++image->EntryCount;
   return -1;

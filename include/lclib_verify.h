@@ -33,7 +33,8 @@ extern "C" {
 /* The results of LclibLibraryVerify. */
 enum {
   LclibVerifyMatches = 0,       /* every data resource matches the digest, and the digest lists them all */
-  LclibVerifyNotRead = 1,       /* the file cannot be opened as a 32-bit Windows DLL */
+  LclibVerifyNotRead = 1,       /* the file cannot be opened or read, is larger than 64 MiB, or is no 32-bit
+                                   Windows DLL (no MZ or PE header, another machine, or not PE32) */
   LclibVerifyNoDigest = 2,      /* no resource RESOURCEDIGEST: the file was not packed with one */
   LclibVerifyDigestDamaged = 3, /* the digest is not whole, or its own SHA-256 does not match */
   LclibVerifyDiffers = 4,       /* at least one resource below is not LclibResourceMatches */
@@ -66,8 +67,8 @@ typedef struct TLclibVerifyReport {
                      was compared; "" when everything matches */
 } TLclibVerifyReport;
 
-/* Checks the library whose whole file is the `size` bytes at `bytes` and fills `report`; returns
- * report->Result. Bytes that do not start as a 32-bit Windows image are LclibVerifyNotRead. A
+/* Checks the library whose whole file is the `size` bytes at `bytes` (null when `size` is 0) and fills
+ * `report`; returns report->Result. It reads no byte outside them, whatever they hold. A
  * resource directory of more than 1024 data resources is LclibVerifyFileDamaged, a digest of more
  * than 1024 entries LclibVerifyDigestDamaged: a locale library has five. */
 int LclibLibraryBytesVerify(const unsigned char* bytes, unsigned long size, TLclibVerifyReport* report);
