@@ -563,6 +563,7 @@ begin
   if FileHandle = INVALID_HANDLE_VALUE then
     Exit(ReportEnd(Report, LclibVerifyNotRead, 'the file cannot be opened: Windows error ' + IntToStr(GetLastError)));
   SizeHigh := 0;
+  SetLastError(NO_ERROR); { $FFFFFFFF is a size too, told apart by the error alone }
   SizeLow := GetFileSize(FileHandle, @SizeHigh);
   if (SizeLow = $FFFFFFFF) and (GetLastError <> NO_ERROR) then
   begin

@@ -2,8 +2,8 @@
  * resource's name and state, and the text; exits 0 when the library matches its digest
  * (LibraryVerifyKitTest.pas prints the same). With --damaged LIBRARY: checks copies of the library cut
  * at every 512th byte and at every bound of its headers, and copies whose resource directory or
- * digest points past the end, each refused with its code and text; prints every answer, and exits 0
- * when all are the expected ones.
+ * digest points past the end, each refused with its code and text; then copies with bytes changed at
+ * random. Prints every answer, and exits 0 when the table's are the expected ones.
  * Usage: LibraryVerifyKitTest LIBRARY | LibraryVerifyKitTest --damaged LIBRARY */
 #include <stdio.h>
 #include <stdlib.h>
@@ -312,6 +312,33 @@ static void FieldsCheck(void) {
   }
 }
 
+/* The same sequence of numbers in every language: the C library's old rand(), with its constants. */
+static unsigned long randomState = 1;
+static unsigned long RandomNext(void) {
+  randomState = (randomState * 1103515245UL + 12345UL) & 0x7FFFFFFFUL;
+  return randomState >> 8;
+}
+
+/* Copies with three bytes changed in the headers or the resource directory, some also cut short: each is
+ * an answer and no fault, and LibraryVerifyKitTest.sh holds the answers to the other languages'. */
+static void RandomCheck(void) {
+  const unsigned long headersEnd = layout.SectionTable + 40 * layout.SectionCount;
+  TLclibVerifyReport report;
+  int copy, change;
+  for (copy = 0; copy < 5000; ++copy) {
+    unsigned long size = librarySize;
+    memcpy(damaged, library, librarySize);
+    if (RandomNext() % 4 == 0) size = RandomNext() % librarySize;
+    for (change = 0; change < 3; ++change) {
+      const unsigned long at = RandomNext() % 2 != 0 ? RandomNext() % headersEnd : layout.Rsrc + RandomNext() % 2048;
+      const unsigned char value = (unsigned char)(RandomNext() % 3 == 0 ? 0xFF : RandomNext());
+      if (at < size) damaged[at] = value;
+    }
+    LclibLibraryBytesVerify(damaged, size, &report);
+    printf("random copy %d: %d %d %s\n", copy, report.Result, report.ResourceCount, report.Text);
+  }
+}
+
 static int DamagedCheck(const char* fileName) {
   FILE* file = fopen(fileName, "rb");
   if (file == NULL || fseek(file, 0, SEEK_END) != 0 || (librarySize = (unsigned long)ftell(file)) < 4096 ||
@@ -325,6 +352,7 @@ static int DamagedCheck(const char* fileName) {
   LayoutFind();
   CutsCheck();
   FieldsCheck();
+  RandomCheck();
   remove(damagedFile);
   free(damaged);
   free(library);

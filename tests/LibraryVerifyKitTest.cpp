@@ -1,7 +1,7 @@
 // The host kit's library check through the C++ wrapper. With LIBRARY: prints what LibraryVerifyKitTest.c
 // prints. With --damaged LIBRARY: the damaged copies of LibraryVerifyKitTest.c, each refused with its
-// code and text, every answer printed as it prints them. Usage: LibraryVerifyKitTest-cpp LIBRARY |
-// LibraryVerifyKitTest-cpp --damaged LIBRARY
+// code and text, then its random copies; every answer printed as it prints them. Usage: LibraryVerifyKitTest-cpp
+// LIBRARY | LibraryVerifyKitTest-cpp --damaged LIBRARY
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -259,6 +259,29 @@ void FieldCheck(const TFieldCase& row, std::size_t resource, const std::string& 
   Expect(row.What + (name.empty() ? "" : " of " + name), row.Result, TextFill(row.Text, name, value), row.Exact);
 }
 
+// The numbers of LibraryVerifyKitTest.c's RandomNext, in the same order.
+std::uint32_t randomState = 1;
+std::uint32_t RandomNext() {
+  randomState = static_cast<std::uint32_t>((std::uint64_t{randomState} * 1103515245u + 12345u) & 0x7FFFFFFFu);
+  return randomState >> 8;
+}
+
+// The random copies of LibraryVerifyKitTest.c, through the wrapper's check over bytes.
+void RandomCheck() {
+  const std::size_t headersEnd = layout.SectionTable + 40 * layout.SectionCount;
+  for (int copy = 0; copy < 5000; ++copy) {
+    std::vector<unsigned char> damaged = library;
+    if (RandomNext() % 4 == 0) damaged.resize(RandomNext() % library.size());
+    for (int change = 0; change < 3; ++change) {
+      const std::size_t at = RandomNext() % 2 != 0 ? RandomNext() % headersEnd : layout.Rsrc + RandomNext() % 2048;
+      const unsigned char value = static_cast<unsigned char>(RandomNext() % 3 == 0 ? 0xFF : RandomNext());
+      if (at < damaged.size()) damaged[at] = value;
+    }
+    const lclib::VerifyReport report = lclib::LibraryBytesVerify(damaged.data(), damaged.size());
+    std::printf("random copy %d: %d %zu %s\n", copy, report.Result, report.Resources.size(), report.Text.c_str());
+  }
+}
+
 int DamagedCheck(const char* fileName) {
   std::ifstream file(fileName, std::ios::binary);
   library.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
@@ -278,6 +301,7 @@ int DamagedCheck(const char* fileName) {
       if (const std::string name = NameRead(resource); std::string(row.Resource) == "*" || name == row.Resource)
         FieldCheck(row, resource, name);
   }
+  RandomCheck();
   std::remove(damagedFile.c_str());
   return failures != 0 ? 1 : 0;
 }

@@ -1,6 +1,6 @@
 { The host kit's library check in Pascal. With LIBRARY: prints what LibraryVerifyKitTest.c prints. With
   --damaged LIBRARY: the damaged copies of LibraryVerifyKitTest.c, each refused with its code and text,
-  every answer printed as it prints them.
+  then its random copies; every answer printed as it prints them.
   Usage: LibraryVerifyKitTest LIBRARY | LibraryVerifyKitTest --damaged LIBRARY }
 program LibraryVerifyKitTest;
 
@@ -328,6 +328,48 @@ begin
   Expect(What, FieldCases[Row].Result, TextFill(FieldCases[Row].Text, Name, Value), FieldCases[Row].Exact);
 end;
 
+var
+  RandomState: LongWord = 1;
+
+{ The numbers of LibraryVerifyKitTest.c's RandomNext, in the same order. }
+function RandomNext: LongWord;
+begin
+  RandomState := LongWord((QWord(RandomState) * 1103515245 + 12345) and $7FFFFFFF);
+  Result := RandomState shr 8;
+end;
+
+{ The random copies of LibraryVerifyKitTest.c, through the check over bytes. }
+procedure RandomCheck;
+var
+  Damaged: array of Byte;
+  HeadersEnd, Size, At, Copy_, Change: LongWord;
+  Value: Byte;
+  Report: TLclibVerifyReport;
+begin
+  HeadersEnd := SectionTable + 40 * SectionCount;
+  SetLength(Damaged, Length(Library_));
+  for Copy_ := 0 to 4999 do
+  begin
+    Move(Library_[0], Damaged[0], Length(Library_));
+    Size := Length(Library_);
+    if RandomNext mod 4 = 0 then Size := RandomNext mod LongWord(Length(Library_));
+    for Change := 1 to 3 do
+    begin
+      if RandomNext mod 2 <> 0 then
+        At := RandomNext mod HeadersEnd
+      else
+        At := Rsrc + RandomNext mod 2048;
+      if RandomNext mod 3 = 0 then
+        Value := $FF
+      else
+        Value := Byte(RandomNext and $FF);
+      if At < Size then Damaged[At] := Value;
+    end;
+    LclibLibraryBytesVerify(@Damaged[0], Size, Report);
+    WriteLn('random copy ', Copy_, ': ', Report.Result, ' ', Length(Report.Resources), ' ', Report.Text);
+  end;
+end;
+
 function DamagedCheck(const FileName: string): Integer;
 var
   Input: file;
@@ -362,6 +404,7 @@ begin
       for Resource := 0 to ResourceCount - 1 do
         if (FieldCases[Row].Resource = '*') or (FieldCases[Row].Resource = NameRead(Resource)) then
           FieldCheck(Row, Resource, NameRead(Resource));
+  RandomCheck;
   DeleteFile(DamagedFile);
   if Failures <> 0 then Exit(1);
   Result := 0;

@@ -1,6 +1,7 @@
 #!/bin/sh
 # The kit's library check over cut and damaged copies of a library, in every language at once: each
-# program checks its table of cases, and all of them must give the same answer, code, text and
+# program checks its table of cases, then answers for 5,000 copies with bytes changed at random (the
+# same copies in every language), and all of them must give the same answer, code, text and
 # resources, for every copy.
 # Usage: LibraryVerifyKitTest.sh WINE_RUN LIBRARY KIT_PROGRAM...
 set -eu
