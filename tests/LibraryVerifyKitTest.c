@@ -211,6 +211,8 @@ static const TFieldCase fieldCases[] = {
      "the resource directory is damaged: an entry points outside it", 1},
     {"RCDATA's count of names", 0, AtRcdata, 12, 2, 0xFFFF, LclibVerifyFileDamaged,
      "the resource directory is damaged: an entry points outside it", 1},
+    {"RCDATA's count of names, past the limit that bounds the work", 0, AtRcdata, 12, 2, 1025, LclibVerifyFileDamaged,
+     "the resource directory lists more than 1024 data resources", 1},
     {"a name's offset", "*", AtNameEntry, 0, 4, 0x80000000UL | BEYOND, LclibVerifyFileDamaged,
      "the resource directory is damaged: an entry points outside it", 1},
     {"a name's length", "*", AtNameString, 0, 2, 0xFFFF, LclibVerifyFileDamaged,

@@ -189,6 +189,8 @@ const TFieldCase fieldCases[] = {
      "the resource directory is damaged: an entry points outside it", true},
     {"RCDATA's count of names", nullptr, AtRcdata, 12, 2, 0xFFFF, LclibVerifyFileDamaged,
      "the resource directory is damaged: an entry points outside it", true},
+    {"RCDATA's count of names, past the limit that bounds the work", nullptr, AtRcdata, 12, 2, 1025,
+     LclibVerifyFileDamaged, "the resource directory lists more than 1024 data resources", true},
     {"a name's offset", "*", AtNameEntry, 0, 4, 0x80000000u | Beyond, LclibVerifyFileDamaged,
      "the resource directory is damaged: an entry points outside it", true},
     {"a name's length", "*", AtNameString, 0, 2, 0xFFFF, LclibVerifyFileDamaged,

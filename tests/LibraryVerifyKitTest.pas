@@ -30,7 +30,7 @@ const
   RsrcPast = $FFFFFFFE;  { one more }
   OutsideText = 'the resource directory is damaged: an entry points outside it';
 
-  FieldCases: array[0..24] of TFieldCase = (
+  FieldCases: array[0..25] of TFieldCase = (
     (What: 'nothing changed: the control'; Resource: ''; Base: AtFile; Offset: 0; Width: 0; Value: 0;
       Result: LclibVerifyMatches; Text: ''; Exact: True),
     (What: 'the PE header''s offset'; Resource: ''; Base: AtFile; Offset: 60; Width: 4; Value: Beyond;
@@ -65,6 +65,9 @@ const
       Value: $80000000 or Beyond; Result: LclibVerifyFileDamaged; Text: OutsideText; Exact: True),
     (What: 'RCDATA''s count of names'; Resource: ''; Base: AtRcdata; Offset: 12; Width: 2; Value: $FFFF;
       Result: LclibVerifyFileDamaged; Text: OutsideText; Exact: True),
+    (What: 'RCDATA''s count of names, past the limit that bounds the work'; Resource: ''; Base: AtRcdata; Offset: 12;
+      Width: 2; Value: 1025; Result: LclibVerifyFileDamaged;
+      Text: 'the resource directory lists more than 1024 data resources'; Exact: True),
     (What: 'a name''s offset'; Resource: '*'; Base: AtNameEntry; Offset: 0; Width: 4; Value: $80000000 or Beyond;
       Result: LclibVerifyFileDamaged; Text: OutsideText; Exact: True),
     (What: 'a name''s length'; Resource: '*'; Base: AtNameString; Offset: 0; Width: 2; Value: $FFFF;
