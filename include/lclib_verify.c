@@ -205,9 +205,14 @@ static int LclibHeadersRead(TLclibImage* image, TLclibVerifyReport* report, unsi
   return -1;
 }
 
-static int LclibDirectoryDamaged(TLclibVerifyReport* report) {
-  return LclibReportEnd(report, LclibVerifyFileDamaged,
-                        "the resource directory is damaged: an entry points outside it");
+/* `name`: the resource whose entry points outside, when its name could be read. */
+static int LclibDirectoryDamaged(TLclibVerifyReport* report, const char* name) {
+  char text[128];
+  if (name == NULL)
+    strcpy(text, "the resource directory is damaged: an entry points outside it");
+  else
+    sprintf(text, "the resource directory is damaged: %.31s's entry points outside it", name);
+  return LclibReportEnd(report, LclibVerifyFileDamaged, text);
 }
 
 /* A directory at `offset` in the resource directory: its entry count and its first entry, or 0 when it
@@ -234,9 +239,9 @@ static int LclibEntryRead(TLclibImage* image, const unsigned char* nameEntry, TL
   if (name & 0x80000000UL) {
     const unsigned long at = name & 0x7FFFFFFFUL;
     unsigned long unit;
-    if (!LclibRangeFits(at, 2, image->ResourcesSize)) return LclibDirectoryDamaged(report);
+    if (!LclibRangeFits(at, 2, image->ResourcesSize)) return LclibDirectoryDamaged(report, NULL);
     entry->UnitCount = LclibHalfDecode(image->Bytes + image->Resources + at);
-    if (!LclibRangeFits(at + 2, 2 * entry->UnitCount, image->ResourcesSize)) return LclibDirectoryDamaged(report);
+    if (!LclibRangeFits(at + 2, 2 * entry->UnitCount, image->ResourcesSize)) return LclibDirectoryDamaged(report, NULL);
     entry->Units = image->Bytes + image->Resources + at + 2;
     if (entry->UnitCount >= sizeof entry->Name) {
       strcpy(entry->Name, "(a long name)");
@@ -252,10 +257,10 @@ static int LclibEntryRead(TLclibImage* image, const unsigned char* nameEntry, TL
   }
   if (!(target & 0x80000000UL) ||
       (languages = LclibDirectoryRead(image, target & 0x7FFFFFFFUL, &languageCount)) == NULL || languageCount == 0)
-    return LclibDirectoryDamaged(report);
+    return LclibDirectoryDamaged(report, entry->Name);
   dataAt = LclibValueDecode(languages + 4);
   if ((dataAt & 0x80000000UL) || !LclibRangeFits(dataAt, 16, image->ResourcesSize))
-    return LclibDirectoryDamaged(report);
+    return LclibDirectoryDamaged(report, entry->Name);
   data = image->Bytes + image->Resources + dataAt;
   rva = LclibValueDecode(data);
   entry->Size = LclibValueDecode(data + 4);
@@ -298,12 +303,12 @@ static int LclibResourcesRead(TLclibImage* image, TLclibVerifyReport* report) {
   }
   image->Resources = LclibValueDecode(image->Bytes + image->SectionTable + 40 * section + 20) + (resourceRva - start);
   image->ResourcesSize = resourceSize;
-  if ((types = LclibDirectoryRead(image, 0, &typeCount)) == NULL) return LclibDirectoryDamaged(report);
+  if ((types = LclibDirectoryRead(image, 0, &typeCount)) == NULL) return LclibDirectoryDamaged(report, NULL);
   for (index = 0; index < typeCount && names == NULL; ++index) {
     const unsigned long target = LclibValueDecode(types + 8 * index + 4);
     if (LclibValueDecode(types + 8 * index) != 10) continue; /* RT_RCDATA */
     if (!(target & 0x80000000UL) || (names = LclibDirectoryRead(image, target & 0x7FFFFFFFUL, &count)) == NULL)
-      return LclibDirectoryDamaged(report);
+      return LclibDirectoryDamaged(report, NULL);
   }
   if (names == NULL) return LclibReportEnd(report, LclibVerifyNoDigest, LCLIB_NO_DIGEST_TEXT);
   if (count > LCLIB_RESOURCES_MAX)

@@ -168,9 +168,14 @@ begin
     'the file is cut short: ' + IntToStr(Size) + ' bytes of ' + IntToStr(Needed));
 end;
 
-function DirectoryDamaged(var Report: TLclibVerifyReport): Integer;
+{ Name: the resource whose entry points outside, when its name could be read; '' otherwise. }
+function DirectoryDamaged(var Report: TLclibVerifyReport; const Name: string): Integer;
 begin
-  Result := ReportEnd(Report, LclibVerifyFileDamaged, 'the resource directory is damaged: an entry points outside it');
+  if Name = '' then
+    Result := ReportEnd(Report, LclibVerifyFileDamaged, 'the resource directory is damaged: an entry points outside it')
+  else
+    Result := ReportEnd(Report, LclibVerifyFileDamaged,
+      'the resource directory is damaged: ' + Name + '''s entry points outside it');
 end;
 
 function SectionHeader(const Image: TImage; Section: LongWord): LongWord;
@@ -291,9 +296,9 @@ begin
   if Name and $80000000 <> 0 then
   begin
     At := Name and $7FFFFFFF;
-    if not RangeFits(At, 2, Image.ResourcesSize) then Exit(DirectoryDamaged(Report));
+    if not RangeFits(At, 2, Image.ResourcesSize) then Exit(DirectoryDamaged(Report, ''));
     Entry.UnitCount := HalfDecode(Image.Bytes, Image.Resources + At);
-    if not RangeFits(At + 2, 2 * Entry.UnitCount, Image.ResourcesSize) then Exit(DirectoryDamaged(Report));
+    if not RangeFits(At + 2, 2 * Entry.UnitCount, Image.ResourcesSize) then Exit(DirectoryDamaged(Report, ''));
     Entry.Units := Image.Resources + At + 2;
     if Entry.UnitCount >= DigestNameSize then
       Entry.Name := '(a long name)'
@@ -316,10 +321,10 @@ begin
     Entry.Name := '#' + IntToStr(Name and $FFFF);
   if (Target and $80000000 = 0) or not DirectoryRead(Image, Target and $7FFFFFFF, LanguageCount, Languages) or
     (LanguageCount = 0) then
-    Exit(DirectoryDamaged(Report));
+    Exit(DirectoryDamaged(Report, Entry.Name));
   DataAt := ValueDecode(Image.Bytes, Languages + 4);
   if (DataAt and $80000000 <> 0) or not RangeFits(DataAt, 16, Image.ResourcesSize) then
-    Exit(DirectoryDamaged(Report));
+    Exit(DirectoryDamaged(Report, Entry.Name));
   Data := Image.Resources + DataAt;
   Rva := ValueDecode(Image.Bytes, Data);
   Entry.Size := ValueDecode(Image.Bytes, Data + 4);
@@ -358,7 +363,7 @@ begin
       ' bytes run past the raw data of section ' + SectionName(Image, LongWord(Section))));
   Image.Resources := ValueDecode(Image.Bytes, SectionHeader(Image, LongWord(Section)) + 20) + (ResourceRva - Start);
   Image.ResourcesSize := ResourceSize;
-  if not DirectoryRead(Image, 0, TypeCount, Types) then Exit(DirectoryDamaged(Report));
+  if not DirectoryRead(Image, 0, TypeCount, Types) then Exit(DirectoryDamaged(Report, ''));
   Found := False;
   Count := 0;
   Names := 0;
@@ -369,7 +374,7 @@ begin
     if ValueDecode(Image.Bytes, Types + 8 * Index) = 10 then { RT_RCDATA }
     begin
       if (Target and $80000000 = 0) or not DirectoryRead(Image, Target and $7FFFFFFF, Count, Names) then
-        Exit(DirectoryDamaged(Report));
+        Exit(DirectoryDamaged(Report, ''));
       Found := True;
     end;
     Inc(Index);

@@ -29,6 +29,7 @@ const
   RsrcLeft = $FFFFFFFF;  { the bytes that the field's structure has left in .rsrc }
   RsrcPast = $FFFFFFFE;  { one more }
   OutsideText = 'the resource directory is damaged: an entry points outside it';
+  OutsideNamedText = 'the resource directory is damaged: {name}''s entry points outside it';
 
   FieldCases: array[0..25] of TFieldCase = (
     (What: 'nothing changed: the control'; Resource: ''; Base: AtFile; Offset: 0; Width: 0; Value: 0;
@@ -73,9 +74,9 @@ const
     (What: 'a name''s length'; Resource: '*'; Base: AtNameString; Offset: 0; Width: 2; Value: $FFFF;
       Result: LclibVerifyFileDamaged; Text: OutsideText; Exact: True),
     (What: 'a name''s language directory offset'; Resource: '*'; Base: AtNameEntry; Offset: 4; Width: 4;
-      Value: $80000000 or Beyond; Result: LclibVerifyFileDamaged; Text: OutsideText; Exact: True),
+      Value: $80000000 or Beyond; Result: LclibVerifyFileDamaged; Text: OutsideNamedText; Exact: True),
     (What: 'a language''s data entry offset'; Resource: '*'; Base: AtLanguageEntry; Offset: 4; Width: 4;
-      Value: Beyond; Result: LclibVerifyFileDamaged; Text: OutsideText; Exact: True),
+      Value: Beyond; Result: LclibVerifyFileDamaged; Text: OutsideNamedText; Exact: True),
     (What: 'a resource''s address'; Resource: '*'; Base: AtDataEntry; Offset: 0; Width: 4; Value: Beyond;
       Result: LclibVerifyFileDamaged; Text: '{name}: its data at address {value} lies in no section''s raw data';
       Exact: True),
