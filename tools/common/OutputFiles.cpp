@@ -1,5 +1,7 @@
 #include "tools/common/OutputFiles.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -32,12 +34,16 @@ bool Failed(const std::string& target, const std::string& reason, std::string& e
   return false;
 }
 
-std::optional<std::vector<std::uint8_t>> BytesRead(const std::string& path) {
+// The bytes of `path`; no value, with the system's reason in `reason`, when it cannot be read.
+std::optional<std::vector<std::uint8_t>> BytesRead(const std::string& path, std::string& reason) {
+  errno = 0;
   std::ifstream input(path, std::ios::binary);
-  if (!input) return std::nullopt;
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>());
-  if (input.bad()) return std::nullopt;
-  return bytes;
+  if (input) {
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>());
+    if (!input.bad()) return bytes;
+  }
+  reason = errno != 0 ? std::strerror(errno) : "a read failed";
+  return std::nullopt;
 }
 
 // Whether the regular file at `path` holds exactly `bytes`; the sizes first, so that a file that
@@ -46,7 +52,8 @@ bool BytesSame(const std::string& path, const std::vector<std::uint8_t>& bytes) 
   std::error_code failure;
   const std::uintmax_t size = std::filesystem::file_size(path, failure);
   if (failure || size != bytes.size()) return false;
-  const auto held = BytesRead(path);
+  std::string ignored;
+  const auto held = BytesRead(path, ignored);
   return held && *held == bytes;
 }
 
@@ -168,9 +175,13 @@ bool FileSnapshotTake(const std::string& path, TFileSnapshot& snapshot, std::str
   // What is no regular file (a folder where the master should be) is known by its identity alone.
   std::error_code failure;
   if (!std::filesystem::is_regular_file(path, failure)) return true;
-  const auto bytes = BytesRead(path);
-  if (!bytes || !Sha256DigestTry(*bytes, snapshot.Digest)) {
-    error = path + ": cannot be read";
+  const auto bytes = BytesRead(path, reason);
+  if (!bytes) {
+    error = path + ": cannot be read: " + reason;
+    return false;
+  }
+  if (!Sha256DigestTry(*bytes, snapshot.Digest)) {
+    error = path + ": cannot be read: its digest cannot be made";
     return false;
   }
   return true;
