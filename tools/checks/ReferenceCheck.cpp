@@ -6,6 +6,7 @@
 
 #include "base/TextPointKey.h"
 #include "tools/checks/TextWidth.h"
+#include "tools/common/Progress.h"
 #include "tools/common/TextEscape.h"
 #include "tools/common/Utf8Text.h"
 #include "tools/sources/LanguageFolder.h"
@@ -23,12 +24,13 @@ std::string ConsistencyPlace(std::size_t line, std::uint32_t identifier, const s
 
 void ConsistencyReport(const std::vector<TConsistencyPlace>& places, TDiagnostics& diagnostics) {
   std::vector<TConsistencyItem> items;
+  items.reserve(places.size());
   for (const TConsistencyPlace& place : places) items.push_back(place.Item);
-  const std::vector<std::optional<TTextFinding>> findings = ConsistencyFind(items);
-  for (std::size_t index = 0; index < places.size(); ++index)
-    if (findings[index])
-      diagnostics.push_back({places[index].File, places[index].Line, findings[index]->What, findings[index]->Expected,
-                             true, findings[index]->Check});
+  for (TConsistencyFinding& found : ConsistencyFind(items).Reported) {
+    const TConsistencyPlace& place = places[found.Item];
+    diagnostics.push_back({place.File, place.Line, std::move(found.Finding.What), std::move(found.Finding.Expected),
+                           true, found.Finding.Check});
+  }
 }
 
 std::map<std::uint32_t, std::size_t> ReferenceLimitsRead(const TStringsFile& reference, TDiagnostics& diagnostics) {
@@ -91,7 +93,9 @@ TReferenceCounts ReferenceCheck(const TStringsFile& language, const TStringsFile
   TReferenceCounts counts;
   std::set<const TStringsSourceEntry*> present;
   std::vector<TConsistencyPlace> translated;
+  TProgress progress("checking the strings", language.Entries.size());
   for (const TStringsSourceEntry& entry : language.Entries) {
+    progress.Step();
     const auto byKey = referenceByKey.find(TextPointNormalize(entry.Data.TextPoint));
     if (byKey == referenceByKey.end()) {
       const auto byIdentifier = referenceByIdentifier.find(entry.Data.ID);

@@ -60,7 +60,7 @@ struct TConsistencyPlace {
   std::size_t Line = 0;
 };
 
-// ConsistencyFind's warnings, at each string's file and line.
+// ConsistencyFind's reported warnings, at their strings' files and lines.
 void ConsistencyReport(const std::vector<TConsistencyPlace>& places, TDiagnostics& diagnostics);
 
 // Errors: an entry whose text point or identifier the reference lacks, or whose identifier differs

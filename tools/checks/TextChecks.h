@@ -76,7 +76,31 @@ struct TConsistencyItem {
   std::string Place;  // how a warning names it, such as "line 12 (5 \"Main window - Status bar - Ready\")"
 };
 
-// One source text translated in more than one way: each string whose translation is not the one
-// that most of them share (each of them when no one is) gets a warning that names every other
-// translation with its places. The result holds one entry per item, empty for none.
-std::vector<std::optional<TTextFinding>> ConsistencyFind(const std::vector<TConsistencyItem>& items);
+// How many odd ones out of one source text are each warned at their place; beyond, one warning
+// speaks for the source text. And how many translations, and places of each, a warning names.
+inline constexpr std::size_t ConsistencyOddPlacesWarned = 5;
+inline constexpr std::size_t ConsistencyTranslationsNamed = 5;
+inline constexpr std::size_t ConsistencyPlacesNamed = 3;
+
+// A consistency finding at one item.
+struct TConsistencyFinding {
+  std::size_t Item = 0;  // its index among the items
+  TTextFinding Finding;
+};
+
+struct TConsistencyFindings {
+  // What a report prints, in the items' order: for a source text with at most
+  // ConsistencyOddPlacesWarned odd ones out, a warning at each of them that names the other
+  // translations, each with its count of places and its first places; for one with more, a single
+  // warning at its first odd one out that names its translations so. No text is longer than a few
+  // places, whatever the count.
+  std::vector<TConsistencyFinding> Reported;
+  // Each odd one out, for a page that marks every string: the same warning as Reported where the
+  // odd ones out are few, else a short one with the other translations' counts.
+  std::vector<TConsistencyFinding> Marked;
+};
+
+// The items whose source text is translated in more than one way. The translation that most of its
+// places share is the right one and the other places are the odd ones out; where no translation is
+// shared most, every place is one. One pass over the items, grouped by hash.
+TConsistencyFindings ConsistencyFind(const std::vector<TConsistencyItem>& items);
