@@ -23,7 +23,8 @@ int PackRun(const TPackOptions& options, std::ostream&, std::ostream& err) {
   if (!SourcePathsComplete(paths, err)) return LctoolExitUsage;
   TDiagnostics diagnostics;
   const TSources sources = SourcesRead(paths, diagnostics);
-  DiagnosticsPrint(diagnostics, err);
+  // A build log stays readable at any size: warnings do not stop a pack, and check lists them all.
+  DiagnosticsSummaryPrint(diagnostics, PackWarningsShown, err);
   if (SourcesFail(paths, sources)) return LctoolExitData;
   const TResourceBytes strings = LocaleStringDataWrite(sources.Strings);
   // Verified sources always give data that the index can cover.
@@ -58,11 +59,14 @@ int PackRun(const TPackOptions& options, std::ostream&, std::ostream& err) {
 
 void PackCommandAdd(CLI::App& app, TLctoolCommandRun& run) {
   auto options = std::make_shared<TPackOptions>();
-  CLI::App* pack = app.add_subcommand("pack",
-                                      "Verify the sources and write LocaleAxisSingle.bin with its index "
-                                      "LocaleAxisSingleIndex.bin, LocaleInfo.bin, ProgramInfo.bin, their digest "
-                                      "ResourceDigest.bin and version.rc; nothing is written when a source has an "
-                                      "error.");
+  CLI::App* pack =
+      app.add_subcommand("pack",
+                         "Verify the sources and write LocaleAxisSingle.bin with its index "
+                         "LocaleAxisSingleIndex.bin, LocaleInfo.bin, ProgramInfo.bin, their digest "
+                         "ResourceDigest.bin and version.rc; nothing is written when a source has an "
+                         "error. Warnings do not stop it unless --strict is given; it prints every error "
+                         "and the first " +
+                             std::to_string(PackWarningsShown) + " warnings (lctool check prints them all).");
   SourceOptionsAdd(*pack, options->Paths);
   pack->add_flag("--use-fuzzy", options->Paths.UseFuzzy,
                  "pack the fuzzy translations of a PO master too, as msgfmt --use-fuzzy does");
