@@ -221,6 +221,12 @@ TEST(TextChecksTest, ConsistencyWarnsTheTranslationsOtherThanTheCommonOne) {
        {20, 21, 22, 23, 24},
        ConsistencyOddPlacesWarned,
        "\"OK\" is translated \"\u597D\" here, but \"\u78BA\u5B9A\" in 20 places: line 1, line 2, line 3 and 17 more"},
+      {"one more: a single warning for the source text, at its first odd one out",
+       {{u"OK", Confirm, 20}, {u"OK", Good, ConsistencyOddPlacesWarned + 1}},
+       {20},
+       ConsistencyOddPlacesWarned + 1,
+       "\"OK\" is translated 2 ways in 26 places: \"\u78BA\u5B9A\" in 20 places: line 1, line 2, line 3 and 17 more; "
+       "\"\u597D\" in 6 places: line 21, line 22, line 23 and 3 more"},
       {"hundreds of places: one warning at the first odd one out names every translation with its count",
        {{u"OK", Confirm, 300}, {u"OK", Good, 120}, {u"OK", Check, 80}, {u"OK", Confirm, 100}},
        {300},
@@ -275,6 +281,12 @@ TEST(TextChecksTest, ConsistencyMarksEveryOddOneOutWithTheCounts) {
   std::vector<std::size_t> odd = {0, 1};
   for (std::size_t item = 42; item < 53; ++item) odd.push_back(item);
   EXPECT_EQ(marked, odd) << "each odd one out, in order";
+  EXPECT_EQ(findings.Marked[1].Finding.Expected,
+            "\"B\", the translation of most places, or the flag ignore-consistency");
+  // Where no translation is shared most, none is the one to follow.
+  const TConsistencyFindings tie = ConsistencyFind(ConsistencyItemsOf({{u"OK", u"A", 1}, {u"OK", u"B", 1}}));
+  ASSERT_EQ(tie.Reported.size(), 2u);
+  EXPECT_EQ(tie.Reported[1].Finding.Expected, "one translation of one source text, or the flag ignore-consistency");
   // A mark counts the other translations and names no place.
   EXPECT_EQ(findings.Marked[0].Finding.What,
             "\"OK\" is translated \"A\" here, but \"B\" in 40 places; \"C\" in 10 places");

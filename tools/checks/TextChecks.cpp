@@ -623,15 +623,18 @@ TConsistencyFindings ConsistencyFind(const std::vector<TConsistencyItem>& items)
     const std::size_t odd = source.Places - (source.Right ? ways[*source.Right].Count : 0);
     const bool few = odd <= ConsistencyOddPlacesWarned;
     const std::string here = Quoted(source.Key) + " is translated " + Quoted(ways[way].Key) + " here, but ";
-    TTextFinding marked{here + WaysDescribe(source, ways, way, items, few), ConsistencyExpected, "consistency", false};
+    // With a translation that most places share, that one; else any one, the same everywhere.
+    const std::string right = source.Right ? Quoted(ways[*source.Right].Key) + ", the translation of most places" : "";
+    TTextFinding marked{here + WaysDescribe(source, ways, way, items, few),
+                        source.Right ? right + ", or the flag ignore-consistency" : ConsistencyExpected, "consistency",
+                        false};
     if (few) {
       findings.Reported.push_back({index, marked});
     } else if (!source.Reported) {
       source.Reported = true;
       std::string expected = ConsistencyExpected;
       if (source.Right)
-        expected = Quoted(ways[*source.Right].Key) + ", the translation of most places, in all " +
-                   std::to_string(source.Places) + ", or the flag ignore-consistency";
+        expected = right + ", in all " + std::to_string(source.Places) + ", or the flag ignore-consistency";
       findings.Reported.push_back(
           {index,
            {Quoted(source.Key) + " is translated " + std::to_string(source.Ways.size()) + " ways in " +
