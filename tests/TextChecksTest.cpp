@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -168,7 +169,7 @@ TEST(TextChecksTest, FlagsAreReadAndTheirFaultsNamed) {
   for (const TCheck& check : TextChecksAll()) EXPECT_EQ(TextCheckFind(check.Name), &check);
 }
 
-// Runs of one source text translated one way, laid out in order as "line 1", "line 2", ...
+// Runs of one source text translated one way, laid out in order as "line 1 (1 \"P\")", "line 2 (2 \"P\")", ...
 struct TConsistencyRun {
   std::u16string Source;
   std::u16string Translation;
@@ -178,8 +179,10 @@ struct TConsistencyRun {
 std::vector<TConsistencyItem> ConsistencyItemsOf(const std::vector<TConsistencyRun>& runs) {
   std::vector<TConsistencyItem> items;
   for (const TConsistencyRun& run : runs)
-    for (std::size_t place = 0; place < run.Places; ++place)
-      items.push_back({run.Source, run.Translation, "line " + std::to_string(items.size() + 1)});
+    for (std::size_t place = 0; place < run.Places; ++place) {
+      const std::size_t line = items.size() + 1;
+      items.push_back({run.Source, run.Translation, line, static_cast<std::uint32_t>(line), u"P"});
+    }
   return items;
 }
 
@@ -204,7 +207,8 @@ TEST(TextChecksTest, ConsistencyWarnsTheTranslationsOtherThanTheCommonOne) {
        {{u"OK", Confirm, 8}, {u"OK", Good, 1}},
        {8},
        1,
-       "\"OK\" is translated \"\u597D\" here, but \"\u78BA\u5B9A\" in 8 places: line 1, line 2, line 3 and 5 more"},
+       "\"OK\" is translated \"\u597D\" here, but \"\u78BA\u5B9A\" in 8 places: line 1 (1 \"P\"), line 2 (2 \"P\"), "
+       "line 3 (3 \"P\") and 5 more"},
       {"accelerators and their brackets are no other translation",
        {{u"&Open", u"\u958B\u555F(&O)", 1}, {u"Open", u"\u958B\u555F", 1}},
        {},
@@ -215,25 +219,28 @@ TEST(TextChecksTest, ConsistencyWarnsTheTranslationsOtherThanTheCommonOne) {
        {{u"Normal", u"\u5167\u6587", 1}, {u"Normal", u"\u6A19\u6E96", 1}},
        {0, 1},
        2,
-       "\"Normal\" is translated \"\u5167\u6587\" here, but \"\u6A19\u6E96\" at line 2"},
+       "\"Normal\" is translated \"\u5167\u6587\" here, but \"\u6A19\u6E96\" at line 2 (2 \"P\")"},
       {"as many odd ones out as are warned at their places",
        {{u"OK", Confirm, 20}, {u"OK", Good, ConsistencyOddPlacesWarned}},
        {20, 21, 22, 23, 24},
        ConsistencyOddPlacesWarned,
-       "\"OK\" is translated \"\u597D\" here, but \"\u78BA\u5B9A\" in 20 places: line 1, line 2, line 3 and 17 more"},
+       "\"OK\" is translated \"\u597D\" here, but \"\u78BA\u5B9A\" in 20 places: line 1 (1 \"P\"), line 2 (2 \"P\"), "
+       "line 3 (3 \"P\") and 17 more"},
       {"one more: a single warning for the source text, at its first odd one out",
        {{u"OK", Confirm, 20}, {u"OK", Good, ConsistencyOddPlacesWarned + 1}},
        {20},
        ConsistencyOddPlacesWarned + 1,
-       "\"OK\" is translated 2 ways in 26 places: \"\u78BA\u5B9A\" in 20 places: line 1, line 2, line 3 and 17 more; "
-       "\"\u597D\" in 6 places: line 21, line 22, line 23 and 3 more"},
+       "\"OK\" is translated 2 ways in 26 places: \"\u78BA\u5B9A\" in 20 places: line 1 (1 \"P\"), line 2 (2 \"P\"), "
+       "line 3 (3 \"P\") and 17 more; \"\u597D\" in 6 places: line 21 (21 \"P\"), line 22 (22 \"P\"), line 23 "
+       "(23 \"P\") and 3 more"},
       {"hundreds of places: one warning at the first odd one out names every translation with its count",
        {{u"OK", Confirm, 300}, {u"OK", Good, 120}, {u"OK", Check, 80}, {u"OK", Confirm, 100}},
        {300},
        200,
-       "\"OK\" is translated 3 ways in 600 places: \"\u78BA\u5B9A\" in 400 places: line 1, line 2, line 3 and 397 "
-       "more; \"\u597D\" in 120 places: line 301, line 302, line 303 and 117 more; \"\u78BA\u8A8D\" in 80 places: "
-       "line 421, line 422, line 423 and 77 more"},
+       "\"OK\" is translated 3 ways in 600 places: \"\u78BA\u5B9A\" in 400 places: line 1 (1 \"P\"), line 2 (2 \"P\"), "
+       "line 3 (3 \"P\") and 397 more; \"\u597D\" in 120 places: line 301 (301 \"P\"), line 302 (302 \"P\"), line "
+       "303 (303 \"P\") and 117 more; \"\u78BA\u8A8D\" in 80 places: line 421 (421 \"P\"), line 422 (422 \"P\"), "
+       "line 423 (423 \"P\") and 77 more"},
       {"two source texts are judged apart",
        {{u"OK", Confirm, 3}, {u"Cancel", u"\u53D6\u6D88", 3}, {u"OK", Good, 1}, {u"Cancel", u"\u653E\u68C4", 1}},
        {6, 7},
@@ -249,8 +256,9 @@ TEST(TextChecksTest, ConsistencyWarnsTheTranslationsOtherThanTheCommonOne) {
         {u"Label", u"g", 1}},
        {0},
        7,
-       "\"Label\" is translated 7 ways in 7 places: \"a\" at line 1; \"b\" at line 2; \"c\" at line 3; \"d\" at "
-       "line 4; \"e\" at line 5; and 2 other translations in 2 places"},
+       "\"Label\" is translated 7 ways in 7 places: \"a\" at line 1 (1 \"P\"); \"b\" at line 2 (2 \"P\"); \"c\" at "
+       "line 3 (3 \"P\"); \"d\" at line 4 (4 \"P\"); \"e\" at line 5 (5 \"P\"); and 2 other translations in 2 "
+       "places"},
   };
   for (const auto& row : rows) {
     const std::vector<TConsistencyItem> items = ConsistencyItemsOf(row.runs);
@@ -270,8 +278,9 @@ TEST(TextChecksTest, ConsistencyWarnsTheTranslationsOtherThanTheCommonOne) {
 }
 
 TEST(TextChecksTest, ConsistencyMarksEveryOddOneOutWithTheCounts) {
-  const std::vector<TConsistencyItem> items =
-      ConsistencyItemsOf({{u"OK", u"A", 2}, {u"OK", u"B", 40}, {u"OK", u"C", 10}, {u"OK", u"A", 1}});
+  // The items view the runs' texts, which must outlive them.
+  const std::vector<TConsistencyRun> runs = {{u"OK", u"A", 2}, {u"OK", u"B", 40}, {u"OK", u"C", 10}, {u"OK", u"A", 1}};
+  const std::vector<TConsistencyItem> items = ConsistencyItemsOf(runs);
   const TConsistencyFindings findings = ConsistencyFind(items);
   ASSERT_EQ(findings.Reported.size(), 1u);
   EXPECT_EQ(findings.Reported[0].Item, 0u) << "the first odd one out carries the report";
@@ -284,7 +293,8 @@ TEST(TextChecksTest, ConsistencyMarksEveryOddOneOutWithTheCounts) {
   EXPECT_EQ(findings.Marked[1].Finding.Expected,
             "\"B\", the translation of most places, or the flag ignore-consistency");
   // Where no translation is shared most, none is the one to follow.
-  const TConsistencyFindings tie = ConsistencyFind(ConsistencyItemsOf({{u"OK", u"A", 1}, {u"OK", u"B", 1}}));
+  const std::vector<TConsistencyRun> tied = {{u"OK", u"A", 1}, {u"OK", u"B", 1}};
+  const TConsistencyFindings tie = ConsistencyFind(ConsistencyItemsOf(tied));
   ASSERT_EQ(tie.Reported.size(), 2u);
   EXPECT_EQ(tie.Reported[1].Finding.Expected, "one translation of one source text, or the flag ignore-consistency");
   // A mark counts the other translations and names no place.

@@ -18,19 +18,10 @@ std::string Quoted(const std::u16string& text) { return TextQuoted(text); }
 
 }  // namespace
 
-std::string ConsistencyPlace(std::size_t line, std::uint32_t identifier, const std::u16string& textPoint) {
-  return "line " + std::to_string(line) + " (" + std::to_string(identifier) + " " + TextQuoted(textPoint) + ")";
-}
-
-void ConsistencyReport(const std::vector<TConsistencyPlace>& places, TDiagnostics& diagnostics) {
-  std::vector<TConsistencyItem> items;
-  items.reserve(places.size());
-  for (const TConsistencyPlace& place : places) items.push_back(place.Item);
-  for (TConsistencyFinding& found : ConsistencyFind(items).Reported) {
-    const TConsistencyPlace& place = places[found.Item];
-    diagnostics.push_back({place.File, place.Line, std::move(found.Finding.What), std::move(found.Finding.Expected),
-                           true, found.Finding.Check});
-  }
+void ConsistencyReport(const std::vector<TConsistencyItem>& items, const std::string& file, TDiagnostics& diagnostics) {
+  for (TConsistencyFinding& found : ConsistencyFind(items).Reported)
+    diagnostics.push_back({file, items[found.Item].Line, std::move(found.Finding.What),
+                           std::move(found.Finding.Expected), true, found.Finding.Check});
 }
 
 std::map<std::uint32_t, std::size_t> ReferenceLimitsRead(const TStringsFile& reference, TDiagnostics& diagnostics) {
@@ -92,7 +83,7 @@ TReferenceCounts ReferenceCheck(const TStringsFile& language, const TStringsFile
   }
   TReferenceCounts counts;
   std::set<const TStringsSourceEntry*> present;
-  std::vector<TConsistencyPlace> translated;
+  std::vector<TConsistencyItem> translated;
   TProgress progress("checking the strings", language.Entries.size());
   for (const TStringsSourceEntry& entry : language.Entries) {
     progress.Step();
@@ -132,10 +123,7 @@ TReferenceCounts ReferenceCheck(const TStringsFile& language, const TStringsFile
       ++counts.StateWarnings;  // the warning about the empty text above
     } else {
       ++counts.Translated;
-      translated.push_back(
-          {{source.Data.Text, entry.Data.Text, ConsistencyPlace(entry.Line, source.Data.ID, source.Data.TextPoint)},
-           language.Path,
-           entry.Line});
+      translated.push_back({source.Data.Text, entry.Data.Text, entry.Line, source.Data.ID, source.Data.TextPoint});
     }
   }
   for (const TStringsSourceEntry& source : reference.Entries) {
@@ -147,7 +135,7 @@ TReferenceCounts ReferenceCheck(const TStringsFile& language, const TStringsFile
                                Quoted(source.Data.TextPoint),
                            "", true});
   }
-  if (!settings.Text.Pseudo) ConsistencyReport(translated, diagnostics);
+  if (!settings.Text.Pseudo) ConsistencyReport(translated, language.Path, diagnostics);
   return counts;
 }
 

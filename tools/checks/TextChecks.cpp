@@ -348,6 +348,11 @@ std::string TextQuoted(const std::u16string& text) { return "\"" + TextEscape(Ut
 
 std::u16string TextConsistencyKey(const std::u16string& text) { return Trimmed(LabelPlain(text, false)); }
 
+std::string ConsistencyPlace(std::size_t line, std::uint32_t identifier, std::u16string_view textPoint) {
+  return "line " + std::to_string(line) + " (" + std::to_string(identifier) + " " +
+         TextQuoted(std::u16string(textPoint)) + ")";
+}
+
 std::vector<TTextFinding> TextMarksCompare(const std::u16string& source, const std::u16string& text,
                                            const TTextCheckSettings& settings, const TStringCheckFlags& flags) {
   std::vector<TTextFinding> findings;
@@ -537,11 +542,14 @@ std::string PlacesCount(std::size_t count) { return std::to_string(count) + (cou
 // "\"確定\" in 412 places: line 12 (...), line 40 (...), line 88 (...) and 409 more", or
 // "\"好\" at line 7 (...)" for a single place; without places, "\"確定\" in 412 places".
 std::string WayDescribe(const TConsistencyWay& way, const std::vector<TConsistencyItem>& items, bool placesNamed) {
-  if (placesNamed && way.Count == 1) return Quoted(way.Key) + " at " + items[way.FirstPlaces[0]].Place;
+  const auto place = [&items](std::size_t index) {
+    return ConsistencyPlace(items[index].Line, items[index].ID, items[index].TextPoint);
+  };
+  if (placesNamed && way.Count == 1) return Quoted(way.Key) + " at " + place(way.FirstPlaces[0]);
   std::string text = Quoted(way.Key) + " in " + PlacesCount(way.Count);
   if (!placesNamed) return text;
   for (std::size_t index = 0; index < way.FirstPlaces.size(); ++index)
-    text += (index == 0 ? ": " : ", ") + items[way.FirstPlaces[index]].Place;
+    text += (index == 0 ? ": " : ", ") + place(way.FirstPlaces[index]);
   if (way.Count > way.FirstPlaces.size())
     text += " and " + std::to_string(way.Count - way.FirstPlaces.size()) + " more";
   return text;
@@ -584,14 +592,14 @@ TConsistencyFindings ConsistencyFind(const std::vector<TConsistencyItem>& items)
     TProgress progress("comparing the translations", items.size());
     for (std::size_t index = 0; index < items.size(); ++index) {
       progress.Step();
-      std::u16string sourceKey = TextConsistencyKey(items[index].Source);
+      std::u16string sourceKey = TextConsistencyKey(std::u16string(items[index].Source));
       const auto [source, sourceAdded] = sourceOf.try_emplace(sourceKey, sources.size());
       if (sourceAdded) {
         sources.emplace_back();
         sources.back().Key = std::move(sourceKey);
       }
-      const auto [way, wayAdded] =
-          wayIndexOf.try_emplace({source->second, TextConsistencyKey(items[index].Translation)}, ways.size());
+      const auto [way, wayAdded] = wayIndexOf.try_emplace(
+          {source->second, TextConsistencyKey(std::u16string(items[index].Translation))}, ways.size());
       if (wayAdded) {
         ways.emplace_back();
         ways.back().Key = way->first.Translation;

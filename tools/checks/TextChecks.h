@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -69,12 +70,18 @@ std::string TextQuoted(const std::u16string& text);
 // shortcut. And a translation so: also without a bracketed accelerator "(&X)".
 std::u16string TextConsistencyKey(const std::u16string& text);
 
-// One translated string of a language, for the check that compares the strings with each other.
+// One translated string of a language, for the check that compares the strings with each other;
+// it views texts that outlive the check.
 struct TConsistencyItem {
-  std::u16string Source;
-  std::u16string Translation;
-  std::string Place;  // how a warning names it, such as "line 12 (5 \"Main window - Status bar - Ready\")"
+  std::u16string_view Source;
+  std::u16string_view Translation;
+  std::size_t Line = 0;  // with the identifier and the text point, how a warning names it
+  std::uint32_t ID = 0;
+  std::u16string_view TextPoint;
 };
+
+// How a consistency warning names a string: "line 12 (5 \"Main window - Status bar - Ready\")".
+std::string ConsistencyPlace(std::size_t line, std::uint32_t identifier, std::u16string_view textPoint);
 
 // How many odd ones out of one source text are each warned at their place; beyond, one warning
 // speaks for the source text. And how many translations, and places of each, a warning names.

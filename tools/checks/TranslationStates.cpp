@@ -117,7 +117,7 @@ void ConsistencyCheck(TTranslationStates& states, const std::string& path, TDiag
   for (TTranslationRecord& record : states.Records) {
     if (record.State != TTranslationState::Translated || Ignores(record, "consistency")) continue;
     compared.push_back(&record);
-    items.push_back({record.Source, record.Translation, ConsistencyPlace(record.Line, record.ID, record.TextPoint)});
+    items.push_back({record.Source, record.Translation, record.Line, record.ID, record.TextPoint});
   }
   const TConsistencyFindings findings = ConsistencyFind(items);
   const auto warningOf = [&](std::size_t item, const TTextFinding& finding) {
