@@ -297,6 +297,18 @@ TEST(TextChecksTest, ConsistencyMarksEveryOddOneOutWithTheCounts) {
   const TConsistencyFindings tie = ConsistencyFind(ConsistencyItemsOf(tied));
   ASSERT_EQ(tie.Reported.size(), 2u);
   EXPECT_EQ(tie.Reported[1].Finding.Expected, "one translation of one source text, or the flag ignore-consistency");
+  // However many the translations, a mark names five and counts the rest, its own aside.
+  const std::vector<TConsistencyRun> each = {{u"Label", u"a", 1}, {u"Label", u"b", 1}, {u"Label", u"c", 1},
+                                             {u"Label", u"d", 1}, {u"Label", u"e", 1}, {u"Label", u"f", 1},
+                                             {u"Label", u"g", 1}};
+  const TConsistencyFindings eachOwn = ConsistencyFind(ConsistencyItemsOf(each));
+  ASSERT_EQ(eachOwn.Marked.size(), 7u);
+  EXPECT_EQ(eachOwn.Marked[6].Finding.What,
+            "\"Label\" is translated \"g\" here, but \"a\" in 1 place; \"b\" in 1 place; \"c\" in 1 place; \"d\" in "
+            "1 place; \"e\" in 1 place; and 1 other translation in 1 place");
+  EXPECT_EQ(eachOwn.Marked[0].Finding.What,
+            "\"Label\" is translated \"a\" here, but \"b\" in 1 place; \"c\" in 1 place; \"d\" in 1 place; \"e\" in "
+            "1 place; \"f\" in 1 place; and 1 other translation in 1 place");
   // A mark counts the other translations and names no place.
   EXPECT_EQ(findings.Marked[0].Finding.What,
             "\"OK\" is translated \"A\" here, but \"B\" in 40 places; \"C\" in 10 places");

@@ -555,26 +555,27 @@ std::string WayDescribe(const TConsistencyWay& way, const std::vector<TConsisten
   return text;
 }
 
-// The translations of `source` but `except`, the most common first, at most ConsistencyTranslationsNamed.
+// The translations of `source` but `except`, the most common first, at most
+// ConsistencyTranslationsNamed, then a count of the rest: as long for a thousand as for six.
 std::string WaysDescribe(const TConsistencySource& source, const std::vector<TConsistencyWay>& ways,
                          std::optional<std::size_t> except, const std::vector<TConsistencyItem>& items,
                          bool placesNamed) {
   std::string text;
   std::size_t named = 0;
-  std::size_t unnamedWays = 0;
-  std::size_t unnamedPlaces = 0;
+  std::size_t namedPlaces = 0;
   for (const std::size_t way : source.Ways) {
+    if (named == ConsistencyTranslationsNamed) break;
     if (way == except) continue;
-    if (named == ConsistencyTranslationsNamed) {
-      ++unnamedWays;
-      unnamedPlaces += ways[way].Count;
-      continue;
-    }
     text += (named++ == 0 ? "" : "; ") + WayDescribe(ways[way], items, placesNamed);
+    namedPlaces += ways[way].Count;
   }
-  if (unnamedWays != 0)
+  const std::size_t others = source.Ways.size() - (except ? 1 : 0);
+  if (others > named) {
+    const std::size_t unnamedWays = others - named;
+    const std::size_t unnamedPlaces = source.Places - (except ? ways[*except].Count : 0) - namedPlaces;
     text += "; and " + std::to_string(unnamedWays) +
             (unnamedWays == 1 ? " other translation in " : " other translations in ") + PlacesCount(unnamedPlaces);
+  }
   return text;
 }
 
@@ -624,18 +625,22 @@ TConsistencyFindings ConsistencyFind(const std::vector<TConsistencyItem>& items)
   }
 
   TConsistencyFindings findings;
+  // A mark depends on the translation alone: made once for each.
+  std::vector<std::optional<TTextFinding>> markOf(ways.size());
   for (std::size_t index = 0; index < items.size(); ++index) {
     const std::size_t way = wayOf[index];
     TConsistencySource& source = sources[sourceOfWay[way]];
     if (source.Ways.size() < 2 || way == source.Right) continue;
     const std::size_t odd = source.Places - (source.Right ? ways[*source.Right].Count : 0);
     const bool few = odd <= ConsistencyOddPlacesWarned;
-    const std::string here = Quoted(source.Key) + " is translated " + Quoted(ways[way].Key) + " here, but ";
     // With a translation that most places share, that one; else any one, the same everywhere.
     const std::string right = source.Right ? Quoted(ways[*source.Right].Key) + ", the translation of most places" : "";
-    TTextFinding marked{here + WaysDescribe(source, ways, way, items, few),
-                        source.Right ? right + ", or the flag ignore-consistency" : ConsistencyExpected, "consistency",
-                        false};
+    if (!markOf[way])
+      markOf[way] = TTextFinding{Quoted(source.Key) + " is translated " + Quoted(ways[way].Key) + " here, but " +
+                                     WaysDescribe(source, ways, way, items, few),
+                                 source.Right ? right + ", or the flag ignore-consistency" : ConsistencyExpected,
+                                 "consistency", false};
+    const TTextFinding& marked = *markOf[way];
     if (few) {
       findings.Reported.push_back({index, marked});
     } else if (!source.Reported) {
@@ -649,7 +654,7 @@ TConsistencyFindings ConsistencyFind(const std::vector<TConsistencyItem>& items)
                 PlacesCount(source.Places) + ": " + WaysDescribe(source, ways, std::nullopt, items, true),
             std::move(expected), "consistency", false}});
     }
-    findings.Marked.push_back({index, std::move(marked)});
+    findings.Marked.push_back({index, marked});
   }
   return findings;
 }
