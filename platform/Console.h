@@ -3,3 +3,6 @@
 
 // Call once before anything is written to standard output or standard error.
 void ConsoleOutputPrepare();
+
+// Whether standard error is a terminal that a person watches (not a file, a pipe or a null device).
+bool ConsoleErrorIsTerminal();

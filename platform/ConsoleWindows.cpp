@@ -12,3 +12,9 @@ void ConsoleOutputPrepare() {
   _setmode(_fileno(stderr), _O_BINARY);
   SetConsoleOutputCP(CP_UTF8);
 }
+
+// _isatty also says yes for the null device; a console answers GetConsoleMode.
+bool ConsoleErrorIsTerminal() {
+  DWORD mode = 0;
+  return GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
+}

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "tests/support/ByteWriter.h"
 #include "tests/support/LctoolRun.h"
 #include "tools/checks/LanguageStatus.h"
+#include "tools/checks/SourcesCheck.h"
 #include "tools/query/QueryReport.h"
 #include "tools/sources/PoMaster.h"
 #include "tools/sources/StringsSource.h"
@@ -824,6 +826,96 @@ TEST_F(LctoolReferenceTest, StrictMakesWarningsFailAndPackShowsThemButBuilds) {
   fs::remove_all(Work / "out");
   EXPECT_EQ(Run(pack).Status, 1);
   EXPECT_FALSE(fs::exists(Work / "out"));
+}
+
+// A large program: "OK" in 1,500 windows, translated three ways, and 30 titles that drop a placeholder.
+class LctoolLargeReferenceTest : public LctoolReferenceTest {
+ protected:
+  void SetUp() override {
+    LctoolReferenceTest::SetUp();
+    std::string reference;
+    std::string translation;
+    for (int window = 1; window <= 1530; ++window) {
+      const std::string identifier = std::to_string(window);
+      const bool button = window <= 1500;
+      reference += identifier + "\tWindow " + identifier + (button ? " - OK button\tOK\n" : " - Title\tPage %1\n");
+      translation += identifier + "\tWindow " + identifier +
+                     (button ? std::string(" - OK button\t") + (window <= 1000   ? "OK"
+                                                                : window <= 1300 ? "Okay"
+                                                                                 : "Gut")
+                             : std::string(" - Title\tSeite")) +
+                     "\n";
+    }
+    FileWrite(Resources / "0409/strings.tsv", reference);
+    FileWrite(Resources / "0407/strings.tsv", translation);
+  }
+
+  static std::size_t LinesWith(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) count += line.find(part) != std::string::npos ? 1 : 0;
+    return count;
+  }
+};
+
+TEST_F(LctoolLargeReferenceTest, OneTextInHundredsOfPlacesIsOneWarningAndPackPrintsAFew) {
+  const std::string folder = (Resources / "0407").string();
+  const TRun check = Run({"check", folder});
+  EXPECT_EQ(check.Status, 0) << check.Err;
+  EXPECT_NE(check.Out.find("; 0 errors, 31 warnings"), std::string::npos) << check.Out;
+  // One warning for "OK", at its first odd one out, with a count and the first places of each way.
+  ASSERT_EQ(LinesWith(check.Err, "[consistency]"), 1u) << check.Err;
+  EXPECT_NE(check.Err.find("strings.tsv:1001: warning: \"OK\" is translated 3 ways in 1500 places: \"OK\" in 1000 "
+                           "places: line 1 (1 \"Window 1 - OK button\"), line 2 (2 \"Window 2 - OK button\"), line 3 "
+                           "(3 \"Window 3 - OK button\") and 997 more; \"Okay\" in 300 places: line 1001"),
+            std::string::npos)
+      << check.Err;
+  EXPECT_NE(check.Err.find("\"Gut\" in 200 places: line 1301"), std::string::npos) << check.Err;
+  EXPECT_EQ(LinesWith(check.Err, "[placeholders]"), 30u) << "check prints every warning";
+
+  // Pack builds whatever the warnings and prints the first of them, then their count.
+  const TRun pack = Run({"pack", folder, "--output", (Work / "out").string()});
+  EXPECT_EQ(pack.Status, 0) << pack.Err;
+  EXPECT_TRUE(fs::exists(Work / "out/LocaleAxisSingle.bin"));
+  EXPECT_EQ(LinesWith(pack.Err, ": warning: "), PackWarningsShown) << pack.Err;
+  const std::string more = "and 11 more warnings; lctool check prints them all\n";
+  ASSERT_GE(pack.Err.size(), more.size());
+  EXPECT_EQ(pack.Err.substr(pack.Err.size() - more.size()), more) << pack.Err;
+  // Errors are never left out.
+  FileWrite(Resources / "0407/strings.tsv", FileText(Resources / "0407/strings.tsv") + "9999\tNo such window\tx\n");
+  const TRun refused = Run({"pack", folder, "--output", (Work / "refused").string()});
+  EXPECT_EQ(refused.Status, 1);
+  EXPECT_NE(refused.Err.find(":1531: text point \"No such window\" is not in the reference"), std::string::npos)
+      << refused.Err;
+  EXPECT_FALSE(fs::exists(Work / "refused"));
+}
+
+TEST_F(LctoolLargeReferenceTest, ProgressShowsOnATerminalUnlessQuiet) {
+  const std::string folder = (Resources / "0407").string();
+  const struct {
+    const char* reason;
+    std::vector<std::string> arguments;
+    bool terminal;
+    bool shown;
+  } rows[] = {
+      {"a terminal: the strings checked of all", {"check", folder}, true, true},
+      {"pack checks as check does", {"pack", folder, "--output", (Work / "out").string()}, true, true},
+      {"--quiet, before the command", {"--quiet", "check", folder}, true, false},
+      {"--quiet, after it", {"check", folder, "--quiet"}, true, false},
+      {"no terminal: a pipe, a file, CI", {"check", folder}, false, false},
+  };
+  for (const auto& row : rows) {
+    std::ostringstream out;
+    std::ostringstream err;
+    // No delay: the progress shows at the first step that reads the clock.
+    const int status =
+        LctoolRun(row.arguments, out, err, row.terminal ? std::optional<std::chrono::milliseconds>(0) : std::nullopt);
+    EXPECT_EQ(status, 0) << row.reason << "\n" << err.str();
+    const std::string written = err.str();
+    EXPECT_EQ(written.find("\rchecking the strings 1024 of 1530") != std::string::npos, row.shown) << row.reason << "\n"
+                                                                                                   << written;
+    EXPECT_EQ(written.find('\r') != std::string::npos, row.shown) << row.reason;
+  }
 }
 
 // The Windows lctool has no PO library: it refuses the shipped PO master and says why.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -168,26 +169,151 @@ TEST(TextChecksTest, FlagsAreReadAndTheirFaultsNamed) {
   for (const TCheck& check : TextChecksAll()) EXPECT_EQ(TextCheckFind(check.Name), &check);
 }
 
-TEST(TextChecksTest, ConsistencyWarnsTheTranslationsOtherThanTheCommonOne) {
-  std::vector<TConsistencyItem> items;
-  for (int place = 0; place < 8; ++place)
-    items.push_back({u"OK", u"\u78BA\u5B9A", "line " + std::to_string(10 + place)});
-  items.push_back({u"OK", u"\u597D", "line 90"});
-  // Accelerators and their brackets are no other translation.
-  items.push_back({u"&Open", u"\u958B\u555F(&O)", "line 100"});
-  items.push_back({u"Open", u"\u958B\u555F", "line 101"});
-  const auto findings = ConsistencyFind(items);
-  for (std::size_t index = 0; index < items.size(); ++index)
-    EXPECT_EQ(findings[index].has_value(), index == 8) << items[index].Place;
-  ASSERT_TRUE(findings[8]);
-  EXPECT_EQ(
-      findings[8]->What.rfind("\"OK\" is translated \"\u597D\" here, but \"\u78BA\u5B9A\" at line 10, line 11", 0), 0u)
-      << findings[8]->What;
-  EXPECT_NE(findings[8]->What.find("line 17"), std::string::npos) << "every place is named";
+// Runs of one source text translated one way, laid out in order as "line 1 (1 \"P\")", "line 2 (2 \"P\")", ...
+struct TConsistencyRun {
+  std::u16string Source;
+  std::u16string Translation;
+  std::size_t Places;
+};
 
-  // Of two translations, one each, neither is the common one: both are warned.
-  const auto tie = ConsistencyFind({{u"Normal", u"\u5167\u6587", "a"}, {u"Normal", u"\u6A19\u6E96", "b"}});
-  EXPECT_TRUE(tie[0] && tie[1]);
+std::vector<TConsistencyItem> ConsistencyItemsOf(const std::vector<TConsistencyRun>& runs) {
+  std::vector<TConsistencyItem> items;
+  for (const TConsistencyRun& run : runs)
+    for (std::size_t place = 0; place < run.Places; ++place) {
+      const std::size_t line = items.size() + 1;
+      items.push_back({run.Source, run.Translation, line, static_cast<std::uint32_t>(line), u"P"});
+    }
+  return items;
+}
+
+std::vector<std::size_t> ConsistencyItemsAt(const std::vector<TConsistencyFinding>& findings) {
+  std::vector<std::size_t> at;
+  for (const TConsistencyFinding& finding : findings) at.push_back(finding.Item);
+  return at;
+}
+
+TEST(TextChecksTest, ConsistencyWarnsTheTranslationsOtherThanTheCommonOne) {
+  const std::u16string Confirm = u"\u78BA\u5B9A";
+  const std::u16string Good = u"\u597D";
+  const std::u16string Check = u"\u78BA\u8A8D";
+  const struct {
+    const char* reason;
+    std::vector<TConsistencyRun> runs;
+    std::vector<std::size_t> reported;  // the items warned in a report
+    std::size_t marked;                 // the odd ones out
+    std::string what;                   // the start of the first reported warning
+  } rows[] = {
+      {"one odd one out among eight: warned at its place, naming the first places of the common one",
+       {{u"OK", Confirm, 8}, {u"OK", Good, 1}},
+       {8},
+       1,
+       "\"OK\" is translated \"\u597D\" here, but \"\u78BA\u5B9A\" in 8 places: line 1 (1 \"P\"), line 2 (2 \"P\"), "
+       "line 3 (3 \"P\") and 5 more"},
+      {"accelerators and their brackets are no other translation",
+       {{u"&Open", u"\u958B\u555F(&O)", 1}, {u"Open", u"\u958B\u555F", 1}},
+       {},
+       0,
+       ""},
+      {"one source text translated one way is consistent", {{u"OK", Confirm, 400}}, {}, 0, ""},
+      {"of two, one each, neither is the common one: both are warned",
+       {{u"Normal", u"\u5167\u6587", 1}, {u"Normal", u"\u6A19\u6E96", 1}},
+       {0, 1},
+       2,
+       "\"Normal\" is translated \"\u5167\u6587\" here, but \"\u6A19\u6E96\" at line 2 (2 \"P\")"},
+      {"as many odd ones out as are warned at their places",
+       {{u"OK", Confirm, 20}, {u"OK", Good, ConsistencyOddPlacesWarned}},
+       {20, 21, 22, 23, 24},
+       ConsistencyOddPlacesWarned,
+       "\"OK\" is translated \"\u597D\" here, but \"\u78BA\u5B9A\" in 20 places: line 1 (1 \"P\"), line 2 (2 \"P\"), "
+       "line 3 (3 \"P\") and 17 more"},
+      {"one more: a single warning for the source text, at its first odd one out",
+       {{u"OK", Confirm, 20}, {u"OK", Good, ConsistencyOddPlacesWarned + 1}},
+       {20},
+       ConsistencyOddPlacesWarned + 1,
+       "\"OK\" is translated 2 ways in 26 places: \"\u78BA\u5B9A\" in 20 places: line 1 (1 \"P\"), line 2 (2 \"P\"), "
+       "line 3 (3 \"P\") and 17 more; \"\u597D\" in 6 places: line 21 (21 \"P\"), line 22 (22 \"P\"), line 23 "
+       "(23 \"P\") and 3 more"},
+      {"hundreds of places: one warning at the first odd one out names every translation with its count",
+       {{u"OK", Confirm, 300}, {u"OK", Good, 120}, {u"OK", Check, 80}, {u"OK", Confirm, 100}},
+       {300},
+       200,
+       "\"OK\" is translated 3 ways in 600 places: \"\u78BA\u5B9A\" in 400 places: line 1 (1 \"P\"), line 2 (2 \"P\"), "
+       "line 3 (3 \"P\") and 397 more; \"\u597D\" in 120 places: line 301 (301 \"P\"), line 302 (302 \"P\"), line "
+       "303 (303 \"P\") and 117 more; \"\u78BA\u8A8D\" in 80 places: line 421 (421 \"P\"), line 422 (422 \"P\"), "
+       "line 423 (423 \"P\") and 77 more"},
+      {"two source texts are judged apart",
+       {{u"OK", Confirm, 3}, {u"Cancel", u"\u53D6\u6D88", 3}, {u"OK", Good, 1}, {u"Cancel", u"\u653E\u68C4", 1}},
+       {6, 7},
+       2,
+       "\"OK\" is translated \"\u597D\" here, but \"\u78BA\u5B9A\" in 3 places"},
+      {"a translation in each place: the warning names five and counts the rest",
+       {{u"Label", u"a", 1},
+        {u"Label", u"b", 1},
+        {u"Label", u"c", 1},
+        {u"Label", u"d", 1},
+        {u"Label", u"e", 1},
+        {u"Label", u"f", 1},
+        {u"Label", u"g", 1}},
+       {0},
+       7,
+       "\"Label\" is translated 7 ways in 7 places: \"a\" at line 1 (1 \"P\"); \"b\" at line 2 (2 \"P\"); \"c\" at "
+       "line 3 (3 \"P\"); \"d\" at line 4 (4 \"P\"); \"e\" at line 5 (5 \"P\"); and 2 other translations in 2 "
+       "places"},
+  };
+  for (const auto& row : rows) {
+    const std::vector<TConsistencyItem> items = ConsistencyItemsOf(row.runs);
+    const TConsistencyFindings findings = ConsistencyFind(items);
+    EXPECT_EQ(ConsistencyItemsAt(findings.Reported), row.reported) << row.reason;
+    EXPECT_EQ(findings.Marked.size(), row.marked) << row.reason;
+    if (findings.Reported.empty()) continue;
+    EXPECT_EQ(findings.Reported[0].Finding.What.rfind(row.what, 0), 0u) << row.reason << "\n"
+                                                                        << findings.Reported[0].Finding.What;
+    for (const auto* list : {&findings.Reported, &findings.Marked})
+      for (const TConsistencyFinding& finding : *list) {
+        EXPECT_STREQ(finding.Finding.Check, "consistency") << row.reason;
+        // However many the places, a warning names a few of them.
+        EXPECT_LT(finding.Finding.What.size(), 600u) << row.reason << "\n" << finding.Finding.What;
+      }
+  }
+}
+
+TEST(TextChecksTest, ConsistencyMarksEveryOddOneOutWithTheCounts) {
+  // The items view the runs' texts, which must outlive them.
+  const std::vector<TConsistencyRun> runs = {{u"OK", u"A", 2}, {u"OK", u"B", 40}, {u"OK", u"C", 10}, {u"OK", u"A", 1}};
+  const std::vector<TConsistencyItem> items = ConsistencyItemsOf(runs);
+  const TConsistencyFindings findings = ConsistencyFind(items);
+  ASSERT_EQ(findings.Reported.size(), 1u);
+  EXPECT_EQ(findings.Reported[0].Item, 0u) << "the first odd one out carries the report";
+  EXPECT_EQ(findings.Reported[0].Finding.Expected,
+            "\"B\", the translation of most places, in all 53, or the flag ignore-consistency");
+  const std::vector<std::size_t> marked = ConsistencyItemsAt(findings.Marked);
+  std::vector<std::size_t> odd = {0, 1};
+  for (std::size_t item = 42; item < 53; ++item) odd.push_back(item);
+  EXPECT_EQ(marked, odd) << "each odd one out, in order";
+  EXPECT_EQ(findings.Marked[1].Finding.Expected,
+            "\"B\", the translation of most places, or the flag ignore-consistency");
+  // Where no translation is shared most, none is the one to follow.
+  const std::vector<TConsistencyRun> tied = {{u"OK", u"A", 1}, {u"OK", u"B", 1}};
+  const TConsistencyFindings tie = ConsistencyFind(ConsistencyItemsOf(tied));
+  ASSERT_EQ(tie.Reported.size(), 2u);
+  EXPECT_EQ(tie.Reported[1].Finding.Expected, "one translation of one source text, or the flag ignore-consistency");
+  // However many the translations, a mark names five and counts the rest, its own aside.
+  const std::vector<TConsistencyRun> each = {{u"Label", u"a", 1}, {u"Label", u"b", 1}, {u"Label", u"c", 1},
+                                             {u"Label", u"d", 1}, {u"Label", u"e", 1}, {u"Label", u"f", 1},
+                                             {u"Label", u"g", 1}};
+  const TConsistencyFindings eachOwn = ConsistencyFind(ConsistencyItemsOf(each));
+  ASSERT_EQ(eachOwn.Marked.size(), 7u);
+  EXPECT_EQ(eachOwn.Marked[6].Finding.What,
+            "\"Label\" is translated \"g\" here, but \"a\" in 1 place; \"b\" in 1 place; \"c\" in 1 place; \"d\" in "
+            "1 place; \"e\" in 1 place; and 1 other translation in 1 place");
+  EXPECT_EQ(eachOwn.Marked[0].Finding.What,
+            "\"Label\" is translated \"a\" here, but \"b\" in 1 place; \"c\" in 1 place; \"d\" in 1 place; \"e\" in "
+            "1 place; \"f\" in 1 place; and 1 other translation in 1 place");
+  // A mark counts the other translations and names no place.
+  EXPECT_EQ(findings.Marked[0].Finding.What,
+            "\"OK\" is translated \"A\" here, but \"B\" in 40 places; \"C\" in 10 places");
+  EXPECT_EQ(findings.Marked[2].Finding.What,
+            "\"OK\" is translated \"C\" here, but \"B\" in 40 places; \"A\" in 3 places");
 }
 
 }  // namespace

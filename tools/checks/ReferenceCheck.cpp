@@ -6,6 +6,7 @@
 
 #include "base/TextPointKey.h"
 #include "tools/checks/TextWidth.h"
+#include "tools/common/Progress.h"
 #include "tools/common/TextEscape.h"
 #include "tools/common/Utf8Text.h"
 #include "tools/sources/LanguageFolder.h"
@@ -17,18 +18,10 @@ std::string Quoted(const std::u16string& text) { return TextQuoted(text); }
 
 }  // namespace
 
-std::string ConsistencyPlace(std::size_t line, std::uint32_t identifier, const std::u16string& textPoint) {
-  return "line " + std::to_string(line) + " (" + std::to_string(identifier) + " " + TextQuoted(textPoint) + ")";
-}
-
-void ConsistencyReport(const std::vector<TConsistencyPlace>& places, TDiagnostics& diagnostics) {
-  std::vector<TConsistencyItem> items;
-  for (const TConsistencyPlace& place : places) items.push_back(place.Item);
-  const std::vector<std::optional<TTextFinding>> findings = ConsistencyFind(items);
-  for (std::size_t index = 0; index < places.size(); ++index)
-    if (findings[index])
-      diagnostics.push_back({places[index].File, places[index].Line, findings[index]->What, findings[index]->Expected,
-                             true, findings[index]->Check});
+void ConsistencyReport(const std::vector<TConsistencyItem>& items, const std::string& file, TDiagnostics& diagnostics) {
+  for (TConsistencyFinding& found : ConsistencyFind(items).Reported)
+    diagnostics.push_back({file, items[found.Item].Line, std::move(found.Finding.What),
+                           std::move(found.Finding.Expected), true, found.Finding.Check});
 }
 
 std::map<std::uint32_t, std::size_t> ReferenceLimitsRead(const TStringsFile& reference, TDiagnostics& diagnostics) {
@@ -90,8 +83,10 @@ TReferenceCounts ReferenceCheck(const TStringsFile& language, const TStringsFile
   }
   TReferenceCounts counts;
   std::set<const TStringsSourceEntry*> present;
-  std::vector<TConsistencyPlace> translated;
+  std::vector<TConsistencyItem> translated;
+  TProgress progress("checking the strings", language.Entries.size());
   for (const TStringsSourceEntry& entry : language.Entries) {
+    progress.Step();
     const auto byKey = referenceByKey.find(TextPointNormalize(entry.Data.TextPoint));
     if (byKey == referenceByKey.end()) {
       const auto byIdentifier = referenceByIdentifier.find(entry.Data.ID);
@@ -128,10 +123,7 @@ TReferenceCounts ReferenceCheck(const TStringsFile& language, const TStringsFile
       ++counts.StateWarnings;  // the warning about the empty text above
     } else {
       ++counts.Translated;
-      translated.push_back(
-          {{source.Data.Text, entry.Data.Text, ConsistencyPlace(entry.Line, source.Data.ID, source.Data.TextPoint)},
-           language.Path,
-           entry.Line});
+      translated.push_back({source.Data.Text, entry.Data.Text, entry.Line, source.Data.ID, source.Data.TextPoint});
     }
   }
   for (const TStringsSourceEntry& source : reference.Entries) {
@@ -143,7 +135,7 @@ TReferenceCounts ReferenceCheck(const TStringsFile& language, const TStringsFile
                                Quoted(source.Data.TextPoint),
                            "", true});
   }
-  if (!settings.Text.Pseudo) ConsistencyReport(translated, diagnostics);
+  if (!settings.Text.Pseudo) ConsistencyReport(translated, language.Path, diagnostics);
   return counts;
 }
 

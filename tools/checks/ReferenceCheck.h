@@ -51,17 +51,8 @@ TLanguageCheckSettings LanguageCheckSettingsOf(std::uint32_t localeIdentifier, s
 TStringCheckFlags LanguageCheckSettingsFlags(const TLanguageCheckSettings& settings, std::uint32_t identifier,
                                              TStringCheckFlags flags);
 
-// How a consistency warning names a string: "line 12 (5 \"Main window - Status bar - Ready\")".
-std::string ConsistencyPlace(std::size_t line, std::uint32_t identifier, const std::u16string& textPoint);
-
-struct TConsistencyPlace {
-  TConsistencyItem Item;
-  std::string File;
-  std::size_t Line = 0;
-};
-
-// ConsistencyFind's warnings, at each string's file and line.
-void ConsistencyReport(const std::vector<TConsistencyPlace>& places, TDiagnostics& diagnostics);
+// ConsistencyFind's reported warnings, at their strings' lines in `file`.
+void ConsistencyReport(const std::vector<TConsistencyItem>& items, const std::string& file, TDiagnostics& diagnostics);
 
 // Errors: an entry whose text point or identifier the reference lacks, or whose identifier differs
 // from the reference's for its text point. Warnings: a reference string the language lacks (given

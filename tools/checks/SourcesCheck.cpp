@@ -118,6 +118,16 @@ bool SourcePathsComplete(TSourcePaths& paths, std::ostream& err) {
   return true;
 }
 
+void DiagnosticsSummaryPrint(const TDiagnostics& diagnostics, std::size_t warningsShown, std::ostream& err) {
+  std::size_t warnings = 0;
+  for (const TDiagnostic& diagnostic : diagnostics)
+    if (!diagnostic.Warning || warnings++ < warningsShown) err << DiagnosticText(diagnostic) << "\n";
+  if (warnings > warningsShown) {
+    const std::size_t left = warnings - warningsShown;
+    err << "and " << left << (left == 1 ? " more warning" : " more warnings") << "; lctool check prints them all\n";
+  }
+}
+
 bool SourcesFail(const TSourcePaths& paths, const TSources& sources) {
   return sources.Errors != 0 || (paths.Strict && sources.Warnings != 0);
 }

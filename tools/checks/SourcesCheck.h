@@ -46,6 +46,13 @@ TSources SourcesRead(const TSourcePaths& paths, TDiagnostics& diagnostics);
 // is complete.
 bool SourcePathsComplete(TSourcePaths& paths, std::ostream& err);
 
+// How many warnings pack prints; check prints them all.
+inline constexpr std::size_t PackWarningsShown = 20;
+
+// Every error and the first `warningsShown` warnings, in their order; then, when warnings were
+// left out, a line that counts them and points to lctool check, which prints them all.
+void DiagnosticsSummaryPrint(const TDiagnostics& diagnostics, std::size_t warningsShown, std::ostream& err);
+
 // Errors, or warnings under --strict.
 bool SourcesFail(const TSourcePaths& paths, const TSources& sources);
 

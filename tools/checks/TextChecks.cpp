@@ -5,9 +5,10 @@
 #include <cstdio>
 #include <functional>
 #include <iterator>
-#include <map>
+#include <unordered_map>
 
 #include "tools/checks/TextWidth.h"
+#include "tools/common/Progress.h"
 #include "tools/common/TextEscape.h"
 #include "tools/common/Utf8Text.h"
 #include "tools/sources/TextMarks.h"
@@ -347,6 +348,11 @@ std::string TextQuoted(const std::u16string& text) { return "\"" + TextEscape(Ut
 
 std::u16string TextConsistencyKey(const std::u16string& text) { return Trimmed(LabelPlain(text, false)); }
 
+std::string ConsistencyPlace(std::size_t line, std::uint32_t identifier, std::u16string_view textPoint) {
+  return "line " + std::to_string(line) + " (" + std::to_string(identifier) + " " +
+         TextQuoted(std::u16string(textPoint)) + ")";
+}
+
 std::vector<TTextFinding> TextMarksCompare(const std::u16string& source, const std::u16string& text,
                                            const TTextCheckSettings& settings, const TStringCheckFlags& flags) {
   std::vector<TTextFinding> findings;
@@ -502,38 +508,153 @@ void BracketsCompare(const std::u16string& source, const std::u16string& text,
 
 }  // namespace
 
-std::vector<std::optional<TTextFinding>> ConsistencyFind(const std::vector<TConsistencyItem>& items) {
-  std::vector<std::optional<TTextFinding>> findings(items.size());
-  // Source key -> translation key -> the items that translate it so, in order.
-  std::map<std::u16string, std::map<std::u16string, std::vector<std::size_t>>> bySource;
-  for (std::size_t index = 0; index < items.size(); ++index)
-    bySource[TextConsistencyKey(items[index].Source)][TextConsistencyKey(items[index].Translation)].push_back(index);
-  for (const auto& [source, translations] : bySource) {
-    if (translations.size() < 2) continue;
-    std::size_t most = 0;
-    std::size_t mostCount = 0;
-    for (const auto& [translation, places] : translations) {
-      if (places.size() > most) {
-        most = places.size();
-        mostCount = 1;
-      } else if (places.size() == most) {
-        ++mostCount;
+namespace {
+
+// One translation of one source text: how many places give it, and the first of them.
+struct TConsistencyWay {
+  std::u16string Key;
+  std::size_t Count = 0;
+  std::vector<std::size_t> FirstPlaces;  // at most ConsistencyPlacesNamed
+};
+
+struct TConsistencySource {
+  std::u16string Key;
+  std::size_t Places = 0;
+  std::vector<std::size_t> Ways;     // indexes of its translations, by count, the most first; a tie by first place
+  std::optional<std::size_t> Right;  // the translation shared most, when one is
+  bool Reported = false;
+};
+
+struct TConsistencyWayKey {
+  std::size_t Source;
+  std::u16string Translation;
+  bool operator==(const TConsistencyWayKey&) const = default;
+};
+
+struct TConsistencyWayHash {
+  std::size_t operator()(const TConsistencyWayKey& key) const {
+    return std::hash<std::u16string>{}(key.Translation) * 31 + key.Source;
+  }
+};
+
+std::string PlacesCount(std::size_t count) { return std::to_string(count) + (count == 1 ? " place" : " places"); }
+
+// "\"確定\" in 412 places: line 12 (...), line 40 (...), line 88 (...) and 409 more", or
+// "\"好\" at line 7 (...)" for a single place; without places, "\"確定\" in 412 places".
+std::string WayDescribe(const TConsistencyWay& way, const std::vector<TConsistencyItem>& items, bool placesNamed) {
+  const auto place = [&items](std::size_t index) {
+    return ConsistencyPlace(items[index].Line, items[index].ID, items[index].TextPoint);
+  };
+  if (placesNamed && way.Count == 1) return Quoted(way.Key) + " at " + place(way.FirstPlaces[0]);
+  std::string text = Quoted(way.Key) + " in " + PlacesCount(way.Count);
+  if (!placesNamed) return text;
+  for (std::size_t index = 0; index < way.FirstPlaces.size(); ++index)
+    text += (index == 0 ? ": " : ", ") + place(way.FirstPlaces[index]);
+  if (way.Count > way.FirstPlaces.size())
+    text += " and " + std::to_string(way.Count - way.FirstPlaces.size()) + " more";
+  return text;
+}
+
+// The translations of `source` but `except`, the most common first, at most
+// ConsistencyTranslationsNamed, then a count of the rest: as long for a thousand as for six.
+std::string WaysDescribe(const TConsistencySource& source, const std::vector<TConsistencyWay>& ways,
+                         std::optional<std::size_t> except, const std::vector<TConsistencyItem>& items,
+                         bool placesNamed) {
+  std::string text;
+  std::size_t named = 0;
+  std::size_t namedPlaces = 0;
+  for (const std::size_t way : source.Ways) {
+    if (named == ConsistencyTranslationsNamed) break;
+    if (way == except) continue;
+    text += (named++ == 0 ? "" : "; ") + WayDescribe(ways[way], items, placesNamed);
+    namedPlaces += ways[way].Count;
+  }
+  const std::size_t others = source.Ways.size() - (except ? 1 : 0);
+  if (others > named) {
+    const std::size_t unnamedWays = others - named;
+    const std::size_t unnamedPlaces = source.Places - (except ? ways[*except].Count : 0) - namedPlaces;
+    text += "; and " + std::to_string(unnamedWays) +
+            (unnamedWays == 1 ? " other translation in " : " other translations in ") + PlacesCount(unnamedPlaces);
+  }
+  return text;
+}
+
+const char* const ConsistencyExpected = "one translation of one source text, or the flag ignore-consistency";
+
+}  // namespace
+
+TConsistencyFindings ConsistencyFind(const std::vector<TConsistencyItem>& items) {
+  std::vector<TConsistencySource> sources;
+  std::vector<TConsistencyWay> ways;
+  std::vector<std::size_t> wayOf(items.size());
+  {
+    std::unordered_map<std::u16string, std::size_t> sourceOf;
+    std::unordered_map<TConsistencyWayKey, std::size_t, TConsistencyWayHash> wayIndexOf;
+    TProgress progress("comparing the translations", items.size());
+    for (std::size_t index = 0; index < items.size(); ++index) {
+      progress.Step();
+      std::u16string sourceKey = TextConsistencyKey(std::u16string(items[index].Source));
+      const auto [source, sourceAdded] = sourceOf.try_emplace(sourceKey, sources.size());
+      if (sourceAdded) {
+        sources.emplace_back();
+        sources.back().Key = std::move(sourceKey);
       }
-    }
-    for (const auto& [translation, places] : translations) {
-      if (places.size() == most && mostCount == 1) continue;
-      std::string others;
-      for (const auto& [otherTranslation, otherPlaces] : translations) {
-        if (otherTranslation == translation) continue;
-        std::string where;
-        for (const std::size_t place : otherPlaces) where += (where.empty() ? "" : ", ") + items[place].Place;
-        others += (others.empty() ? "" : "; ") + Quoted(otherTranslation) + " at " + where;
+      const auto [way, wayAdded] = wayIndexOf.try_emplace(
+          {source->second, TextConsistencyKey(std::u16string(items[index].Translation))}, ways.size());
+      if (wayAdded) {
+        ways.emplace_back();
+        ways.back().Key = way->first.Translation;
+        sources[source->second].Ways.push_back(way->second);
       }
-      for (const std::size_t place : places)
-        findings[place] =
-            TTextFinding{Quoted(source) + " is translated " + Quoted(translation) + " here, but " + others,
-                         "one translation of one source text, or the flag ignore-consistency", "consistency", false};
+      TConsistencyWay& found = ways[way->second];
+      if (found.FirstPlaces.size() < ConsistencyPlacesNamed) found.FirstPlaces.push_back(index);
+      ++found.Count;
+      ++sources[source->second].Places;
+      wayOf[index] = way->second;
     }
+  }
+  std::vector<std::size_t> sourceOfWay(ways.size());
+  for (std::size_t index = 0; index < sources.size(); ++index) {
+    TConsistencySource& source = sources[index];
+    for (const std::size_t way : source.Ways) sourceOfWay[way] = index;
+    if (source.Ways.size() < 2) continue;
+    // Ways are listed in the order of their first place, which the stable sort keeps for a tie.
+    std::stable_sort(source.Ways.begin(), source.Ways.end(),
+                     [&ways](std::size_t left, std::size_t right) { return ways[left].Count > ways[right].Count; });
+    if (ways[source.Ways[0]].Count > ways[source.Ways[1]].Count) source.Right = source.Ways[0];
+  }
+
+  TConsistencyFindings findings;
+  // A mark depends on the translation alone: made once for each.
+  std::vector<std::optional<TTextFinding>> markOf(ways.size());
+  for (std::size_t index = 0; index < items.size(); ++index) {
+    const std::size_t way = wayOf[index];
+    TConsistencySource& source = sources[sourceOfWay[way]];
+    if (source.Ways.size() < 2 || way == source.Right) continue;
+    const std::size_t odd = source.Places - (source.Right ? ways[*source.Right].Count : 0);
+    const bool few = odd <= ConsistencyOddPlacesWarned;
+    // With a translation that most places share, that one; else any one, the same everywhere.
+    const std::string right = source.Right ? Quoted(ways[*source.Right].Key) + ", the translation of most places" : "";
+    if (!markOf[way])
+      markOf[way] = TTextFinding{Quoted(source.Key) + " is translated " + Quoted(ways[way].Key) + " here, but " +
+                                     WaysDescribe(source, ways, way, items, few),
+                                 source.Right ? right + ", or the flag ignore-consistency" : ConsistencyExpected,
+                                 "consistency", false};
+    const TTextFinding& marked = *markOf[way];
+    if (few) {
+      findings.Reported.push_back({index, marked});
+    } else if (!source.Reported) {
+      source.Reported = true;
+      std::string expected = ConsistencyExpected;
+      if (source.Right)
+        expected = right + ", in all " + std::to_string(source.Places) + ", or the flag ignore-consistency";
+      findings.Reported.push_back(
+          {index,
+           {Quoted(source.Key) + " is translated " + std::to_string(source.Ways.size()) + " ways in " +
+                PlacesCount(source.Places) + ": " + WaysDescribe(source, ways, std::nullopt, items, true),
+            std::move(expected), "consistency", false}});
+    }
+    findings.Marked.push_back({index, marked});
   }
   return findings;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -69,14 +70,44 @@ std::string TextQuoted(const std::u16string& text);
 // shortcut. And a translation so: also without a bracketed accelerator "(&X)".
 std::u16string TextConsistencyKey(const std::u16string& text);
 
-// One translated string of a language, for the check that compares the strings with each other.
+// One translated string of a language, for the check that compares the strings with each other;
+// it views texts that outlive the check.
 struct TConsistencyItem {
-  std::u16string Source;
-  std::u16string Translation;
-  std::string Place;  // how a warning names it, such as "line 12 (5 \"Main window - Status bar - Ready\")"
+  std::u16string_view Source;
+  std::u16string_view Translation;
+  std::size_t Line = 0;  // with the identifier and the text point, how a warning names it
+  std::uint32_t ID = 0;
+  std::u16string_view TextPoint;
 };
 
-// One source text translated in more than one way: each string whose translation is not the one
-// that most of them share (each of them when no one is) gets a warning that names every other
-// translation with its places. The result holds one entry per item, empty for none.
-std::vector<std::optional<TTextFinding>> ConsistencyFind(const std::vector<TConsistencyItem>& items);
+// How a consistency warning names a string: "line 12 (5 \"Main window - Status bar - Ready\")".
+std::string ConsistencyPlace(std::size_t line, std::uint32_t identifier, std::u16string_view textPoint);
+
+// How many odd ones out of one source text are each warned at their place; beyond, one warning
+// speaks for the source text. And how many translations, and places of each, a warning names.
+inline constexpr std::size_t ConsistencyOddPlacesWarned = 5;
+inline constexpr std::size_t ConsistencyTranslationsNamed = 5;
+inline constexpr std::size_t ConsistencyPlacesNamed = 3;
+
+// A consistency finding at one item.
+struct TConsistencyFinding {
+  std::size_t Item = 0;  // its index among the items
+  TTextFinding Finding;
+};
+
+struct TConsistencyFindings {
+  // What a report prints, in the items' order: for a source text with at most
+  // ConsistencyOddPlacesWarned odd ones out, a warning at each of them that names the other
+  // translations, each with its count of places and its first places; for one with more, a single
+  // warning at its first odd one out that names its translations so. No text is longer than a few
+  // places, whatever the count.
+  std::vector<TConsistencyFinding> Reported;
+  // Each odd one out, for a page that marks every string: the same warning as Reported where the
+  // odd ones out are few, else a short one with the other translations' counts.
+  std::vector<TConsistencyFinding> Marked;
+};
+
+// The items whose source text is translated in more than one way. The translation that most of its
+// places share is the right one and the other places are the odd ones out; where no translation is
+// shared most, every place is one. One pass over the items, grouped by hash.
+TConsistencyFindings ConsistencyFind(const std::vector<TConsistencyItem>& items);

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_map>
 
 #include "base/TextPointKey.h"
+#include "tools/common/Progress.h"
 #include "tools/sources/LanguageFolder.h"
 #include "tools/sources/TextMarks.h"
 
@@ -34,27 +36,73 @@ bool Ignores(const TTranslationRecord& record, const char* check) {
   return std::find(record.Flags.Ignored.begin(), record.Flags.Ignored.end(), check) != record.Flags.Ignored.end();
 }
 
+// How many of the other strings that share a string's accelerator its warning names.
+constexpr std::size_t ClashesNamed = 3;
+
 // Two translated strings shown together with the same accelerator letter: the keyboard reaches
-// only one of them. Each is warned, naming the others, so that each line leads to a string to mend.
+// only one of them. Each is warned, naming the first others and counting the rest, so that each
+// line leads to a string to mend. The strings are grouped by window and letter, then by the
+// container within the window, so that nothing compares all strings with all.
 void AcceleratorClashesFind(TTranslationStates& states, const std::string& path, TDiagnostics& diagnostics) {
+  struct TLetterGroup {
+    std::vector<TTranslationRecord*> All;  // in the records' order
+    std::unordered_map<std::u16string, std::vector<TTranslationRecord*>> ByContainer;
+  };
+  std::unordered_map<std::u16string, TLetterGroup> groups;  // window and letter
   std::vector<std::pair<char16_t, TTranslationRecord*>> lettered;
   for (TTranslationRecord& record : states.Records) {
     if (record.State != TTranslationState::Translated || Ignores(record, "accelerator-clash")) continue;
-    if (const auto letter = TextAcceleratorLetter(record.Translation)) lettered.emplace_back(*letter, &record);
+    const auto letter = TextAcceleratorLetter(record.Translation);
+    if (!letter) continue;
+    lettered.emplace_back(*letter, &record);
+    TLetterGroup& group = groups[WindowOf(record.TextPoint) + u'\t' + *letter];
+    group.All.push_back(&record);
+    group.ByContainer[ContainerOf(record.TextPoint)].push_back(&record);
   }
   for (const auto& [letter, record] : lettered) {
+    const std::u16string window = WindowOf(record->TextPoint);
+    const std::u16string container = ContainerOf(record->TextPoint);
+    const TLetterGroup& group = groups[window + u'\t' + letter];
+    // Shown with it: the strings of its own container and of the window itself, or all of the
+    // window's when it stands in the window itself.
+    std::vector<TTranslationRecord*> nearby;
+    std::size_t count = 0;
+    // The first others of each list, of which the first of all are taken below.
+    const auto take = [&](const std::vector<TTranslationRecord*>& list) {
+      std::size_t taken = 0;
+      for (TTranslationRecord* other : list) {
+        if (taken == ClashesNamed) break;
+        if (other == record) continue;
+        nearby.push_back(other);
+        ++taken;
+      }
+    };
+    if (container == window) {
+      take(group.All);
+      count = group.All.size() - 1;
+    } else {
+      const auto own = group.ByContainer.find(container);
+      const auto inWindow = group.ByContainer.find(window);
+      take(own->second);
+      count = own->second.size() - 1;
+      if (inWindow != group.ByContainer.end()) {
+        take(inWindow->second);
+        count += inWindow->second.size();
+      }
+      std::sort(nearby.begin(), nearby.end());  // records lie in one vector, so the address is the order
+    }
+    if (count == 0) continue;
     std::string others;
-    for (const auto& [otherLetter, other] : lettered)
-      if (other != record && otherLetter == letter && TextPointsShownTogether(other->TextPoint, record->TextPoint))
-        others += (others.empty() ? "" : ", ") + StringLabel(other->ID, other->TextPoint) + "'s (line " +
-                  std::to_string(other->Line) + ")";
-    if (others.empty()) continue;
+    for (std::size_t index = 0; index < std::min(nearby.size(), ClashesNamed); ++index)
+      others += (index == 0 ? "" : ", ") + StringLabel(nearby[index]->ID, nearby[index]->TextPoint) + "'s (line " +
+                std::to_string(nearby[index]->Line) + ")";
+    if (count > ClashesNamed) others += " and " + std::to_string(count - ClashesNamed) + " more strings'";
     record->AcceleratorClash = true;
     const TDiagnostic warning{path,
                               record->Line,
                               StringLabel(record->ID, record->TextPoint) + ": accelerator " +
                                   TextQuoted(std::u16string(1, letter)) + " is also " + others,
-                              "another letter in " + TextQuoted(WindowOf(record->TextPoint)),
+                              "another letter in " + TextQuoted(window),
                               true,
                               "accelerator-clash"};
     record->Warnings.push_back(warning);
@@ -69,20 +117,28 @@ void ConsistencyCheck(TTranslationStates& states, const std::string& path, TDiag
   for (TTranslationRecord& record : states.Records) {
     if (record.State != TTranslationState::Translated || Ignores(record, "consistency")) continue;
     compared.push_back(&record);
-    items.push_back({record.Source, record.Translation, ConsistencyPlace(record.Line, record.ID, record.TextPoint)});
+    items.push_back({record.Source, record.Translation, record.Line, record.ID, record.TextPoint});
   }
-  const std::vector<std::optional<TTextFinding>> findings = ConsistencyFind(items);
-  for (std::size_t index = 0; index < compared.size(); ++index) {
-    if (!findings[index]) continue;
-    TTranslationRecord& record = *compared[index];
-    const TDiagnostic warning{path,
-                              record.Line,
-                              StringLabel(record.ID, record.TextPoint) + ": " + findings[index]->What,
-                              findings[index]->Expected,
-                              true,
-                              findings[index]->Check};
-    record.Warnings.push_back(warning);
-    diagnostics.push_back(warning);
+  const TConsistencyFindings findings = ConsistencyFind(items);
+  const auto warningOf = [&](std::size_t item, const TTextFinding& finding) {
+    const TTranslationRecord& record = *compared[item];
+    return TDiagnostic{
+        path, record.Line,  StringLabel(record.ID, record.TextPoint) + ": " + finding.What, finding.Expected,
+        true, finding.Check};
+  };
+  // Both lists are in the items' order: a string carries its reported warning where it has one,
+  // else its mark.
+  auto reported = findings.Reported.begin();
+  for (const TConsistencyFinding& marked : findings.Marked) {
+    TTranslationRecord& record = *compared[marked.Item];
+    if (reported != findings.Reported.end() && reported->Item == marked.Item) {
+      const TDiagnostic warning = warningOf(reported->Item, reported->Finding);
+      record.Warnings.push_back(warning);
+      diagnostics.push_back(warning);
+      ++reported;
+    } else {
+      record.Warnings.push_back(warningOf(marked.Item, marked.Finding));
+    }
   }
 }
 
@@ -153,7 +209,10 @@ TTranslationStates TranslationStatesCollect(const TPoMaster& master, const TStri
   }
 
   TTranslationStates states;
+  states.Records.reserve(reference.Entries.size());
+  TProgress progress("checking the strings", reference.Entries.size());
   for (const TStringsSourceEntry& entry : reference.Entries) {
+    progress.Step();
     if (entry.Data.Text.empty()) {
       ++states.Counts.AlwaysEmpty;
       continue;

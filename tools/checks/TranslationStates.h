@@ -34,9 +34,12 @@ struct TTranslationRecord {
   std::u16string TranslatedFrom;                 // the msgid the translation was made from
   std::optional<std::u16string> PreviousSource;  // "#| msgid" of a fuzzy message
   std::string TranslatorComments;
-  TStringCheckFlags Flags;        // the message's max-length and silenced checks
-  std::size_t Line = 0;           // the message's line in the PO file; 0 when the file has no message for it
-  TDiagnostics Warnings;          // this string's warnings, also among the collection's diagnostics
+  TStringCheckFlags Flags;  // the message's max-length and silenced checks
+  std::size_t Line = 0;     // the message's line in the PO file; 0 when the file has no message for it
+  // This string's warnings, also among the collection's diagnostics, but for the mark of a source
+  // text translated in several ways whose odd ones out are many: one warning at the first of them
+  // speaks for all in the diagnostics, and each odd one out carries a short mark with the counts.
+  TDiagnostics Warnings;
   bool AcceleratorClash = false;  // another string shown with it has the same accelerator letter
 };
 
@@ -50,7 +53,8 @@ struct TTranslationStates {
 // naming the identifier and the text point: a stale translation, the findings of TextMarksCompare
 // on a translated one (with the message's flags and the reference's limit), two translated strings
 // shown together in one window (the text point's part before " - ") with the same accelerator
-// letter, on each of them, one source text translated in several ways, and a flag that is wrong.
+// letter, on each of them (naming the first few others), one source text translated in several
+// ways (as ConsistencyFind reports it), and a flag that is wrong.
 TTranslationStates TranslationStatesCollect(const TPoMaster& master, const TStringsFile& reference,
                                             TDiagnostics& diagnostics, const TLanguageCheckSettings& settings = {});
 
