@@ -24,10 +24,55 @@ std::u16string ContainerOf(const std::u16string& textPoint) {
 
 }  // namespace
 
-bool TextPointsShownTogether(const std::u16string& first, const std::u16string& second) {
-  if (WindowOf(first) != WindowOf(second)) return false;
-  const std::u16string window = WindowOf(first);
-  return ContainerOf(first) == ContainerOf(second) || ContainerOf(first) == window || ContainerOf(second) == window;
+std::vector<TAcceleratorClash> AcceleratorClashesGroup(const std::vector<TAcceleratorItem>& items, std::size_t named) {
+  struct TLetterGroup {
+    std::vector<std::size_t> All;  // in the items' order
+    std::unordered_map<std::u16string, std::vector<std::size_t>> ByContainer;
+  };
+  std::unordered_map<std::u16string, TLetterGroup> groups;  // window and letter
+  for (std::size_t index = 0; index < items.size(); ++index) {
+    const std::u16string& textPoint = *items[index].TextPoint;
+    TLetterGroup& group = groups[WindowOf(textPoint) + u'\t' + items[index].Letter];
+    group.All.push_back(index);
+    group.ByContainer[ContainerOf(textPoint)].push_back(index);
+  }
+  std::vector<TAcceleratorClash> clashes;
+  for (std::size_t index = 0; index < items.size(); ++index) {
+    const std::u16string& textPoint = *items[index].TextPoint;
+    const std::u16string window = WindowOf(textPoint);
+    const std::u16string container = ContainerOf(textPoint);
+    const TLetterGroup& group = groups[window + u'\t' + items[index].Letter];
+    TAcceleratorClash clash{index, {}, 0};
+    // The first others of each list, of which the first of all are kept below.
+    const auto take = [&](const std::vector<std::size_t>& list) {
+      std::size_t taken = 0;
+      for (const std::size_t other : list) {
+        if (taken == named) break;
+        if (other == index) continue;
+        clash.Named.push_back(other);
+        ++taken;
+      }
+    };
+    // Shown with it: the items of its own container and of the window itself, or all of the
+    // window's when it stands in the window itself.
+    if (container == window) {
+      take(group.All);
+      clash.Count = group.All.size() - 1;
+    } else {
+      const std::vector<std::size_t>& own = group.ByContainer.find(container)->second;
+      take(own);
+      clash.Count = own.size() - 1;
+      const auto inWindow = group.ByContainer.find(window);
+      if (inWindow != group.ByContainer.end()) {
+        take(inWindow->second);
+        clash.Count += inWindow->second.size();
+      }
+      std::sort(clash.Named.begin(), clash.Named.end());
+      if (clash.Named.size() > named) clash.Named.resize(named);
+    }
+    if (clash.Count != 0) clashes.push_back(std::move(clash));
+  }
+  return clashes;
 }
 
 namespace {
@@ -41,62 +86,26 @@ constexpr std::size_t ClashesNamed = 3;
 
 // Two translated strings shown together with the same accelerator letter: the keyboard reaches
 // only one of them. Each is warned, naming the first others and counting the rest, so that each
-// line leads to a string to mend. The strings are grouped by window and letter, then by the
-// container within the window, so that nothing compares all strings with all.
+// line leads to a string to mend.
 void AcceleratorClashesFind(TTranslationStates& states, const std::string& path, TDiagnostics& diagnostics) {
-  struct TLetterGroup {
-    std::vector<TTranslationRecord*> All;  // in the records' order
-    std::unordered_map<std::u16string, std::vector<TTranslationRecord*>> ByContainer;
-  };
-  std::unordered_map<std::u16string, TLetterGroup> groups;  // window and letter
-  std::vector<std::pair<char16_t, TTranslationRecord*>> lettered;
+  std::vector<TTranslationRecord*> lettered;
+  std::vector<TAcceleratorItem> items;
   for (TTranslationRecord& record : states.Records) {
     if (record.State != TTranslationState::Translated || Ignores(record, "accelerator-clash")) continue;
     const auto letter = TextAcceleratorLetter(record.Translation);
     if (!letter) continue;
-    lettered.emplace_back(*letter, &record);
-    TLetterGroup& group = groups[WindowOf(record.TextPoint) + u'\t' + *letter];
-    group.All.push_back(&record);
-    group.ByContainer[ContainerOf(record.TextPoint)].push_back(&record);
+    lettered.push_back(&record);
+    items.push_back({&record.TextPoint, *letter});
   }
-  for (const auto& [letter, record] : lettered) {
+  for (const TAcceleratorClash& clash : AcceleratorClashesGroup(items, ClashesNamed)) {
+    TTranslationRecord* record = lettered[clash.Item];
+    const char16_t letter = items[clash.Item].Letter;
     const std::u16string window = WindowOf(record->TextPoint);
-    const std::u16string container = ContainerOf(record->TextPoint);
-    const TLetterGroup& group = groups[window + u'\t' + letter];
-    // Shown with it: the strings of its own container and of the window itself, or all of the
-    // window's when it stands in the window itself.
-    std::vector<TTranslationRecord*> nearby;
-    std::size_t count = 0;
-    // The first others of each list, of which the first of all are taken below.
-    const auto take = [&](const std::vector<TTranslationRecord*>& list) {
-      std::size_t taken = 0;
-      for (TTranslationRecord* other : list) {
-        if (taken == ClashesNamed) break;
-        if (other == record) continue;
-        nearby.push_back(other);
-        ++taken;
-      }
-    };
-    if (container == window) {
-      take(group.All);
-      count = group.All.size() - 1;
-    } else {
-      const auto own = group.ByContainer.find(container);
-      const auto inWindow = group.ByContainer.find(window);
-      take(own->second);
-      count = own->second.size() - 1;
-      if (inWindow != group.ByContainer.end()) {
-        take(inWindow->second);
-        count += inWindow->second.size();
-      }
-      std::sort(nearby.begin(), nearby.end());  // records lie in one vector, so the address is the order
-    }
-    if (count == 0) continue;
     std::string others;
-    for (std::size_t index = 0; index < std::min(nearby.size(), ClashesNamed); ++index)
-      others += (index == 0 ? "" : ", ") + StringLabel(nearby[index]->ID, nearby[index]->TextPoint) + "'s (line " +
-                std::to_string(nearby[index]->Line) + ")";
-    if (count > ClashesNamed) others += " and " + std::to_string(count - ClashesNamed) + " more strings'";
+    for (const std::size_t other : clash.Named)
+      others += (others.empty() ? "" : ", ") + StringLabel(lettered[other]->ID, lettered[other]->TextPoint) +
+                "'s (line " + std::to_string(lettered[other]->Line) + ")";
+    if (clash.Count > ClashesNamed) others += " and " + std::to_string(clash.Count - ClashesNamed) + " more strings'";
     record->AcceleratorClash = true;
     const TDiagnostic warning{path,
                               record->Line,

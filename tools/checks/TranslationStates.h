@@ -62,10 +62,26 @@ TTranslationStates TranslationStatesCollect(const TPoMaster& master, const TStri
 TTranslationStates TranslationStatesRead(const std::string& poPath, const std::string& referencePath,
                                          TDiagnostics& diagnostics);
 
-// Whether the strings of two text points are on screen together: in one window and one menu, tab
-// or page, or one of them in the window itself (a dialog's buttons stand beside every tab). A
-// menu's title stands in the window's menu bar. Two accelerators clash only then.
-bool TextPointsShownTogether(const std::u16string& first, const std::u16string& second);
+// A string with an accelerator letter, as AcceleratorClashesGroup compares it.
+struct TAcceleratorItem {
+  const std::u16string* TextPoint = nullptr;
+  char16_t Letter = 0;
+};
+
+// The others that share an item's letter and are on screen with it: the first `named` of them, as
+// indices in the items' order, and how many there are in all.
+struct TAcceleratorClash {
+  std::size_t Item = 0;
+  std::vector<std::size_t> Named;
+  std::size_t Count = 0;
+};
+
+// The items whose letter another item shown with them has, in the items' order. Two strings are on
+// screen together when they stand in one window and one menu, tab or page, or one of them in the
+// window itself (a dialog's buttons stand beside every tab); a menu's title stands in the window's
+// menu bar. The items are grouped by window and letter, then by container, so that the work grows
+// with the items and the clashes named, never with all pairs.
+std::vector<TAcceleratorClash> AcceleratorClashesGroup(const std::vector<TAcceleratorItem>& items, std::size_t named);
 
 // How a diagnostic names a string: its identifier and text point, as `331 "About - OK button"`.
 std::string StringLabel(std::uint32_t identifier, const std::u16string& textPoint);

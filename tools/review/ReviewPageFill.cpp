@@ -32,33 +32,31 @@ TReviewWarning ReviewWarningOf(const TDiagnostic& diagnostic) {
 }
 
 // Two strings of a strings.tsv on screen together with the same accelerator letter, by the rule
-// that check applies to a PO master: each is marked and names a few of the others. Only strings of
-// one window can be on screen together, so each window's strings are compared among themselves.
+// that check applies to a PO master: each is marked and names a few of the others.
 void AcceleratorClashesMark(std::vector<TReviewString>& strings, const std::string& file,
                             const std::map<std::uint32_t, std::size_t>& lineOf) {
   constexpr std::size_t NamedMost = 3;
-  std::map<std::pair<std::u16string, char16_t>, std::vector<TReviewString*>> byWindowLetter;
+  std::vector<TReviewString*> lettered;
+  std::vector<TAcceleratorItem> items;
   for (TReviewString& string : strings) {
     if (string.State == TReviewState::Untranslated) continue;
-    if (const auto letter = TextAcceleratorLetter(string.Translation))
-      byWindowLetter[{string.Window, *letter}].push_back(&string);
-  }
-  for (const auto& [key, sameLetter] : byWindowLetter) {
-    if (sameLetter.size() < 2) continue;
-    for (TReviewString* string : sameLetter) {
-      std::string others;
-      std::size_t clashes = 0;
-      for (const TReviewString* other : sameLetter)
-        if (other != string && TextPointsShownTogether(string->TextPoint, other->TextPoint) && ++clashes <= NamedMost)
-          others += (others.empty() ? "" : ", ") + std::to_string(other->ID) + " \"" + Utf8Of(other->TextPoint) + "\"";
-      if (clashes == 0) continue;
-      if (clashes > NamedMost) others += " and " + std::to_string(clashes - NamedMost) + " more";
-      string->AcceleratorClash = true;
-      const auto line = lineOf.find(string->ID);
-      string->Warnings.push_back(
-          {"accelerator \"" + Utf8Of(std::u16string(1, key.second)) + "\" is also the accelerator of " + others, file,
-           line == lineOf.end() ? 0 : line->second, "accelerator-clash"});
+    if (const auto letter = TextAcceleratorLetter(string.Translation)) {
+      lettered.push_back(&string);
+      items.push_back({&string.TextPoint, *letter});
     }
+  }
+  for (const TAcceleratorClash& clash : AcceleratorClashesGroup(items, NamedMost)) {
+    TReviewString* string = lettered[clash.Item];
+    std::string others;
+    for (const std::size_t other : clash.Named)
+      others += (others.empty() ? "" : ", ") + std::to_string(lettered[other]->ID) + " \"" +
+                Utf8Of(lettered[other]->TextPoint) + "\"";
+    if (clash.Count > NamedMost) others += " and " + std::to_string(clash.Count - NamedMost) + " more";
+    string->AcceleratorClash = true;
+    const auto line = lineOf.find(string->ID);
+    string->Warnings.push_back({"accelerator \"" + Utf8Of(std::u16string(1, items[clash.Item].Letter)) +
+                                    "\" is also the accelerator of " + others,
+                                file, line == lineOf.end() ? 0 : line->second, "accelerator-clash"});
   }
 }
 
