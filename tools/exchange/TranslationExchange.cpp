@@ -9,6 +9,7 @@
 
 #include "base/TextPointKey.h"
 #include "tools/checks/ReferenceCheck.h"
+#include "tools/common/Progress.h"
 #include "tools/common/Utf8Text.h"
 #include "tools/sources/LanguageFolder.h"
 #include "tools/sources/LocaleSource.h"
@@ -235,7 +236,9 @@ TPoMaster PoMasterUpdate(const TPoMaster& master, const TLanguageMaster& languag
     }
   const std::map<std::size_t, std::string> sections = SectionComments(language.ReferenceText);
   std::set<const TPoMessage*> taken;
+  TProgress progress("updating the messages", language.Reference.Entries.size());
   for (const TStringsSourceEntry& entry : language.Reference.Entries) {
+    progress.Step();
     if (entry.Data.Text.empty()) continue;
     TPoMessage message;
     message.Context = entry.Data.TextPoint;
@@ -425,7 +428,9 @@ bool ImportMerge(TLanguageMaster& language, const TImportedFile& file, TImportSu
     obsoleteIndex(language.Master.Messages.size() - 1);
   };
   std::map<const TStringsSourceEntry*, std::size_t> lineOf;
+  TProgress progress("merging the translations", file.Messages.size());
   for (const TImportedMessage& message : file.Messages) {
+    progress.Step();
     const TStringsSourceEntry* entry = nullptr;
     // xliff2po gives a repeated source a context made of unit ids: the identifier comment decides.
     const bool contextForeign = message.TextPoint && message.ID &&

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "base/TextPointKey.h"
+#include "tools/common/Progress.h"
 #include "tools/common/Utf8Text.h"
 #include "tools/sources/PoMaster.h"
 #include "tools/sources/StringsSource.h"
@@ -315,6 +316,7 @@ class TXliffReader {
   }
 
   void UnitRead(const pugi::xml_node unit) {
+    Progress.Step();
     const std::size_t line = LineOf(unit.offset_debug());
     if (std::strcmp(unit.attribute("restype").value(), "x-gettext-domain-header") == 0) {
       // A PO header that po2xliff turned into a unit: its fields, such as Language.
@@ -399,6 +401,7 @@ class TXliffReader {
   TDiagnostics& Diagnostics;
   static constexpr std::size_t NestingDepthMost = 256;
   std::vector<std::size_t> LineEnds;  // the offset of every line feed, in order
+  TProgress Progress{"reading the units", 0};
   std::vector<TImportedMessage> Messages;
   std::string Language;
   std::string Header;

@@ -9,6 +9,7 @@
 #include "base/TextPointKey.h"
 #include "tools/checks/TextWidth.h"
 #include "tools/common/HtmlText.h"
+#include "tools/common/Progress.h"
 #include "tools/common/Utf8Text.h"
 #include "tools/review/ReviewPageAssets.h"
 #include "tools/review/ReviewTextHtml.h"
@@ -426,7 +427,11 @@ std::vector<TOutputFile> ReviewPageFiles(const TReviewPage& page, const std::str
   const std::vector<TWindowGroup> windows = StringsGroup(page.Strings);
   std::vector<std::string> rows;
   rows.reserve(page.Strings.size());
-  for (const TReviewString& string : page.Strings) rows.push_back(StringRowHtml(string, page.Settings));
+  TProgress progress("writing the review", page.Strings.size());
+  for (const TReviewString& string : page.Strings) {
+    progress.Step();
+    rows.push_back(StringRowHtml(string, page.Settings));
+  }
   const TReviewString* first = page.Strings.data();
 
   std::vector<TOutputFile> files;

@@ -12,6 +12,7 @@
 #include <set>
 
 #include "tools/common/OutputFiles.h"
+#include "tools/common/Progress.h"
 #include "tools/common/TextEscape.h"
 #include "tools/common/Utf8Text.h"
 #include "tools/sources/LanguageFolder.h"
@@ -418,7 +419,9 @@ bool PoMasterRead(const std::string& path, TPoMaster& master, TDiagnostics& diag
   std::size_t entryIndex = 0;
   bool headerSeen = false;
   po_message_iterator_t iterator = po_message_iterator(file.get(), nullptr);
+  TProgress progress("reading " + path, entries.size());
   for (po_message_t message = po_next_message(iterator); message != nullptr; message = po_next_message(iterator)) {
+    progress.Step();
     const TEntryScan entry = entryIndex < entries.size() ? entries[entryIndex++] : TEntryScan{};
     TPoMessage read;
     read.Obsolete = po_message_is_obsolete(message) != 0;
