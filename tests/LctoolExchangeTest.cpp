@@ -794,6 +794,30 @@ INSTANTIATE_TEST_SUITE_P(
         TXmlCase{"an unclosed comment hides nothing",
                  XliffHead + "<!-- open\n" + XliffTitle("translated", "S") + XliffTail, "", "import.xliff:"}));
 
+// A string that the update gave another string's translation as a suggestion, with the text point
+// it came from as "#| msgctxt", then gets its own translation from a file: the suggestion's
+// previous context goes with it, since a "#| msgctxt" without a "#| msgid" is no PO file at all.
+TEST_F(LctoolExchangeTest, AnImportedTranslationReplacesASuggestionWithItsPreviousContext) {
+  FileWrite(Resources / "0409/strings.tsv", "1\tDialog A - OK button\tOK\n2\tDialog B - OK button\tOK\n");
+  for (const char* format : {"po", "xliff"}) {
+    fs::remove(Resources / "0407/strings.po");
+    FileWrite(Resources / "0407/strings.tsv", "1\tDialog A - OK button\tOK-A\n2\tDialog B - OK button\t\n");
+    ASSERT_EQ(Update().Status, 0);
+    ASSERT_NE(FileText(Resources / "0407/strings.po").find("#| msgctxt \"Dialog A - OK button\""), std::string::npos);
+    const TRun run =
+        std::string(format) == "po"
+            ? Import("po", PoHead + "msgctxt \"Dialog B - OK button\"\nmsgid \"OK\"\nmsgstr \"OK-B\"\n")
+            : Import("xliff", XliffHead +
+                                  "<trans-unit id=\"2\" resname=\"Dialog B - OK button\"><source>OK</source>"
+                                  "<target state=\"translated\">OK-B</target></trans-unit>\n" +
+                                  XliffTail);
+    EXPECT_EQ(run.Status, 0) << format << ": " << run.Err;
+    const std::string po = FileText(Resources / "0407/strings.po");
+    EXPECT_NE(po.find("msgctxt \"Dialog B - OK button\"\nmsgid \"OK\"\nmsgstr \"OK-B\""), std::string::npos) << po;
+    EXPECT_EQ(po.find("#| msgctxt"), std::string::npos) << po;
+  }
+}
+
 // With no file descriptor left the commands say so and write nothing; GNU gettext's writer
 // once wrote through a null FILE then.
 TEST_F(LctoolExchangeTest, TooFewFileDescriptorsAreSaidNotCrashedOn) {

@@ -483,6 +483,8 @@ bool ImportMerge(TLanguageMaster& language, const TImportedFile& file, TImportSu
     const bool otherSource = message.Source != entry->Data.Text;
     kept.Translation = message.Target;
     kept.Fuzzy = message.State == TImportState::Fuzzy || otherSource;
+    // The file's translation was made for this text point, whatever a suggestion had come from.
+    kept.PreviousContext.reset();
     if (otherSource)
       kept.PreviousSource = message.Source;
     else if (!kept.Fuzzy)
