@@ -115,9 +115,11 @@ def measured(argv, folder, limit, memory, stdout, findingsExit=None):
                                  stdin=subprocess.DEVNULL, stdout=out, stderr=err, preexec_fn=limits,
                                  start_new_session=True)
         stopped = threading.Event()
+        peakAtStop = []
 
         def stop():
             stopped.set()
+            peakAtStop.append(peak_of_children(child.pid))
             os.killpg(child.pid, signal.SIGKILL)
 
         timer = threading.Timer(limit, stop)
@@ -132,6 +134,8 @@ def measured(argv, folder, limit, memory, stdout, findingsExit=None):
         with open(peakPath, encoding="utf-8") as file:
             report = [line.strip() for line in file if line.strip()]
     peak = int(report[-1]) if report and report[-1].isdigit() else None
+    if peak is None and peakAtStop:
+        peak = peakAtStop[0]
     signalled = any(line.startswith("Command terminated by signal") for line in report)
     result = {"seconds": round(seconds, 3), "peak_kib": peak, "exit": child.returncode}
     if stopped.is_set():
@@ -145,6 +149,23 @@ def measured(argv, folder, limit, memory, stdout, findingsExit=None):
     if result["outcome"] != "ok":
         result["said"] = [line for line in said.strip().splitlines() if line.strip()][-3:] + report[:-1]
     return result
+
+
+def peak_of_children(pid):
+    """The largest peak resident set of the processes that pid started, in KiB, while they run;
+    what GNU time cannot report of a child stopped with it."""
+    peak = None
+    try:
+        with open(f"/proc/{pid}/task/{pid}/children", encoding="ascii") as file:
+            children = file.read().split()
+        for child in children:
+            with open(f"/proc/{child}/status", encoding="ascii") as file:
+                for line in file:
+                    if line.startswith("VmHWM:"):
+                        peak = max(peak or 0, int(line.split()[1]))
+    except OSError:
+        pass
+    return peak
 
 
 def library_prepare(lctoolPath, library, folder):

@@ -47,7 +47,9 @@ def cost(run, key):
     if outcome == "ok":
         return value
     if outcome == "time limit":
-        return f"past the limit ({value} s)" if key == "seconds" else "—"
+        if key == "seconds":
+            return f"past the limit ({value} s)"
+        return "—" if run["peak_kib"] is None else f"{value} at the limit"
     return f"{value} ({outcome})"
 
 

@@ -145,6 +145,7 @@ class Outcome(unittest.TestCase):
                 with self.subTest(why):
                     result = ToolsBench.measured(argv, folder, limit, memory, os.path.join(folder, "run", "stdout.txt"))
                     self.assertEqual(result["outcome"], outcome)
+                    self.assertGreater(result["peak_kib"] or 0, 0, "the peak is known, of a stopped run too")
 
 
 def results_made(rows, sizes=(10000, 100000)):
