@@ -252,10 +252,6 @@ def main():
     if unknown:
         sys.exit(f"ToolsBench.py: no command {', '.join(sorted(unknown))}")
     started = time.monotonic()
-    runs = []
-    trees = {}
-    for count in sizes:
-        trees[count] = size_run(arguments, count, only, runs)
     commit = subprocess.run(["git", "rev-parse", "--short", "HEAD"], capture_output=True, text=True,
                             cwd=os.path.dirname(os.path.abspath(__file__))).stdout.strip()
     results = {
@@ -264,18 +260,21 @@ def main():
         "machine": {"cpus": os.cpu_count(), "processor": processor_name(), "system": platform.platform()},
         "limit_seconds": arguments.limit,
         "memory_limit_mib": arguments.memory,
-        "sizes": sizes,
-        "trees": {str(count): figures for count, figures in trees.items()},
-        "total_seconds": round(time.monotonic() - started, 1),
-        "runs": runs,
+        "sizes": [],
+        "trees": {},
+        "runs": [],
     }
-    os.makedirs(arguments.output, exist_ok=True)
     path = os.path.join(arguments.output, "results.json")
-    with open(path + ".tmp", "w", encoding="utf-8") as file:
-        json.dump(results, file, indent=1, ensure_ascii=False)
-        file.write("\n")
-    os.replace(path + ".tmp", path)
-    print(f"{path}: {len(runs)} runs in {results['total_seconds']:,.0f} s")
+    # Written after each size, so that a long run stopped at the largest keeps the others.
+    for count in sizes:
+        results["trees"][str(count)] = size_run(arguments, count, only, results["runs"])
+        results["sizes"].append(count)
+        results["total_seconds"] = round(time.monotonic() - started, 1)
+        with open(path + ".tmp", "w", encoding="utf-8") as file:
+            json.dump(results, file, indent=1, ensure_ascii=False)
+            file.write("\n")
+        os.replace(path + ".tmp", path)
+    print(f"{path}: {len(results['runs'])} runs in {results['total_seconds']:,.0f} s")
 
 
 def processor_name():

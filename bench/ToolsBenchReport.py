@@ -158,6 +158,8 @@ def section_write(results, command):
                 ratio = "—"
                 if done(own) and done(other):
                     ratio = f"{own['seconds'] / max(other['seconds'], 0.001):,.2f}×"
+                elif own["outcome"] == "time limit" and done(other):
+                    ratio = f"> {own['seconds'] / max(other['seconds'], 0.001):,.0f}×"
                 lines.append(f"| {name} | {size:,} | {cost(own, 'seconds')} | {cost(own, 'peak')} | "
                              f"{own['input_bytes'] / 2**20:,.1f} | {f'`{peer}`' if peer else '—'} | "
                              f"{cost(other, 'seconds')} | {cost(other, 'peak')} | {ratio} |")
