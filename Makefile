@@ -113,7 +113,8 @@ bench:
 # translate-toolkit command that a team would otherwise run for the same job: wall time and peak
 # memory into bench/README.md and bench/ToolsBench*.svg, the raw figures into build/bench-tools/.
 # A command past BENCH_TOOLS_LIMIT seconds or BENCH_TOOLS_MEMORY MiB is stopped and recorded so.
-# About 20 minutes at the default sizes; add 300000 for the largest (BENCH_TOOLS_SIZES="10000 100000 300000").
+# The default sizes take about 25 minutes today, 20 of them two runs stopped at the limit; 300000
+# adds about half an hour (BENCH_TOOLS_SIZES="10000 100000 300000").
 BENCH_TOOLS_SIZES ?= 10000 100000
 BENCH_TOOLS_LIMIT ?= 600
 BENCH_TOOLS_MEMORY ?= 4096

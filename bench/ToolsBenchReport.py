@@ -209,7 +209,7 @@ def plot_write(results, path, key, label):
     rows = math.ceil(len(commands) / columns)
     lowest, highest = sizes[0] / 2, sizes[-1] * 2
     script = [f"set terminal svg size 1200,{290 * rows} dynamic font 'sans,10'", f"set output {quoted(path)}",
-              "set logscale xy", "set grid", "set key top left font 'sans,8' samplen 2", f"set xrange [{lowest}:{highest}]",
+              "set logscale xy", "set grid", "set key bottom right font 'sans,8' samplen 2", f"set xrange [{lowest}:{highest}]",
               "set format x '%.0s%c'", f"set multiplot layout {rows},{columns}"]
     with tempfile.TemporaryDirectory() as folder:
         for name in commands:
