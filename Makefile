@@ -1,6 +1,6 @@
 # Set-up, builds and tests of the project. `make test` and `make demo` work on a fresh machine:
 # both first install what is missing (scripts/install-deps).
-.PHONY: all deps build products test check mutate coverage format format-check fresh-check status review review-screenshot demo fuzz-build fuzz bench dll-size dist dist-check clean
+.PHONY: all deps build products test check mutate coverage format format-check fresh-check status review review-screenshot demo fuzz-build fuzz bench bench-tools dll-size dist dist-check clean
 
 all: build
 
@@ -109,6 +109,23 @@ bench:
 	build/linux32/bin/LibraryLockBench
 	build/linux32/bin/LocaleLookupVsGettextBench --benchmark_out=$(BENCH_RESULTS) --benchmark_out_format=json
 	python3 bench/BenchReport.py $(BENCH_RESULTS) bench/README.md bench/cost-vs-size.svg "make bench"
+
+# Each lctool command on generated references of BENCH_TOOLS_SIZES strings beside the gettext or
+# translate-toolkit command that a team would otherwise run for the same job: wall time and peak
+# memory into bench/README.md and bench/ToolsBench*.svg, the raw figures into build/bench-tools/.
+# A command past BENCH_TOOLS_LIMIT seconds or BENCH_TOOLS_MEMORY MiB is stopped and recorded so.
+# The default sizes take about 25 minutes today, 20 of them two runs stopped at the limit; 300000
+# adds about half an hour (BENCH_TOOLS_SIZES="10000 100000 300000").
+BENCH_TOOLS_SIZES ?= 10000 100000
+BENCH_TOOLS_LIMIT ?= 600
+BENCH_TOOLS_MEMORY ?= 4096
+bench-tools:
+	@scripts/install-deps bench
+	cmake --preset linux32 >/dev/null
+	cmake --build --preset linux32 --target lctool lc0409
+	/usr/bin/python3 bench/ToolsBench.py --lctool build/linux32/bin/lctool --library build/linux32/bin/lc0409.so \
+	  --sizes "$(BENCH_TOOLS_SIZES)" --limit $(BENCH_TOOLS_LIMIT) --memory $(BENCH_TOOLS_MEMORY) --output build/bench-tools
+	/usr/bin/python3 bench/ToolsBenchReport.py build/bench-tools/results.json bench/README.md bench "make bench-tools"
 
 # The size of each section of every language's DLL, into bench/DllSize.md. Debian's interpreter:
 # the PE reader is its package.
