@@ -40,12 +40,17 @@ check:
 	cmake --build --preset linux32
 	ctest --preset linux32
 
-# Each guarding condition of the readers of outside bytes removed or weakened in turn, and the
-# lock-free path's orderings weakened: a test must fail for every one (scripts/mutate; minutes).
+# Each guarding condition of the library's readers of outside bytes, of lctool's file writer,
+# importers and library reader, and of the kit's picker and library check removed or weakened in
+# turn, and the lock-free path's orderings weakened: a test must fail for every one
+# (scripts/mutate). Copies of the tree build and test the mutants side by side, half the
+# processors' worth (JOBS=n for another count): about 25 minutes on 15 processors, 7 copies,
+# most of it lctool's tests and the first build of each copy. FILTER=text runs only the mutants
+# whose description holds the text, such as FILTER=tools/ or FILTER=include/lclib_verify.c.
 mutate: deps
 	cmake --preset linux32 >/dev/null
 	cmake --build --preset linux32 --target lctool
-	scripts/mutate
+	scripts/mutate $(if $(JOBS),--jobs $(JOBS)) "$(FILTER)"
 
 # The Linux tests, threaded ones included, in a build with gcov counters, then line and branch
 # coverage per module, and an HTML report of every file in build/coverage/index.html. For finding

@@ -162,7 +162,6 @@ static int LclibIdParse(const char* text, TLclibLocaleTag* tag) {
 int LclibLocaleTagParse(const char* text, TLclibLocaleTag* tag) {
   size_t length, index;
   int position = 0; /* 0 language, 1 extended language, 2 script, 3 region, 4 variants and extensions */
-  int extensions = 0;
   memset(tag, 0, sizeof *tag);
   if (LclibIsDigit(text[0])) return LclibIdParse(text, tag);
   while (*text != '\0' && *text != '.' && *text != '@') {
@@ -190,7 +189,7 @@ int LclibLocaleTagParse(const char* text, TLclibLocaleTag* tag) {
       tag->Script[0] = LclibUpper(text[0]);
       for (index = 1; index < 4; ++index) tag->Script[index] = LclibLower(text[index]);
       position = 3;
-    } else if (position <= 3 && !extensions &&
+    } else if (position <= 3 &&
                ((length == 2 && LclibIsAlpha(text[0]) && LclibIsAlpha(text[1])) ||
                 (length == 3 && LclibIsDigit(text[0]) && LclibIsDigit(text[1]) && LclibIsDigit(text[2])))) {
       for (index = 0; index < length; ++index) tag->Region[index] = LclibUpper(text[index]);
@@ -199,7 +198,6 @@ int LclibLocaleTagParse(const char* text, TLclibLocaleTag* tag) {
     } else {
       /* A variant or an extension: checked for its form, not looked at. */
       position = 4;
-      extensions = 1;
     }
     text += length;
     if (*text == '-' || *text == '_') {

@@ -330,7 +330,6 @@ end;
 function LclibLocaleTagParse(const Text: string; out Tag: TLclibLocaleTag): Boolean;
 var
   Position, Start, Finish, Index: Integer;
-  Extensions: Boolean;
   Part, Modifier: string;
 begin
   Result := False;
@@ -343,7 +342,6 @@ begin
     Exit;
   end;
   Position := 0;  { 0 language, 1 extended language, 2 script, 3 region, 4 variants and extensions }
-  Extensions := False;
   Start := 1;
   while (Start <= Length(Text)) and (Text[Start] <> '.') and (Text[Start] <> '@') do
   begin
@@ -376,7 +374,7 @@ begin
         Tag.Script := Tag.Script + LclibLower(Part[Index]);
       Position := 3;
     end
-    else if (Position <= 3) and not Extensions and (((Length(Part) = 2) and LclibAllAlpha(Part)) or
+    else if (Position <= 3) and (((Length(Part) = 2) and LclibAllAlpha(Part)) or
       ((Length(Part) = 3) and LclibIsDigit(Part[1]) and LclibIsDigit(Part[2]) and LclibIsDigit(Part[3]))) then
     begin
       for Index := 1 to Length(Part) do
@@ -387,7 +385,6 @@ begin
     begin
       { A variant or an extension: checked for its form, not looked at. }
       Position := 4;
-      Extensions := True;
     end;
     Start := Finish;
     if (Start <= Length(Text)) and ((Text[Start] = '-') or (Text[Start] = '_')) then

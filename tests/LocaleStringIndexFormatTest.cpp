@@ -260,6 +260,9 @@ TEST(LocaleStringIndexFormatTest, LongKeysOutsideAsciiNeedTheIndexsMemoryAndAllO
       {std::u16string(299, u'k') + u"\u00E9", TLocaleStringIndexFind::NeedsMemory, std::nullopt},
       {std::u16string(301, u'k'), TLocaleStringIndexFind::Missed, std::nullopt},  // longer than any record's
       {std::u16string(256, u'k'), TLocaleStringIndexFind::Missed, std::nullopt},
+      {std::u16string(299, u'k'), TLocaleStringIndexFind::Missed, std::nullopt},  // ASCII beyond the stack's length
+      // Not ASCII and exactly as long as the stack keeps.
+      {std::u16string(255, u'k') + u"\u00E9", TLocaleStringIndexFind::Missed, std::nullopt},
       {u"sHORT", TLocaleStringIndexFind::Found, u"short"},
       {u"\u017Fhort", TLocaleStringIndexFind::Missed, std::nullopt},  // long s keeps its case
       {u"Sh\u00F6rt", TLocaleStringIndexFind::Missed, std::nullopt},
@@ -617,6 +620,35 @@ TBytes IndexPlant(const TBytes& data, std::uint32_t slots) {
     return true;
   });
   return IndexPlant(data.size(), records, slots, static_cast<std::uint32_t>(records.size()), longest);
+}
+
+// The packer writes an index only over ASCII text points. In a hand-made one, a text point that is
+// not ASCII matches only its own units, byte for byte: never a key of another letter case, though
+// the platform's upper case of it gives those units.
+TEST(LocaleStringIndexFormatTest, ATextPointOutsideAsciiInAHandMadeIndexMatchesOnlyItsOwnUnits) {
+  const std::u16string stored = u"\u00C9T\u00C9";
+  const TBytes data = RecordBytes(1, stored, u"summer");
+  const TBytes indexBytes = IndexPlant(data, 3);
+  TLocaleStringIndex index;
+  ASSERT_TRUE(index.Open(data, indexBytes));
+  const struct {
+    std::u16string TextPoint;
+    std::optional<std::u16string> Text;
+    const char* Why;
+  } cases[] = {
+      {stored, u"summer", "its own units"},
+      {u"\u00E9t\u00E9", std::nullopt, "all in lower case, under another hash"},
+      {u"\u00C9t\u00C9", std::nullopt, "an ASCII letter in lower case, under the same hash"},
+  };
+  for (const auto& row : cases) {
+    const TBytes bytes = UnitsBytes(row.TextPoint);
+    TLocaleStringIndexText text;
+    const TLocaleStringIndexFind found = index.TextFindShared(0, bytes.data(), row.TextPoint.size(), text);
+    EXPECT_EQ(found, row.Text ? TLocaleStringIndexFind::Found : TLocaleStringIndexFind::Missed) << row.Why;
+    if (found == TLocaleStringIndexFind::Found) {
+      EXPECT_EQ(TextOf(text), row.Text) << row.Why;
+    }
+  }
 }
 
 // The packer never writes two records with one key or identifier; where a hand-made index has
