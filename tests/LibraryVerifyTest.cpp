@@ -149,6 +149,13 @@ TEST(ResourceDigestTest, ANameThatTheFormatCannotHoldIsRefused) {
   EXPECT_NO_THROW(ResourceDigestWrite({{std::string(31, 'A'), {}}}));
 }
 
+TEST(LibraryVerifyTest, ADigestThatListsANameTwiceIsRefused) {
+  const TBytes digest = ResourceDigestWrite({{"LOCALEINFO", Text("locale")}, {"localeinfo", Text("locale")}});
+  const TLibraryVerifyResult result = LibraryVerify(WithDigest(Resources, digest));
+  EXPECT_EQ(result.DigestError, "its resource RESOURCEDIGEST lists the resource localeinfo twice");
+  EXPECT_TRUE(result.Resources.empty());
+}
+
 TEST(LibraryVerifyTest, WithoutOneDigestNothingIsCompared) {
   EXPECT_NE(LibraryVerify(Resources).DigestError.find("has no resource RESOURCEDIGEST"), std::string::npos);
   const TBytes digest = ResourceDigestWrite(Resources);
