@@ -3,8 +3,9 @@
 // RCDATA, one language each, and their digest. Then the input's bends of it: an entry led anywhere
 // (back at a directory, at another's data entry, at any offset), directories widened to 65,535
 // entries or chained thousands deep, data entries of any size and offset, names of any length,
-// sections moved or added, the table's address moved, the file cut. Without a bend the file is a
-// library whose resources match their digest.
+// sections moved or added, the table's address moved, the file cut, a digest that lists one
+// resource thousands of times. Without a bend the file is a library whose resources match their
+// digest.
 #pragma once
 
 #include <algorithm>
@@ -98,14 +99,20 @@ class TPeGenerator {
     const std::uint8_t picked = Input.Take<std::uint8_t>();
     for (std::size_t index = 0; index < std::size(Names); ++index) {
       if (((picked >> index) & 1) == 0) continue;
+      // Up to 255 bytes from the input, or up to a megabyte of which the input gives the start.
       const std::uint8_t length = Input.Take<std::uint8_t>();
-      std::vector<std::uint8_t> bytes = Input.Bytes(length % 4 == 3 ? length * 64u : length);
+      const std::size_t size = length % 8 == 7 ? length * 4096u : length % 4 == 3 ? length * 64u : length;
+      std::vector<std::uint8_t> bytes = Input.Bytes(size < 64 ? size : 64);
+      bytes.resize(size);
       made.Resources.push_back({Names[index], std::move(bytes)});
     }
     made.Resources.push_back({ResourceDigestName, ResourceDigestWrite(made.Resources)});
     std::sort(made.Resources.begin(), made.Resources.end(),
               [](const TResourceData& left, const TResourceData& right) { return left.Name < right.Name; });
     const bool versionToo = (picked & 0x80) != 0;  // another type, which the readers pass over
+    Resources = made.Resources;
+    for (std::size_t index = 0; index < Resources.size(); ++index)
+      if (Resources[index].Name == ResourceDigestName) DigestIndex = index;
 
     const std::size_t count = made.Resources.size();
     const std::size_t root = DirectoryAppend(versionToo ? 2 : 1);
@@ -187,7 +194,7 @@ class TPeGenerator {
   }
 
   void BendApply() {
-    switch (Input.Take<std::uint8_t>() % 13) {
+    switch (Input.Take<std::uint8_t>() % 14) {
       case 0:
         return EntryLead(TargetPick());
       case 1: {  // a name: RCDATA's identifier, another's string, any
@@ -279,9 +286,33 @@ class TPeGenerator {
       case 11:
         ResourceRva = Interesting();
         return;
-      default:
+      case 12:
         CutAt = Input.Take<std::uint32_t>();
         return;
+      default: {  // a digest, whole in itself, that lists one resource up to 2,048 times
+        if (Resources.size() < 2) return;
+        const std::size_t count = 1 + Input.Take<std::uint16_t>() % 2048;
+        const TResourceData& listed = Resources[Pick(Resources)];
+        // As ResourceDigestWrite lays a digest out, with the one entry repeated.
+        std::vector<std::uint8_t> digest = {'L', 'C', 'R', 'D', 1, 0, 0, 0};
+        const auto valueAppend = [&digest](std::uint32_t value) {
+          for (int shift = 0; shift < 32; shift += 8) digest.push_back(static_cast<std::uint8_t>(value >> shift));
+        };
+        valueAppend(static_cast<std::uint32_t>(count));
+        std::vector<std::uint8_t> entry(listed.Name.begin(), listed.Name.end());
+        entry.resize(ResourceDigestNameSize);
+        for (int shift = 0; shift < 32; shift += 8)
+          entry.push_back(static_cast<std::uint8_t>(listed.Bytes.size() >> shift));
+        const TSha256Digest hash = Sha256Of(listed.Bytes);
+        entry.insert(entry.end(), hash.begin(), hash.end());
+        for (std::size_t index = 0; index < count; ++index) digest.insert(digest.end(), entry.begin(), entry.end());
+        const TSha256Digest own = Sha256Of(digest);
+        digest.insert(digest.end(), own.begin(), own.end());
+        if (Table.size() + digest.size() > TableMax) return;
+        const std::size_t data = BlobAppend(digest);
+        Put(DataEntries[DigestIndex], SectionRva + data, 4);
+        return Put(DataEntries[DigestIndex] + 4, digest.size(), 4);
+      }
     }
   }
 
@@ -330,6 +361,8 @@ class TPeGenerator {
   std::vector<std::size_t> NameStrings;
   std::vector<std::pair<std::size_t, std::size_t>> Blobs;  // offset and size of each resource's data
   std::vector<TSection> Sections;
+  std::vector<TResourceData> Resources;  // as the table holds them, in its order
+  std::size_t DigestIndex = 0;           // the digest's among them, and among the data entries
   std::uint32_t ResourceRva = SectionRva;
   std::size_t CutAt = SIZE_MAX;
 };

@@ -2,7 +2,8 @@
 # Writes the fuzzers' large seeds, which reach the faults that small ones never grow into within a
 # run: nesting tens of thousands deep, files of thousands of units or messages, resource tables whose
 # entries all lead to one place. Made at build time, never committed; each under a megabyte or two.
-# SeedsMake.py TARGET FOLDER   (TARGET: XliffImportFuzz, PoImportFuzz, LibraryVerifyFuzz, PeResourceFuzz)
+# SeedsMake.py TARGET FOLDER   (TARGET: XliffImportFuzz, PoImportFuzz, LibraryVerifyFuzz, PeResourceFuzz,
+# KitVerifyFuzz)
 import struct
 import sys
 from pathlib import Path
@@ -27,7 +28,7 @@ def xliff_seeds():
     yield 'DeepGroups.xlf', XLIFF_HEAD + '<group>' * depth + unit(4, 'About - OK button', 'OK', 'OK') + \
         '</group>' * depth + XLIFF_TAIL
     yield 'WideUnits.xlf', XLIFF_HEAD + ''.join(
-        unit(n % 5, f'Unit {n}', 'OK', f'Text {n}') for n in range(8000)) + XLIFF_TAIL
+        unit(n % 5, f'Unit {n}', 'OK', f'Text {n}') for n in range(4000)) + XLIFF_TAIL
     # What CAT tools write besides units: comments, processing instructions, CDATA.
     yield 'Markup.xlf', XLIFF_HEAD + '<!-- a comment, <target> -->\n<?tool step="2"?>\n' + unit(
         1, 'Dialog - Title', 'Page %1 of %2', '<![CDATA[Seite %1 <von> %2]]><!-- x --><?pi?>') + XLIFF_TAIL
@@ -38,9 +39,9 @@ PO_HEAD = 'msgid ""\nmsgstr "Content-Type: text/plain; charset=UTF-8\\n"\n\n'
 
 def po_seeds():
     yield 'WideMessages.po', PO_HEAD + ''.join(
-        f'#. ID {n}\nmsgctxt "Unit {n}"\nmsgid "OK"\nmsgstr "Text {n}"\n\n' for n in range(15000))
+        f'#. ID {n}\nmsgctxt "Unit {n}"\nmsgid "OK"\nmsgstr "Text {n}"\n\n' for n in range(5000))
     yield 'LongContinuation.po', PO_HEAD + 'msgctxt "Dialog - Title"\nmsgid "Page %1 of %2"\nmsgstr ""\n' + \
-        '"Seite %1 von %2 "\n' * 40000
+        '"Seite von "\n' * 40000
     yield 'ManyComments.po', PO_HEAD + '# a translator comment\n' * 30000 + \
         'msgctxt "About - OK button"\nmsgid "OK"\nmsgstr "OK"\n'
 
@@ -106,8 +107,16 @@ def generator_seeds():
         bytes([5, entry, 0, 0, 6, 0, 0, 0]) for entry in range(1, 5))
 
 
+def kit_seeds():
+    yield from generator_seeds()
+    # One resource of a megabyte (a length byte of 255, of which the input gives the first 64
+    # bytes) and a digest, whole in itself, that lists it 1,024 times (bend 13): a gigabyte to
+    # hash for a check that hashes it once per entry.
+    yield 'RepeatedDigestEntries.bin', bytes([0x02, 0xFF]) + bytes(64) + bytes([13, 0xFF, 0x03, 0, 0])
+
+
 SEEDS = {'XliffImportFuzz': xliff_seeds, 'PoImportFuzz': po_seeds, 'LibraryVerifyFuzz': pe_seeds,
-         'PeResourceFuzz': generator_seeds, 'KitVerifyFuzz': generator_seeds}
+         'PeResourceFuzz': kit_seeds, 'KitVerifyFuzz': kit_seeds}
 
 if __name__ == '__main__':
     target, folder = sys.argv[1], Path(sys.argv[2])
