@@ -24,8 +24,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   std::size_t kept = 0;
-  for (const TResourceData& resource : *resources) kept += resource.Bytes.size();
-  if (kept > size) std::abort();
+  std::size_t names = 0;
+  for (const TResourceData& resource : *resources) {
+    kept += resource.Bytes.size();
+    names += resource.Name.size();
+  }
+  // A DLL's names are shortened past 64 characters, since each of its languages keeps one.
+  if (kept > size || names > size + resources->size() * 512) std::abort();
   const TLibraryVerifyResult result = LibraryVerify(*resources);
   if (!result.DigestError.empty() && !result.Resources.empty()) std::abort();
   return 0;

@@ -1,7 +1,8 @@
 // Fuzzes lctool verify's reader of a DLL's resource table with tables made from the input (see
 // PeResourceGenerator.h): whatever the entries point at, the reader takes at most twice the file's
 // bytes from it, in a read per table and resource, keeps at most the file's bytes, and says why it
-// refuses; a table that no bend touched is read whole and matches its digest.
+// refuses, and keeps at most a short name per resource; a table that no bend touched is read
+// whole and matches its digest.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -26,7 +27,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   std::size_t kept = 0;
-  for (const TResourceData& resource : *resources) kept += resource.Bytes.size();
+  for (const TResourceData& resource : *resources) {
+    kept += resource.Bytes.size();
+    // Names are shortened past 64 characters, since each language keeps one.
+    if (resource.Name.size() > 512) std::abort();
+  }
   if (kept > made.Bytes.size()) std::abort();
   const TLibraryVerifyResult result = LibraryVerify(*resources);
   if (!result.DigestError.empty() && !result.Resources.empty()) std::abort();

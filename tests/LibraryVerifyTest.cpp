@@ -359,7 +359,13 @@ TBytes PeFileOf(const TPeTable& table) {
   return file;
 }
 
-// Counts what a reader takes, and fails every read past twice the file's bytes, so that a reader
+std::string Times(const std::string& part, std::size_t count) {
+  std::string text;
+  for (std::size_t index = 0; index < count; ++index) text += part;
+  return text;
+}
+
+// Counts what a reader takes from it, and fails every read past twice the file's bytes, so that a reader
 // that walks shared tables over and over ends in a failed read instead of running for hours.
 class TStreamCountingReads : public TMemoryStream {
  public:
@@ -443,7 +449,25 @@ INSTANTIATE_TEST_SUITE_P(
                                   },
                                   "",
                                   {{"A\\u00E9b", 0}}},
-                    THostilePeRow{"65,535 RCDATA entries leading to one directory of 65,535 names, all leading to one "
+                    THostilePeRow{"a name of 65,535 characters in 4,096 languages: 1.6 GB of names, were each kept whole",
+                      [] {
+                        TPeTable table;
+                        constexpr std::size_t Languages = 4096;
+                        const std::size_t entries = 64 + 8 * Languages;
+                        const std::size_t name = entries + 16 * Languages;
+                        table.RcDataPut(Directory | name, Languages);
+                        for (std::size_t index = 0; index < Languages; ++index) {
+                          table.EntryPut(48, index, 0x404, entries + 16 * index);
+                          table.DataEntryPut(entries + 16 * index, 0, 0);
+                        }
+                        ValuePut(table.Bytes, name, Wide, 2);
+                        table.Bytes.resize(name + 2 + 2 * std::size_t{Wide}, 0xE9);
+                        return PeFileOf(table);
+                      },
+                      "",
+                      std::vector<std::pair<std::string, std::size_t>>(
+                          4096, {Times("\\uE9E9", 64) + "... (65535 characters)", std::size_t{0}})},
+        THostilePeRow{"65,535 RCDATA entries leading to one directory of 65,535 names, all leading to one "
                                   "empty directory: walked 65,535 squared times, were it walked",
                                   [] {
                                     TPeTable table;

@@ -30,6 +30,9 @@ constexpr std::uint32_t HighBit = 0x80000000u;
 // Far above the five data resources of a locale library; directories that lead to more are taken
 // for damage rather than walked.
 constexpr std::size_t PeResourcesMax = 4096;
+// A name is kept with each of its languages: a longer one, which no digest can list, is kept
+// shortened, so that a name of 65,535 characters in many languages does not fill the memory.
+constexpr std::uint32_t PeNameUnitsShown = 64;
 
 struct TPeSection {
   std::uint32_t VirtualAddress = 0;
@@ -102,7 +105,8 @@ class TPeResourceWalk {
     return true;
   }
 
-  // A resource's name: ASCII as the digest keeps it, anything else as "\u" and its code unit in hex.
+  // A resource's name: ASCII as the digest keeps it, anything else as "\u" and its code unit in
+  // hex; past PeNameUnitsShown characters, the count of them instead.
   bool NameRead(const TPeEntry& entry, std::string& name) {
     if ((entry.Name & HighBit) == 0) {
       name = "#" + std::to_string(entry.Name);
@@ -121,7 +125,7 @@ class TPeResourceWalk {
     if (!BytesRead(*text, bytes.data(), bytes.size()))
       return Refuse("the resource name " + FileOffsetText(*at) + " lies outside the file");
     name.clear();
-    for (std::uint32_t index = 0; index < units; ++index) {
+    for (std::uint32_t index = 0; index < units && index < PeNameUnitsShown; ++index) {
       const std::uint16_t unit = LittleEndianDecode<std::uint16_t>(bytes.data() + index * 2);
       if (unit == 0 || unit >= 0x80) {
         static constexpr char Digits[] = "0123456789ABCDEF";
@@ -131,6 +135,7 @@ class TPeResourceWalk {
         name += static_cast<char>(unit);
       }
     }
+    if (units > PeNameUnitsShown) name += "... (" + std::to_string(units) + " characters)";
     return true;
   }
 
