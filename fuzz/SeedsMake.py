@@ -2,8 +2,8 @@
 # Writes the fuzzers' large seeds, which reach the faults that small ones never grow into within a
 # run: nesting tens of thousands deep, files of thousands of units or messages, resource tables whose
 # entries all lead to one place. Made at build time, never committed; each under a megabyte or two.
-# SeedsMake.py TARGET FOLDER   (TARGET: XliffImportFuzz, PoImportFuzz, LibraryVerifyFuzz, PeResourceFuzz,
-# KitVerifyFuzz)
+# SeedsMake.py TARGET FOLDER   (TARGET: TomlSourceFuzz, XliffImportFuzz, PoImportFuzz, LibraryVerifyFuzz,
+# PeResourceFuzz, KitVerifyFuzz)
 import struct
 import sys
 from pathlib import Path
@@ -44,6 +44,17 @@ def po_seeds():
         '"Seite von "\n' * 40000
     yield 'ManyComments.po', PO_HEAD + '# a translator comment\n' * 30000 + \
         'msgctxt "About - OK button"\nmsgid "OK"\nmsgstr "OK"\n'
+
+
+def toml_seeds():
+    # Deeper than the TOML parser's stack allows, and at the deepest level that the pass before it
+    # lets through (64).
+    yield 'DeepHeader.toml', 'ID = 1\n[' + '.'.join(['a'] * 100000) + ']\nb = 1\n'
+    yield 'DeepKey.toml', '[t]\n' + '.'.join(['"a"'] * 100000) + ' = 1\n'
+    yield 'DeepArrays.toml', 'a = ' + '[' * 1000 + ']' * 1000 + '\n'
+    yield 'DeepInline.toml', 'a = ' + '{b = ' * 1000 + '1' + '}' * 1000 + '\n'
+    yield 'DeepestAllowed.toml', '[' + '.'.join(['a'] * 59) + ']\nb.c = [{d = 1}]\n'
+    yield 'OpenStrings.toml', 'a = """one\n"two"\nb = \'x\nc = "y\\\n'
 
 
 # --- A 32-bit DLL: headers, one section at 0x1000 that holds the resource table.
@@ -115,7 +126,7 @@ def kit_seeds():
     yield 'RepeatedDigestEntries.bin', bytes([0x02, 0xFF]) + bytes(64) + bytes([13, 0xFF, 0x03, 0, 0])
 
 
-SEEDS = {'XliffImportFuzz': xliff_seeds, 'PoImportFuzz': po_seeds, 'LibraryVerifyFuzz': pe_seeds,
+SEEDS = {'TomlSourceFuzz': toml_seeds, 'XliffImportFuzz': xliff_seeds, 'PoImportFuzz': po_seeds, 'LibraryVerifyFuzz': pe_seeds,
          'PeResourceFuzz': kit_seeds, 'KitVerifyFuzz': kit_seeds}
 
 if __name__ == '__main__':

@@ -100,6 +100,19 @@ INSTANTIATE_TEST_SUITE_P(
             "the file"},
         TTomlRow{"a string inside an array", "a = [\n  \"x\",\n  \"y\n]\n",
                  "3: unclosed string: the \" at column 3 is not closed; expected a closing \" on the same line"},
+        // Outside strings and comments TOML is ASCII: a name left unquoted, or a wide space.
+        TTomlRow{"a name left unquoted", "ID = 1\nNameOnLocal = \xE4\xB8\xAD\xE6\x96\x87\n",
+                 "2: a character outside ASCII at column 15, outside a string or comment; expected text in quotes, "
+                 "such as NameOnLocal = \"...\""},
+        TTomlRow{"an ideographic space after a key", "ID\xE3\x80\x80= 1\n",
+                 "1: a character outside ASCII at column 3, outside a string or comment; expected text in quotes, "
+                 "such as NameOnLocal = \"...\""},
+        TTomlRow{"a letter outside ASCII in a table header", "[a\xC9\x9E]\n",
+                 "1: a character outside ASCII at column 3, outside a string or comment; expected text in quotes, "
+                 "such as NameOnLocal = \"...\""},
+        TTomlRow{"after a value in an array", "a = [1\xC2\xA0, 2]\n",
+                 "1: a character outside ASCII at column 7, outside a string or comment; expected text in quotes, "
+                 "such as NameOnLocal = \"...\""},
         // Whatever else is wrong, the parser says.
         TTomlRow{"a key without a value", "ID = \n",
                  "1: Error while parsing key-value pair: expected value, saw '\\n'; expected a valid TOML document"},

@@ -10,6 +10,8 @@ enum class TScanEnd {
   Refused   // a diagnostic is written
 };
 
+bool AsciiIs(char character) { return static_cast<unsigned char>(character) < 0x80; }
+
 // Characters that end a bare key or a bare value (a number, a date, a Boolean).
 bool StructuralIs(char character) {
   switch (character) {
@@ -134,15 +136,15 @@ class TTomlScan {
         if (const TScanEnd end = StringSkip(); end != TScanEnd::Going) return end;
       } else {
         const std::size_t start = Position;
-        while (Position < Text.size() && !StructuralIs(Text[Position])) ++Position;
-        if (Position == start) return TScanEnd::Stopped;
+        while (Position < Text.size() && !StructuralIs(Text[Position]) && AsciiIs(Text[Position])) ++Position;
+        if (Position == start) return Stop();
       }
       BlanksSkip();
       if (Peek() == terminator) {
         ++Position;
         return TScanEnd::Going;
       }
-      if (Peek() != '.') return TScanEnd::Stopped;
+      if (Peek() != '.') return Stop();
       ++Position;
     }
   }
@@ -169,7 +171,7 @@ class TTomlScan {
   TScanEnd LineEndScan() {
     BlanksSkip();
     if (Peek() == '#' || Peek() == '\n' || Position >= Text.size()) return TScanEnd::Going;
-    return TScanEnd::Stopped;
+    return Stop();
   }
 
   // A value at ValueDepth: a string, a bare value, or the opening of a container.
@@ -190,7 +192,7 @@ class TTomlScan {
     } else {
       const std::size_t start = Position;
       BareSkip();
-      if (Position == start) return TScanEnd::Stopped;
+      if (Position == start) return Stop();
     }
     return ValueEnd();
   }
@@ -198,13 +200,25 @@ class TTomlScan {
   // A date and its time may stand apart by a space, which BareSkip does not cross: what follows
   // is taken as more of the same value.
   void BareSkip() {
-    while (Position < Text.size() && (!StructuralIs(Text[Position]) || Text[Position] == '.')) ++Position;
+    while (Position < Text.size() && (!StructuralIs(Text[Position]) || Text[Position] == '.') &&
+           AsciiIs(Text[Position]))
+      ++Position;
+  }
+
+  // Where the pass stops: a character outside ASCII is named here, since outside strings and
+  // comments TOML has none, and the parser's test of such a character for a space is faulty.
+  TScanEnd Stop() {
+    if (Position >= Text.size() || AsciiIs(Text[Position])) return TScanEnd::Stopped;
+    return Refuse(Line,
+                  "a character outside ASCII at column " + std::to_string(Position - LineStart + 1) +
+                      ", outside a string or comment",
+                  "text in quotes, such as NameOnLocal = \"...\"");
   }
 
   TScanEnd ValueEnd() {
     if (Containers.empty()) {
       BlanksSkip();
-      if (Position < Text.size() && !StructuralIs(Text[Position])) BareSkip();
+      BareSkip();
       return LineEndScan();
     }
     Expect = TExpect::Separator;
@@ -216,7 +230,7 @@ class TTomlScan {
     const TContainer container = Containers.back();
     const char close = container.Kind == '[' ? ']' : '}';
     SpaceSkip();
-    if (Position >= Text.size()) return TScanEnd::Stopped;
+    if (Position >= Text.size()) return Stop();
     if (Peek() == close && Expect != TExpect::Key) {
       ++Position;
       Containers.pop_back();
@@ -244,13 +258,13 @@ class TTomlScan {
           Expect = container.Kind == '[' ? TExpect::Value : TExpect::Key;
           return TScanEnd::Going;
         }
-        if (!StructuralIs(Peek())) {
+        if (!StructuralIs(Peek()) && AsciiIs(Peek())) {
           BareSkip();
           return TScanEnd::Going;
         }
-        return TScanEnd::Stopped;
+        return Stop();
     }
-    return TScanEnd::Stopped;
+    return Stop();
   }
 
   std::string_view Text;
