@@ -12,6 +12,12 @@ enum class TScanEnd {
 
 bool AsciiIs(char character) { return static_cast<unsigned char>(character) < 0x80; }
 
+// Characters that end the word that the parser reads where it meets a fault.
+bool WordEndIs(char character) {
+  return character == ' ' || character == '\t' || character == '\r' || character == '\n' || character == ',' ||
+         character == ']' || character == '}' || character == '#';
+}
+
 // Characters that end a bare key or a bare value (a number, a date, a Boolean).
 bool StructuralIs(char character) {
   switch (character) {
@@ -205,14 +211,18 @@ class TTomlScan {
       ++Position;
   }
 
-  // Where the pass stops: a character outside ASCII is named here, since outside strings and
-  // comments TOML has none, and the parser's test of such a character for a space is faulty.
+  // Where the pass stops, the parser refuses, but it may first read on to the end of the word
+  // there and test each character for a space: a character outside ASCII in that word is named
+  // here, since outside strings and comments TOML has none, and the parser's test of one for a
+  // space is faulty.
   TScanEnd Stop() {
-    if (Position >= Text.size() || AsciiIs(Text[Position])) return TScanEnd::Stopped;
-    return Refuse(Line,
-                  "a character outside ASCII at column " + std::to_string(Position - LineStart + 1) +
-                      ", outside a string or comment",
-                  "text in quotes, such as NameOnLocal = \"...\"");
+    for (std::size_t at = Position; at < Text.size() && !WordEndIs(Text[at]); ++at)
+      if (!AsciiIs(Text[at]))
+        return Refuse(Line,
+                      "a character outside ASCII at column " + std::to_string(at - LineStart + 1) +
+                          ", outside a string or comment",
+                      "text in quotes, such as NameOnLocal = \"...\"");
+    return TScanEnd::Stopped;
   }
 
   TScanEnd ValueEnd() {
