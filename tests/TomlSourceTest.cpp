@@ -113,9 +113,12 @@ INSTANTIATE_TEST_SUITE_P(
         TTomlRow{"after a value in an array", "a = [1\xC2\xA0, 2]\n",
                  "1: a character outside ASCII at column 7, outside a string or comment; expected text in quotes, "
                  "such as NameOnLocal = \"...\""},
-        TTomlRow{"in the word where the document goes wrong", "a =2C\"\xEF\xBB\x97uc",
-                 "1: a character outside ASCII at column 7, outside a string or comment; expected text in quotes, "
-                 "such as NameOnLocal = \"...\""},
+        TTomlRow{"on the line where the document goes wrong", "a =2C\"\xEF\xBB\x97uc",
+                 "1: the line is not TOML from column 6 on, and holds a character outside ASCII at column 7; expected "
+                 "key = value, with text in quotes, such as NameOnLocal = \"...\""},
+        TTomlRow{"past a space, as after a date", "a =19'9-05-27 07\xCA\x9EmE\n",
+                 "1: the line is not TOML from column 6 on, and holds a character outside ASCII at column 17; "
+                 "expected key = value, with text in quotes, such as NameOnLocal = \"...\""},
         // Whatever else is wrong, the parser says.
         TTomlRow{"a key without a value", "ID = \n",
                  "1: Error while parsing key-value pair: expected value, saw '\\n'; expected a valid TOML document"},

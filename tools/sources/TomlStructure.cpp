@@ -12,12 +12,6 @@ enum class TScanEnd {
 
 bool AsciiIs(char character) { return static_cast<unsigned char>(character) < 0x80; }
 
-// Characters that end the word that the parser reads where it meets a fault.
-bool WordEndIs(char character) {
-  return character == ' ' || character == '\t' || character == '\r' || character == '\n' || character == ',' ||
-         character == ']' || character == '}' || character == '#';
-}
-
 // Characters that end a bare key or a bare value (a number, a date, a Boolean).
 bool StructuralIs(char character) {
   switch (character) {
@@ -211,18 +205,22 @@ class TTomlScan {
       ++Position;
   }
 
-  // Where the pass stops, the parser refuses, but it may first read on to the end of the word
-  // there and test each character for a space: a character outside ASCII in that word is named
-  // here, since outside strings and comments TOML has none, and the parser's test of one for a
-  // space is faulty.
+  // Where the pass stops, the parser refuses, but it may first read on along the line (a date
+  // and a time stand apart by a space) and test each character for a space, a test that for some
+  // characters outside ASCII is faulty. Outside strings and comments TOML has none: such a
+  // character here, or further on the line, is named instead.
   TScanEnd Stop() {
-    for (std::size_t at = Position; at < Text.size() && !WordEndIs(Text[at]); ++at)
-      if (!AsciiIs(Text[at]))
-        return Refuse(Line,
-                      "a character outside ASCII at column " + std::to_string(at - LineStart + 1) +
-                          ", outside a string or comment",
-                      "text in quotes, such as NameOnLocal = \"...\"");
-    return TScanEnd::Stopped;
+    std::size_t at = Position;
+    while (at < Text.size() && Text[at] != '\n' && AsciiIs(Text[at])) ++at;
+    if (at == Text.size() || Text[at] == '\n') return TScanEnd::Stopped;
+    const std::string column = std::to_string(at - LineStart + 1);
+    if (at == Position)
+      return Refuse(Line, "a character outside ASCII at column " + column + ", outside a string or comment",
+                    "text in quotes, such as NameOnLocal = \"...\"");
+    return Refuse(Line,
+                  "the line is not TOML from column " + std::to_string(Position - LineStart + 1) +
+                      " on, and holds a character outside ASCII at column " + column,
+                  "key = value, with text in quotes, such as NameOnLocal = \"...\"");
   }
 
   TScanEnd ValueEnd() {
