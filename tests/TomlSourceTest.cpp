@@ -51,6 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "\xEF\xBB\xBFID = 0x0404 # Taiwan\nNameOnLocal = \"\xE4\xB8\xAD\xE6\x96\x87\"\n", ""},
         TTomlRow{"quotes, brackets and hashes inside strings and comments",
                  "a = \"[x] # \\\"y\\\" \\\\\"\nb = 'C:\\dir\\' # it's \"here\n[t]\nc = \"{\"\n", ""},
+        TTomlRow{"a line-ending backslash, and text outside ASCII after the first character",
+                 "a = \"\"\"one \\\n  x\xC3\xA9\"\"\"\nb = 1\n", ""},
         TTomlRow{"multi-line strings over several lines, closed by up to five quotes",
                  "a = \"\"\"one\n\"two\" \\\n  three\"\"\"\"\"\nb = '''x\n'' y'''''\n[\"t\"]\nc = 1\n", ""},
         TTomlRow{"tables, arrays of tables, quoted and dotted keys", "[a.\"b.c\".'d']\ne.f = 1\n[[g]]\nh = 2\n[[g]]\n",
@@ -119,6 +121,10 @@ INSTANTIATE_TEST_SUITE_P(
         TTomlRow{"past a space, as after a date", "a =19'9-05-27 07\xCA\x9EmE\n",
                  "1: the line is not TOML from column 6 on, and holds a character outside ASCII at column 17; "
                  "expected key = value, with text in quotes, such as NameOnLocal = \"...\""},
+        TTomlRow{"right after a line-ending backslash in a multi-line string",
+                 "a = \"\"\"one \\  \n\n  \xC3\xA9\"\"\"\n",
+                 "3: a character outside ASCII at column 3 right after a line-ending backslash, which the TOML parser "
+                 "misreads; expected an ASCII character first, or the text without the backslash"},
         // Whatever else is wrong, the parser says.
         TTomlRow{"a key without a value", "ID = \n",
                  "1: Error while parsing key-value pair: expected value, saw '\\n'; expected a valid TOML document"},

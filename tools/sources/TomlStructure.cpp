@@ -90,6 +90,31 @@ class TTomlScan {
         "at most " + std::to_string(TomlDepthMax) + " levels of tables, dotted keys, arrays and inline tables");
   }
 
+  // At a backslash in a multi-line basic string: whether only blanks follow it on its line.
+  bool LineEndingBackslashIs() const {
+    std::size_t at = Position + 1;
+    while (Peek(at) == ' ' || Peek(at) == '\t' || Peek(at) == '\r') ++at;
+    return Peek(at) == '\n';
+  }
+
+  // The backslash and the blanks and line ends after it, which the text leaves out. The parser
+  // tests each character there for a space, a test that for some characters outside ASCII is
+  // faulty, so one of them right after is refused.
+  TScanEnd LineEndingBackslashSkip() {
+    ++Position;
+    for (;;) {
+      BlanksSkip();
+      if (Peek() != '\n') break;
+      LineStart = ++Position;
+      ++Line;
+    }
+    if (Position >= Text.size() || AsciiIs(Text[Position])) return TScanEnd::Going;
+    return Refuse(Line,
+                  "a character outside ASCII at column " + std::to_string(Position - LineStart + 1) +
+                      " right after a line-ending backslash, which the TOML parser misreads",
+                  "an ASCII character first, or the text without the backslash");
+  }
+
   // A string of any of the four kinds, from its opening quote; line ends inside a multi-line one
   // are counted.
   TScanEnd StringSkip() {
@@ -103,6 +128,10 @@ class TTomlScan {
       // An escape's character is skipped, save a line end, which is counted below (and ends a
       // one-line string that a backslash leaves open).
       if (character == '\\' && quote == '"') {
+        if (multiLine && LineEndingBackslashIs()) {
+          if (const TScanEnd end = LineEndingBackslashSkip(); end != TScanEnd::Going) return end;
+          continue;
+        }
         Position += Peek(Position + 1) == '\n' ? 1 : 2;
         continue;
       }
