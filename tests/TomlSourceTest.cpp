@@ -125,6 +125,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "a = \"\"\"one \\  \n\n  \xC3\xA9\"\"\"\n",
                  "3: a character outside ASCII at column 3 right after a line-ending backslash, which the TOML parser "
                  "misreads; expected an ASCII character first, or the text without the backslash"},
+        TTomlRow{"a backslash before a character outside ASCII, past blanks in a multi-line string",
+                 "a = \"\"\"x \\ \xEF\xB7\xBF?\"\"\"\n",
+                 "1: a backslash before a character outside ASCII at column 12, which is no escape; expected an escape "
+                 "such as \\n, \\t, \\\" or \\\\, or the character without the backslash"},
+        TTomlRow{"a backslash before a character outside ASCII", "a = \"x\\\xC3\xA9\"\n",
+                 "1: a backslash before a character outside ASCII at column 8, which is no escape; expected an escape "
+                 "such as \\n, \\t, \\\" or \\\\, or the character without the backslash"},
         // Whatever else is wrong, the parser says.
         TTomlRow{"a key without a value", "ID = \n",
                  "1: Error while parsing key-value pair: expected value, saw '\\n'; expected a valid TOML document"},

@@ -128,6 +128,15 @@ class TTomlScan {
       // An escape's character is skipped, save a line end, which is counted below (and ends a
       // one-line string that a backslash leaves open).
       if (character == '\\' && quote == '"') {
+        // The parser tests what follows a backslash (in a multi-line string, past blanks) for a
+        // space, the same faulty test; a character outside ASCII there is no escape anyway.
+        std::size_t after = Position + 1;
+        while (multiLine && (Peek(after) == ' ' || Peek(after) == '\t' || Peek(after) == '\r')) ++after;
+        if (after < Text.size() && !AsciiIs(Text[after]))
+          return Refuse(Line,
+                        "a backslash before a character outside ASCII at column " +
+                            std::to_string(after - LineStart + 1) + ", which is no escape",
+                        "an escape such as \\n, \\t, \\\" or \\\\, or the character without the backslash");
         if (multiLine && LineEndingBackslashIs()) {
           if (const TScanEnd end = LineEndingBackslashSkip(); end != TScanEnd::Going) return end;
           continue;
