@@ -132,6 +132,9 @@ INSTANTIATE_TEST_SUITE_P(
         TTomlRow{"a backslash before a character outside ASCII", "a = \"x\\\xC3\xA9\"\n",
                  "1: a backslash before a character outside ASCII at column 8, which is no escape; expected an escape "
                  "such as \\n, \\t, \\\" or \\\\, or the character without the backslash"},
+        TTomlRow{"a comment outside ASCII after a date and time", "a = [1979-05-27 07:32:00 # \xD0\xA2\n]\n",
+                 "1: a character outside ASCII at column 28 on a line with a date and time, which the TOML parser "
+                 "misreads; expected the date and time in quotes, or the text outside ASCII on a line of its own"},
         // Whatever else is wrong, the parser says.
         TTomlRow{"a key without a value", "ID = \n",
                  "1: Error while parsing key-value pair: expected value, saw '\\n'; expected a valid TOML document"},

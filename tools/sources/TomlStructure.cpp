@@ -243,6 +243,22 @@ class TTomlScan {
       ++Position;
   }
 
+  // More of a value after a blank: the time of a date. The parser reads a time on past a comment
+  // sign and tests what it meets for a space, a test that for some characters outside ASCII is
+  // faulty: such a character further on the line is refused.
+  TScanEnd TimeSkip() {
+    if (Position >= Text.size() || StructuralIs(Text[Position]) || !AsciiIs(Text[Position])) return TScanEnd::Going;
+    std::size_t at = Position;
+    while (at < Text.size() && Text[at] != '\n' && AsciiIs(Text[at])) ++at;
+    if (at < Text.size() && Text[at] != '\n')
+      return Refuse(Line,
+                    "a character outside ASCII at column " + std::to_string(at - LineStart + 1) +
+                        " on a line with a date and time, which the TOML parser misreads",
+                    "the date and time in quotes, or the text outside ASCII on a line of its own");
+    BareSkip();
+    return TScanEnd::Going;
+  }
+
   // Where the pass stops, the parser refuses, but it may first read on along the line (a date
   // and a time stand apart by a space) and test each character for a space, a test that for some
   // characters outside ASCII is faulty. Outside strings and comments TOML has none: such a
@@ -264,7 +280,7 @@ class TTomlScan {
   TScanEnd ValueEnd() {
     if (Containers.empty()) {
       BlanksSkip();
-      BareSkip();
+      if (const TScanEnd end = TimeSkip(); end != TScanEnd::Going) return end;
       return LineEndScan();
     }
     Expect = TExpect::Separator;
@@ -304,10 +320,7 @@ class TTomlScan {
           Expect = container.Kind == '[' ? TExpect::Value : TExpect::Key;
           return TScanEnd::Going;
         }
-        if (!StructuralIs(Peek()) && AsciiIs(Peek())) {
-          BareSkip();
-          return TScanEnd::Going;
-        }
+        if (!StructuralIs(Peek()) && AsciiIs(Peek())) return TimeSkip();
         return Stop();
     }
     return Stop();
