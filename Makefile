@@ -94,7 +94,13 @@ format-check:
 	@scripts/format-check
 
 # libFuzzer targets (clang, i386, both sanitizers) over every reader of outside bytes and the
-# exports; `make test` runs each for 5 seconds, `make fuzz` for FUZZ_SECONDS.
+# exports; `make test` runs each for 5 seconds, `make fuzz` for FUZZ_SECONDS (eight at a time).
+# Five seconds replays the seeds, the large ones too (nesting tens of thousands deep, resource
+# tables of 65,535 shared entries), and catches what a change broke on their paths; a minute a
+# target is the run after changing a reader. The resource-table fuzzers reach all the edges they
+# find in 20 minutes after about 12 (lctool verify's reader: 921 of 944 after 5), and the
+# importers, whose inputs reach a megabyte, run 2 (PO) to 20 (XLIFF) inputs a second:
+# FUZZ_SECONDS=1800 before a release.
 FUZZ_SECONDS ?= 60
 fuzz-build: deps
 	cmake --preset fuzz >/dev/null

@@ -197,6 +197,13 @@ TEST_P(LctoolBadSourceTest, CheckAndPackRefuseWithTheMessage) {
   EXPECT_FALSE(fs::exists(Work / "out"));
 }
 
+// "a.a.a…": a TOML key of `count` parts.
+std::string DottedParts(std::size_t count) {
+  std::string key = "a";
+  for (std::size_t part = 1; part < count; ++part) key += ".a";
+  return key;
+}
+
 const char* const IdentifierExpected = "; expected a decimal number from 1 to 4294967295";
 const char* const TextPointExpected = "; expected ASCII letters, digits, spaces, \"!\", \"-\" and \".\"";
 const char* const EscapeExpected = "; expected \\t, \\n, \\r or \\\\ (a backslash itself written as \\\\)";
@@ -267,6 +274,12 @@ INSTANTIATE_TEST_SUITE_P(
                    ":6: \"WidthFactor\" is a string; expected a number from 1 to 100"},
         TBadSource{"not TOML at all", 'l', "ID = \n",
                    ":1: Error while parsing key-value pair: expected value, saw '\\n'; expected a valid TOML document"},
+        TBadSource{"a table header of 100,000 dotted parts, which would overflow the parser's stack", 'l',
+                   "ID = 1\n" + LocaleGood + "[" + DottedParts(100000) + "]\n",
+                   ":6: the table header nests more than 64 levels deep; expected at most 64 levels of tables, dotted "
+                   "keys, arrays and inline tables"},
+        TBadSource{"a string left open", 'l', "ID = 1\nTranslatedBy = 0\nNameOnEnglish = \"German\n",
+                   ":3: unclosed string: the \" at column 17 is not closed; expected a closing \" on the same line"},
         TBadSource{"code in lower case", 'p',
                    "ProgramInfoVersion = 2\nQuorvaneProductCode = \"abcdefghijk1\"\nQuorvaneProgramCode = "
                    "\"ABCDEFGHIJK2\"\nQuorvaneBinaryCode = \"ABCDEFGHIJK3\"\n" +

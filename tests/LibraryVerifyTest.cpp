@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,13 @@ TEST(ResourceDigestTest, ANameThatTheFormatCannotHoldIsRefused) {
   EXPECT_NO_THROW(ResourceDigestWrite({{std::string(31, 'A'), {}}}));
 }
 
+TEST(LibraryVerifyTest, ADigestThatListsANameTwiceIsRefused) {
+  const TBytes digest = ResourceDigestWrite({{"LOCALEINFO", Text("locale")}, {"localeinfo", Text("locale")}});
+  const TLibraryVerifyResult result = LibraryVerify(WithDigest(Resources, digest));
+  EXPECT_EQ(result.DigestError, "its resource RESOURCEDIGEST lists the resource localeinfo twice");
+  EXPECT_TRUE(result.Resources.empty());
+}
+
 TEST(LibraryVerifyTest, WithoutOneDigestNothingIsCompared) {
   EXPECT_NE(LibraryVerify(Resources).DigestError.find("has no resource RESOURCEDIGEST"), std::string::npos);
   const TBytes digest = ResourceDigestWrite(Resources);
@@ -283,5 +291,288 @@ TEST_F(LibraryFileTest, ReadsEveryResourceThatThePackerWrote) {
     EXPECT_EQ(found->Bytes, FileBytes(Packed0404 / file)) << name;
   }
 }
+
+// --- Hostile resource tables, in a DLL made here: the headers and one section at address 0x1000,
+// which holds the resource table that a row writes. The reader's work is counted by its stream.
+
+constexpr std::uint32_t SectionRva = 0x1000;
+constexpr std::size_t SectionOffset = 0x200;
+constexpr std::uint32_t Directory = 0x80000000u;  // the high bit: the entry leads to a directory
+constexpr std::uint32_t RcData = 10;
+
+void ValuePut(TBytes& bytes, std::size_t offset, std::uint64_t value, int width) {
+  if (bytes.size() < offset + width) bytes.resize(offset + width);
+  for (int index = 0; index < width; ++index) bytes[offset + index] = static_cast<std::uint8_t>(value >> (8 * index));
+}
+
+// A resource table written at offsets that the row chooses, so that entries can point anywhere.
+struct TPeTable {
+  TBytes Bytes;
+
+  // A directory header of `count` numbered entries; EntryPut writes them.
+  void DirectoryPut(std::size_t offset, std::uint16_t count) {
+    ValuePut(Bytes, offset + 12, 0, 2);
+    ValuePut(Bytes, offset + 14, count, 2);
+  }
+  void EntryPut(std::size_t directory, std::size_t index, std::uint32_t name, std::uint32_t target) {
+    ValuePut(Bytes, directory + 16 + 8 * index, name, 4);
+    ValuePut(Bytes, directory + 16 + 8 * index + 4, target, 4);
+  }
+  // A data entry of `size` bytes at `data` in the table.
+  void DataEntryPut(std::size_t offset, std::size_t data, std::uint32_t size) {
+    ValuePut(Bytes, offset, SectionRva + data, 4);
+    ValuePut(Bytes, offset + 4, size, 4);
+    ValuePut(Bytes, offset + 8, 0, 8);
+  }
+  // The usual three levels down to `languages` entries, at offsets 0, 24 and 48; the language
+  // entries, from 64, lead to data entries that the row writes.
+  void RcDataPut(std::uint32_t name, std::uint16_t languages) {
+    DirectoryPut(0, 1);
+    EntryPut(0, 0, RcData, Directory | 24);
+    DirectoryPut(24, 1);
+    EntryPut(24, 0, name, Directory | 48);
+    DirectoryPut(48, languages);
+  }
+};
+
+// The headers of a 32-bit DLL with one section of the table's bytes, then the table.
+TBytes PeFileOf(const TPeTable& table) {
+  TBytes file(SectionOffset, 0);
+  file[0] = 'M';
+  file[1] = 'Z';
+  ValuePut(file, 0x3C, 0x40, 4);
+  ValuePut(file, 0x40, 0x4550, 4);  // "PE\0\0"
+  ValuePut(file, 0x44, 0x14C, 2);   // i386
+  ValuePut(file, 0x46, 1, 2);       // one section
+  ValuePut(file, 0x54, 224, 2);     // the optional header's size
+  const std::size_t optional = 0x58;
+  ValuePut(file, optional, 0x10B, 2);  // PE32
+  ValuePut(file, optional + 92, 16, 4);
+  ValuePut(file, optional + 96 + 16, SectionRva, 4);
+  ValuePut(file, optional + 96 + 20, table.Bytes.size(), 4);
+  const std::size_t section = optional + 224;
+  ValuePut(file, section + 8, table.Bytes.size(), 4);
+  ValuePut(file, section + 12, SectionRva, 4);
+  ValuePut(file, section + 16, table.Bytes.size(), 4);
+  ValuePut(file, section + 20, SectionOffset, 4);
+  file.insert(file.end(), table.Bytes.begin(), table.Bytes.end());
+  return file;
+}
+
+std::string Times(const std::string& part, std::size_t count) {
+  std::string text;
+  for (std::size_t index = 0; index < count; ++index) text += part;
+  return text;
+}
+
+// Counts what a reader takes from it, and fails every read past twice the file's bytes, so that a reader
+// that walks shared tables over and over ends in a failed read instead of running for hours.
+class TStreamCountingReads : public TMemoryStream {
+ public:
+  explicit TStreamCountingReads(TBytes bytes) : TMemoryStream(std::move(bytes)) {}
+
+  std::int64_t Read(void* buffer, std::int64_t count) override {
+    ++Reads;
+    if (Delivered + count > 2 * Size()) return -1;
+    const std::int64_t delivered = TMemoryStream::Read(buffer, count);
+    Delivered += delivered > 0 ? delivered : 0;
+    return delivered;
+  }
+
+  std::int64_t Reads = 0;
+  std::int64_t Delivered = 0;
+};
+
+constexpr std::uint16_t Wide = 65535;
+
+struct THostilePeRow {
+  const char* Reason;
+  TBytes (*File)();
+  // A part of the refusal, with FILE for the file's size; empty when the file is read, as `Sizes`.
+  std::string Error;
+  std::vector<std::pair<std::string, std::size_t>> Sizes = {};
+};
+
+void PrintTo(const THostilePeRow& row, std::ostream* out) { *out << row.Reason; }
+
+class HostilePeTest : public testing::TestWithParam<THostilePeRow> {};
+
+TEST_P(HostilePeTest, RefusedWithAReasonInWorkThatTheFileBounds) {
+  const THostilePeRow& row = GetParam();
+  const TBytes file = row.File();
+  TStreamCountingReads stream(file);
+  std::string error;
+  const std::optional<std::vector<TResourceData>> resources = LibraryResourcesRead(stream, error);
+  if (row.Error.empty()) {
+    ASSERT_TRUE(resources) << error;
+    std::vector<std::pair<std::string, std::size_t>> sizes;
+    for (const TResourceData& resource : *resources) sizes.emplace_back(resource.Name, resource.Bytes.size());
+    EXPECT_EQ(sizes, row.Sizes);
+  } else {
+    EXPECT_FALSE(resources);
+    std::string expected = row.Error;
+    if (const std::size_t at = expected.find("FILE"); at != std::string::npos)
+      expected.replace(at, 4, std::to_string(file.size()));
+    EXPECT_NE(error.find(expected), std::string::npos) << error;
+  }
+  // Every table and every resource's data read once at most, in a read each.
+  EXPECT_LE(stream.Delivered, static_cast<std::int64_t>(2 * file.size()));
+  EXPECT_LE(stream.Reads, static_cast<std::int64_t>(file.size() / 8));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, HostilePeTest,
+    testing::Values(THostilePeRow{"the table the builder writes: two resources whose data touch, and an empty one",
+                                  [] {
+                                    TPeTable table;
+                                    table.RcDataPut(7, 3);
+                                    for (std::uint32_t index = 0; index < 3; ++index) {
+                                      table.EntryPut(48, index, 0x404 + index, 96 + 16 * index);
+                                      table.DataEntryPut(96 + 16 * index, 144 + 8 * (index % 2), index == 2 ? 0 : 8);
+                                    }
+                                    ValuePut(table.Bytes, 144 + 15, 0, 1);
+                                    return PeFileOf(table);
+                                  },
+                                  "",
+                                  {{"#7", 8}, {"#7", 8}, {"#7", 0}}},
+                    THostilePeRow{"a resource named by a string, its units outside ASCII written as escapes",
+                                  [] {
+                                    TPeTable table;
+                                    table.RcDataPut(Directory | 96, 1);
+                                    table.EntryPut(48, 0, 0x404, 80);
+                                    table.DataEntryPut(80, 0, 0);
+                                    ValuePut(table.Bytes, 96, 3, 2);
+                                    ValuePut(table.Bytes, 98, 'A', 2);
+                                    ValuePut(table.Bytes, 100, 0xE9, 2);
+                                    ValuePut(table.Bytes, 102, 'b', 2);
+                                    return PeFileOf(table);
+                                  },
+                                  "",
+                                  {{"A\\u00E9b", 0}}},
+                    THostilePeRow{"a name of 65,535 characters in 4,096 languages: 1.6 GB of names, were each kept whole",
+                      [] {
+                        TPeTable table;
+                        constexpr std::size_t Languages = 4096;
+                        const std::size_t entries = 64 + 8 * Languages;
+                        const std::size_t name = entries + 16 * Languages;
+                        table.RcDataPut(Directory | name, Languages);
+                        for (std::size_t index = 0; index < Languages; ++index) {
+                          table.EntryPut(48, index, 0x404, entries + 16 * index);
+                          table.DataEntryPut(entries + 16 * index, 0, 0);
+                        }
+                        ValuePut(table.Bytes, name, Wide, 2);
+                        table.Bytes.resize(name + 2 + 2 * std::size_t{Wide}, 0xE9);
+                        return PeFileOf(table);
+                      },
+                      "",
+                      std::vector<std::pair<std::string, std::size_t>>(
+                          4096, {Times("\\uE9E9", 64) + "... (65535 characters)", std::size_t{0}})},
+        THostilePeRow{"65,535 RCDATA entries leading to one directory of 65,535 names, all leading to one "
+                                  "empty directory: walked 65,535 squared times, were it walked",
+                                  [] {
+                                    TPeTable table;
+                                    const std::size_t names = 16 + 8 * std::size_t{Wide};
+                                    const std::size_t languages = names + 16 + 8 * std::size_t{Wide};
+                                    table.DirectoryPut(0, Wide);
+                                    table.DirectoryPut(names, Wide);
+                                    table.DirectoryPut(languages, 0);
+                                    for (std::size_t index = 0; index < Wide; ++index) {
+                                      table.EntryPut(0, index, RcData, Directory | names);
+                                      table.EntryPut(names, index, index, Directory | languages);
+                                    }
+                                    return PeFileOf(table);
+                                  },
+                                  "the resource directory at file offset " +
+                                      std::to_string(SectionOffset + 2 * (16 + 8 * std::size_t{Wide})) +
+                                      " is reached a second time"},
+                    THostilePeRow{"a name's entry that leads back to the first directory",
+                                  [] {
+                                    TPeTable table;
+                                    table.RcDataPut(1, 0);
+                                    table.EntryPut(24, 0, 1, Directory | 0);
+                                    return PeFileOf(table);
+                                  },
+                                  "the resource directory at file offset 512 is reached a second time"},
+                    THostilePeRow{"4,200 language entries all leading to one data entry of 4 MiB: 17 GiB, were it read",
+                                  [] {
+                                    TPeTable table;
+                                    constexpr std::size_t Entries = 4200;
+                                    const std::size_t entry = 64 + 8 * Entries;
+                                    table.RcDataPut(1, Entries);
+                                    for (std::size_t index = 0; index < Entries; ++index)
+                                      table.EntryPut(48, index, 0x404, entry);
+                                    table.DataEntryPut(entry, entry + 16, 4 << 20);
+                                    table.Bytes.resize(entry + 16 + (4 << 20));
+                                    return PeFileOf(table);
+                                  },
+                                  "resource #1: its 4194304 bytes at file offset " +
+                                      std::to_string(SectionOffset + 64 + 8 * 4200 + 16) +
+                                      " bring the data resources to more than the file's FILE bytes"},
+                    THostilePeRow{"two resources whose data share a byte",
+                                  [] {
+                                    TPeTable table;
+                                    table.RcDataPut(1, 2);
+                                    table.EntryPut(48, 0, 0x404, 80);
+                                    table.EntryPut(48, 1, 0x409, 96);
+                                    table.DataEntryPut(80, 112, 8);
+                                    table.DataEntryPut(96, 119, 8);
+                                    table.Bytes.resize(128);
+                                    return PeFileOf(table);
+                                  },
+                                  "resource #1: its 8 bytes at file offset " + std::to_string(SectionOffset + 119) +
+                                      " overlap the data of resource #1"},
+                    THostilePeRow{"two names that share one name of 65,535 characters: the names alone take more than "
+                                  "the file",
+                                  [] {
+                                    TPeTable table;
+                                    table.DirectoryPut(0, 1);
+                                    table.EntryPut(0, 0, RcData, Directory | 24);
+                                    table.DirectoryPut(24, 2);
+                                    table.EntryPut(24, 0, Directory | 128, Directory | 64);
+                                    table.EntryPut(24, 1, Directory | 128, Directory | 96);
+                                    table.DirectoryPut(64, 0);
+                                    table.DirectoryPut(96, 0);
+                                    ValuePut(table.Bytes, 128, Wide, 2);
+                                    table.Bytes.resize(130 + 2 * std::size_t{Wide}, 'a');
+                                    return PeFileOf(table);
+                                  },
+                                  "its resource tables overlap: with the resource name at file offset " +
+                                      std::to_string(SectionOffset + 128) +
+                                      " they take more than the file's FILE bytes"},
+                    THostilePeRow{"a directory whose entries run past its section",
+                                  [] {
+                                    TPeTable table;
+                                    table.DirectoryPut(0, 1000);
+                                    table.Bytes.resize(100);
+                                    return PeFileOf(table);
+                                  },
+                                  "the entries of the resource directory at file offset 512 lie outside the file"},
+                    THostilePeRow{"a data entry of nearly 4 GiB",
+                                  [] {
+                                    TPeTable table;
+                                    table.RcDataPut(1, 1);
+                                    table.EntryPut(48, 0, 0x404, 80);
+                                    table.DataEntryPut(80, 96, 0xFFFFFFF0u);
+                                    return PeFileOf(table);
+                                  },
+                                  "resource #1: its 4294967280 bytes lie outside the file"},
+                    THostilePeRow{"a language entry that leads to a directory where a data entry should be",
+                                  [] {
+                                    TPeTable table;
+                                    table.RcDataPut(1, 1);
+                                    table.EntryPut(48, 0, 0x404, Directory | 48);
+                                    return PeFileOf(table);
+                                  },
+                                  "resource #1: its data entry lies outside the file"},
+                    THostilePeRow{"a second section at a lower address than the first",
+                                  [] {
+                                    TPeTable table;
+                                    table.RcDataPut(1, 0);
+                                    TBytes file = PeFileOf(table);
+                                    ValuePut(file, 0x46, 2, 2);
+                                    ValuePut(file, 0x58 + 224 + 40 + 12, SectionRva - 0x100, 4);
+                                    return file;
+                                  },
+                                  "its section 2 does not follow section 1 in address order"}));
 
 }  // namespace

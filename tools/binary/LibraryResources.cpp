@@ -1,6 +1,10 @@
 #include "tools/binary/LibraryResources.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <map>
+#include <set>
 
 #include "stream/StreamValueRead.h"
 
@@ -24,8 +28,11 @@ bool BytesAt(TStream& stream, std::uint64_t offset, std::uint32_t count, std::ve
 constexpr std::uint32_t RcDataType = 10;
 constexpr std::uint32_t HighBit = 0x80000000u;
 // Far above the five data resources of a locale library; directories that lead to more are taken
-// for damage rather than walked, since entries may point at each other.
+// for damage rather than walked.
 constexpr std::size_t PeResourcesMax = 4096;
+// A name is kept with each of its languages: a longer one, which no digest can list, is kept
+// shortened, so that a name of 65,535 characters in many languages does not fill the memory.
+constexpr std::uint32_t PeNameUnitsShown = 64;
 
 struct TPeSection {
   std::uint32_t VirtualAddress = 0;
@@ -34,18 +41,20 @@ struct TPeSection {
 };
 
 struct TPeImage {
-  std::vector<TPeSection> Sections;
+  std::vector<TPeSection> Sections;  // in ascending order of their addresses
   std::uint32_t ResourceRva = 0;
 };
 
-// The file offset of `count` bytes at `rva`, when one section's raw data holds them all.
-std::optional<std::uint64_t> PeOffsetOf(const TPeImage& image, std::uint64_t rva, std::uint32_t count) {
-  for (const TPeSection& section : image.Sections) {
-    if (rva < section.VirtualAddress) continue;
-    // 64 bits: an address made of the resource table's and an entry's offset may pass 4 GiB.
-    const std::uint64_t inside = rva - section.VirtualAddress;
-    if (inside + count <= section.RawSize) return section.RawOffset + inside;
-  }
+// The file offset of `count` bytes at `rva`, when the section that holds the address holds them all.
+std::optional<std::uint64_t> PeOffsetOf(const TPeImage& image, std::uint64_t rva, std::uint64_t count) {
+  const auto after = std::upper_bound(
+      image.Sections.begin(), image.Sections.end(), rva,
+      [](std::uint64_t address, const TPeSection& section) { return address < section.VirtualAddress; });
+  if (after == image.Sections.begin()) return std::nullopt;
+  const TPeSection& section = *std::prev(after);
+  // 64 bits: an address made of the resource table's and an entry's offset may pass 4 GiB.
+  const std::uint64_t inside = rva - section.VirtualAddress;
+  if (inside + count <= section.RawSize) return section.RawOffset + inside;
   return std::nullopt;
 }
 
@@ -54,70 +63,155 @@ struct TPeEntry {
   std::uint32_t Target = 0;  // HighBit plus the offset of a subdirectory, or the offset of a data entry
 };
 
-// The entries of the directory at `offset` in the resource data.
-bool PeDirectoryRead(TStream& stream, const TPeImage& image, std::uint32_t offset, std::vector<TPeEntry>& entries,
-                     std::string& error) {
-  std::uint16_t named = 0;
-  std::uint16_t numbered = 0;
-  const std::optional<std::uint64_t> at = PeOffsetOf(image, std::uint64_t{image.ResourceRva} + offset, 16);
-  if (!at || !ValueAt(stream, *at + 12, named) || !ValueAt(stream, *at + 14, numbered)) {
-    error = "a resource directory lies outside the file";
-    return false;
-  }
-  const std::uint32_t count = static_cast<std::uint32_t>(named) + numbered;
-  const std::optional<std::uint64_t> first =
-      PeOffsetOf(image, std::uint64_t{image.ResourceRva} + offset + 16, count * 8);
-  if (!first) {
-    error = "a resource directory's entries lie outside the file";
-    return false;
-  }
-  entries.resize(count);
-  for (std::uint32_t index = 0; index < count; ++index) {
-    if (!ValueAt(stream, *first + index * 8, entries[index].Name) ||
-        !ValueAt(stream, *first + index * 8 + 4, entries[index].Target)) {
-      error = "a resource directory's entries lie outside the file";
-      return false;
-    }
-  }
-  return true;
-}
+std::string FileOffsetText(std::uint64_t offset) { return "at file offset " + std::to_string(offset); }
 
-// A resource's name: ASCII as the digest keeps it, anything else as "#" and its code units in hex.
-bool PeNameRead(TStream& stream, const TPeImage& image, const TPeEntry& entry, std::string& name, std::string& error) {
-  if ((entry.Name & HighBit) == 0) {
-    name = "#" + std::to_string(entry.Name);
+// One walk of the resource table. The directories, names and data entries of a table that a
+// resource compiler wrote never share bytes, and neither do the resources' data: so what the walk
+// reads is bounded by the file's size, whatever the entries point at.
+class TPeResourceWalk {
+ public:
+  TPeResourceWalk(TStream& stream, const TPeImage& image, std::string& error)
+      : Stream(stream),
+        Image(image),
+        Error(error),
+        FileSize(static_cast<std::uint64_t>(stream.Size())),
+        TableBytesLeft(FileSize) {}
+
+  // The entries of the directory at `offset` in the resource table; false, with the error set,
+  // when it lies outside the file, was reached before, or its entries exceed what the file holds.
+  bool DirectoryRead(std::uint32_t offset, std::vector<TPeEntry>& entries) {
+    const std::optional<std::uint64_t> at = TableOffsetOf(offset, 16);
+    std::uint8_t header[16];
+    if (!at || !BytesRead(*at, header, sizeof header)) return Refuse("a resource directory lies outside the file");
+    if (!DirectoriesReached.insert(offset).second)
+      return Refuse("the resource directory " + FileOffsetText(*at) + " is reached a second time: entries lead " +
+                    "back to it");
+    const std::uint32_t count =
+        std::uint32_t{LittleEndianDecode<std::uint16_t>(header + 12)} + LittleEndianDecode<std::uint16_t>(header + 14);
+    const std::optional<std::uint64_t> first = TableOffsetOf(std::uint64_t{offset} + 16, count * 8);
+    if (!first || *first + count * 8 > FileSize)
+      return Refuse("the entries of the resource directory " + FileOffsetText(*at) + " lie outside the file");
+    if (!TableCharge(16 + std::uint64_t{count} * 8,
+                     "the resource directory " + FileOffsetText(*at) + " of " + std::to_string(count) + " entries"))
+      return false;
+    std::vector<std::uint8_t> bytes(count * 8);
+    if (!BytesRead(*first, bytes.data(), bytes.size()))
+      return Refuse("the entries of the resource directory " + FileOffsetText(*at) + " lie outside the file");
+    entries.resize(count);
+    for (std::uint32_t index = 0; index < count; ++index) {
+      entries[index].Name = LittleEndianDecode<std::uint32_t>(bytes.data() + index * 8);
+      entries[index].Target = LittleEndianDecode<std::uint32_t>(bytes.data() + index * 8 + 4);
+    }
     return true;
   }
-  const std::uint32_t offset = entry.Name & ~HighBit;
-  std::uint16_t length = 0;
-  const std::optional<std::uint64_t> at = PeOffsetOf(image, std::uint64_t{image.ResourceRva} + offset, 2);
-  if (!at || !ValueAt(stream, *at, length)) {
-    error = "a resource name lies outside the file";
+
+  // A resource's name: ASCII as the digest keeps it, anything else as "\u" and its code unit in
+  // hex; past PeNameUnitsShown characters, the count of them instead.
+  bool NameRead(const TPeEntry& entry, std::string& name) {
+    if ((entry.Name & HighBit) == 0) {
+      name = "#" + std::to_string(entry.Name);
+      return true;
+    }
+    const std::uint32_t offset = entry.Name & ~HighBit;
+    const std::optional<std::uint64_t> at = TableOffsetOf(offset, 2);
+    std::uint8_t length[2];
+    if (!at || !BytesRead(*at, length, sizeof length)) return Refuse("a resource name lies outside the file");
+    const std::uint32_t units = LittleEndianDecode<std::uint16_t>(length);
+    const std::optional<std::uint64_t> text = TableOffsetOf(std::uint64_t{offset} + 2, units * 2);
+    if (!text || *text + units * 2 > FileSize)
+      return Refuse("the resource name " + FileOffsetText(*at) + " lies outside the file");
+    if (!TableCharge(2 + std::uint64_t{units} * 2, "the resource name " + FileOffsetText(*at))) return false;
+    std::vector<std::uint8_t> bytes(units * 2);
+    if (!BytesRead(*text, bytes.data(), bytes.size()))
+      return Refuse("the resource name " + FileOffsetText(*at) + " lies outside the file");
+    name.clear();
+    for (std::uint32_t index = 0; index < units && index < PeNameUnitsShown; ++index) {
+      const std::uint16_t unit = LittleEndianDecode<std::uint16_t>(bytes.data() + index * 2);
+      if (unit == 0 || unit >= 0x80) {
+        static constexpr char Digits[] = "0123456789ABCDEF";
+        name += "\\u";
+        for (int shift = 12; shift >= 0; shift -= 4) name += Digits[(unit >> shift) & 0xF];
+      } else {
+        name += static_cast<char>(unit);
+      }
+    }
+    if (units > PeNameUnitsShown) name += "... (" + std::to_string(units) + " characters)";
+    return true;
+  }
+
+  // The bytes of the data entry that `language` points at, into `resource`.
+  bool DataRead(const TPeEntry& language, TResourceData& resource) {
+    const std::string& name = resource.Name;
+    const std::optional<std::uint64_t> entry =
+        (language.Target & HighBit) == 0 ? TableOffsetOf(language.Target, 16) : std::nullopt;
+    std::uint8_t fields[8];
+    if (!entry || !BytesRead(*entry, fields, sizeof fields))
+      return Refuse("resource " + name + ": its data entry lies outside the file");
+    if (!TableCharge(16, "the data entry of resource " + name + " " + FileOffsetText(*entry))) return false;
+    const std::uint32_t dataRva = LittleEndianDecode<std::uint32_t>(fields);
+    const std::uint32_t size = LittleEndianDecode<std::uint32_t>(fields + 4);
+    const std::optional<std::uint64_t> data = PeOffsetOf(Image, dataRva, size);
+    const std::string what = "resource " + name + ": its " + std::to_string(size) + " bytes";
+    if (!data || *data + size > FileSize) return Refuse(what + " lie outside the file");
+    // Checked before anything is allocated: entries may all point at the same large data.
+    if (DataBytes + size > FileSize)
+      return Refuse(what + " " + FileOffsetText(*data) + " bring the data resources to more than the file's " +
+                    std::to_string(FileSize) + " bytes");
+    if (size != 0) {
+      // The one range that starts at or before this one's end and ends after its start, if any:
+      // the ranges kept never overlap each other, so checking the last that starts before the
+      // end suffices.
+      const auto next = DataRanges.lower_bound(*data + size);
+      if (next != DataRanges.begin() && std::prev(next)->second.End > *data)
+        return Refuse(what + " " + FileOffsetText(*data) + " overlap the data of resource " +
+                      std::prev(next)->second.Name);
+      DataRanges.emplace(*data, TDataRange{*data + size, name});
+    }
+    DataBytes += size;
+    resource.Bytes.resize(size);
+    if (!BytesRead(*data, resource.Bytes.data(), size)) return Refuse(what + " lie outside the file");
+    return true;
+  }
+
+  bool Refuse(std::string error) {
+    Error = std::move(error);
     return false;
   }
-  const std::optional<std::uint64_t> units =
-      PeOffsetOf(image, std::uint64_t{image.ResourceRva} + offset + 2, length * 2u);
-  if (!units) {
-    error = "a resource name lies outside the file";
-    return false;
+
+ private:
+  struct TDataRange {
+    std::uint64_t End;
+    std::string Name;
+  };
+
+  std::optional<std::uint64_t> TableOffsetOf(std::uint64_t offset, std::uint64_t count) const {
+    return PeOffsetOf(Image, std::uint64_t{Image.ResourceRva} + offset, count);
   }
-  name.clear();
-  for (std::uint32_t index = 0; index < length; ++index) {
-    std::uint16_t unit = 0;
-    if (!ValueAt(stream, *units + index * 2, unit)) {
-      error = "a resource name lies outside the file";
-      return false;
-    }
-    if (unit == 0 || unit >= 0x80) {
-      static constexpr char Digits[] = "0123456789ABCDEF";
-      name += "\\u";
-      for (int shift = 12; shift >= 0; shift -= 4) name += Digits[(unit >> shift) & 0xF];
-    } else {
-      name += static_cast<char>(unit);
-    }
+
+  bool BytesRead(std::uint64_t offset, std::uint8_t* bytes, std::uint64_t count) {
+    return Stream.Seek(static_cast<std::int64_t>(offset)) &&
+           Stream.Read(bytes, static_cast<std::int64_t>(count)) == static_cast<std::int64_t>(count);
   }
-  return true;
-}
+
+  // Counts `count` bytes of the tables read; false, with the error set, past the file's size.
+  bool TableCharge(std::uint64_t count, const std::string& what) {
+    if (count <= TableBytesLeft) {
+      TableBytesLeft -= count;
+      return true;
+    }
+    return Refuse("its resource tables overlap: with " + what + " they take more than the file's " +
+                  std::to_string(FileSize) + " bytes");
+  }
+
+  TStream& Stream;
+  const TPeImage& Image;
+  std::string& Error;
+  const std::uint64_t FileSize;
+  std::uint64_t TableBytesLeft;
+  std::uint64_t DataBytes = 0;
+  std::set<std::uint32_t> DirectoriesReached;
+  std::map<std::uint64_t, TDataRange> DataRanges;  // by the file offset where each starts
+};
 
 std::optional<TPeImage> PeImageRead(TStream& stream, std::string& error) {
   std::uint32_t peOffset = 0;
@@ -145,14 +239,22 @@ std::optional<TPeImage> PeImageRead(TStream& stream, std::string& error) {
     error = "has no resource table";
     return std::nullopt;
   }
-  const std::uint64_t sectionTable = optionalHeader + optionalSize;
+  std::vector<std::uint8_t> table;
+  if (!BytesAt(stream, optionalHeader + optionalSize, sectionCount * 40u, table)) {
+    error = "its section table lies outside the file";
+    return std::nullopt;
+  }
   image.Sections.resize(sectionCount);
   for (std::uint32_t index = 0; index < sectionCount; ++index) {
     TPeSection& section = image.Sections[index];
-    const std::uint64_t at = sectionTable + index * 40u;
-    if (!ValueAt(stream, at + 12, section.VirtualAddress) || !ValueAt(stream, at + 16, section.RawSize) ||
-        !ValueAt(stream, at + 20, section.RawOffset)) {
-      error = "its section table lies outside the file";
+    const std::uint8_t* at = table.data() + index * 40u;
+    section.VirtualAddress = LittleEndianDecode<std::uint32_t>(at + 12);
+    section.RawSize = LittleEndianDecode<std::uint32_t>(at + 16);
+    section.RawOffset = LittleEndianDecode<std::uint32_t>(at + 20);
+    // As the loader requires, and what lets an address find its section by halving.
+    if (index > 0 && section.VirtualAddress <= image.Sections[index - 1].VirtualAddress) {
+      error = "its section " + std::to_string(index + 1) + " does not follow section " + std::to_string(index) +
+              " in address order";
       return std::nullopt;
     }
   }
@@ -166,42 +268,30 @@ std::optional<TPeImage> PeImageRead(TStream& stream, std::string& error) {
 std::optional<std::vector<TResourceData>> PeResourcesRead(TStream& stream, std::string& error) {
   const std::optional<TPeImage> image = PeImageRead(stream, error);
   if (!image) return std::nullopt;
+  TPeResourceWalk walk(stream, *image, error);
   std::vector<TPeEntry> types;
-  if (!PeDirectoryRead(stream, *image, 0, types, error)) return std::nullopt;
+  if (!walk.DirectoryRead(0, types)) return std::nullopt;
   std::vector<TResourceData> resources;
   for (const TPeEntry& type : types) {
     if (type.Name != RcDataType) continue;
     std::vector<TPeEntry> names;
-    if ((type.Target & HighBit) == 0 || !PeDirectoryRead(stream, *image, type.Target & ~HighBit, names, error)) {
-      if (error.empty()) error = "the RCDATA entry is not a directory";
+    if ((type.Target & HighBit) == 0) {
+      walk.Refuse("the RCDATA entry is not a directory");
       return std::nullopt;
     }
+    if (!walk.DirectoryRead(type.Target & ~HighBit, names)) return std::nullopt;
     for (const TPeEntry& named : names) {
       std::string name;
-      if (!PeNameRead(stream, *image, named, name, error)) return std::nullopt;
+      if (!walk.NameRead(named, name)) return std::nullopt;
       std::vector<TPeEntry> languages;
-      if ((named.Target & HighBit) == 0 ||
-          !PeDirectoryRead(stream, *image, named.Target & ~HighBit, languages, error)) {
-        if (error.empty()) error = "resource " + name + " has no language directory";
+      if ((named.Target & HighBit) == 0) {
+        walk.Refuse("resource " + name + " has no language directory");
         return std::nullopt;
       }
+      if (!walk.DirectoryRead(named.Target & ~HighBit, languages)) return std::nullopt;
       for (const TPeEntry& language : languages) {
-        std::uint32_t dataRva = 0;
-        std::uint32_t size = 0;
-        const std::optional<std::uint64_t> entry =
-            (language.Target & HighBit) == 0
-                ? PeOffsetOf(*image, std::uint64_t{image->ResourceRva} + language.Target, 16)
-                : std::nullopt;
-        if (!entry || !ValueAt(stream, *entry, dataRva) || !ValueAt(stream, *entry + 4, size)) {
-          error = "resource " + name + ": its data entry lies outside the file";
-          return std::nullopt;
-        }
-        const std::optional<std::uint64_t> data = PeOffsetOf(*image, dataRva, size);
         TResourceData resource{name, {}};
-        if (!data || !BytesAt(stream, *data, size, resource.Bytes)) {
-          error = "resource " + name + ": its " + std::to_string(size) + " bytes lie outside the file";
-          return std::nullopt;
-        }
+        if (!walk.DataRead(language, resource)) return std::nullopt;
         resources.push_back(std::move(resource));
         if (resources.size() > PeResourcesMax) {
           error = "has more than " + std::to_string(PeResourcesMax) + " data resources";

@@ -2,9 +2,11 @@
 
 #include <cstring>
 #include <stdexcept>
+#include <unordered_set>
 
 #include "stream/MemoryStream.h"
 #include "stream/StreamValueRead.h"
+#include "tools/common/Utf8Text.h"
 
 namespace {
 
@@ -83,6 +85,8 @@ std::optional<std::vector<TResourceDigestEntry>> ResourceDigestRead(std::span<co
     return std::nullopt;
   }
   std::vector<TResourceDigestEntry> entries(count);
+  // A name listed twice would have its resource compared, and hashed, once per entry.
+  std::unordered_set<std::string> names;
   for (TResourceDigestEntry& entry : entries) {
     char name[ResourceDigestNameSize] = {};
     if (!BytesRead(stream, name, sizeof name) || StreamValueRead(stream, entry.Size) != 4 ||
@@ -93,6 +97,10 @@ std::optional<std::vector<TResourceDigestEntry>> ResourceDigestRead(std::span<co
     entry.Name.assign(name, strnlen(name, sizeof name));
     if (entry.Name.empty() || entry.Name.size() == sizeof name) {
       error = "has an entry whose name is empty or not terminated";
+      return std::nullopt;
+    }
+    if (!names.insert(AsciiUpperCase(entry.Name)).second) {
+      error = "lists the resource " + entry.Name + " twice";
       return std::nullopt;
     }
   }

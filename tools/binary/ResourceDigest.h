@@ -45,7 +45,8 @@ struct TResourceData {
 std::vector<std::uint8_t> ResourceDigestWrite(const std::vector<TResourceData>& resources);
 
 // The entries of a digest; nothing, with `error` saying what is wrong, when the bytes are not a
-// whole digest of this format whose own SHA-256 matches.
+// whole digest of this format whose own SHA-256 matches, or when it lists a name twice (in any
+// ASCII letter case).
 std::optional<std::vector<TResourceDigestEntry>> ResourceDigestRead(std::span<const std::uint8_t> bytes,
                                                                     std::string& error);
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "tools/common/Utf8Text.h"
+#include "tools/sources/TomlStructure.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ const char* NodeTypeName(toml::node_type type) {
 
 std::optional<toml::table> TomlDocumentParse(std::string_view text, const std::string& fileName,
                                              TDiagnostics& diagnostics) {
+  if (!TomlStructureCheck(text, fileName, diagnostics)) return std::nullopt;
   try {
     return toml::parse(text, fileName);
   } catch (const toml::parse_error& error) {

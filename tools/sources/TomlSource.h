@@ -13,7 +13,8 @@
 #include "base/RefString.h"
 #include "tools/common/Diagnostic.h"
 
-// The document, or no value with a diagnostic when `text` is not valid TOML.
+// The document, or no value with a diagnostic when `text` is not valid TOML, nests too deep or
+// leaves a string open (see TomlStructureCheck).
 std::optional<toml::table> TomlDocumentParse(std::string_view text, const std::string& fileName,
                                              TDiagnostics& diagnostics);
 
