@@ -10,6 +10,8 @@ import subprocess
 import sys
 import tempfile
 
+from ReadmeSection import readme_section_replace
+
 BEGIN = "<!-- lookup-vs-gettext results: written by bench/BenchReport.py -->"
 END = "<!-- end of lookup-vs-gettext results -->"
 # Benchmark name, the table's description, the plot's label.
@@ -111,16 +113,6 @@ def table_write(context, times, counters, command):
     return "\n".join(lines)
 
 
-def readme_update(path, section):
-    text = open(path, encoding="utf-8").read() if os.path.exists(path) else ""
-    if BEGIN in text and END in text:
-        text = text[: text.index(BEGIN)] + section + text[text.index(END) + len(END):]
-    else:
-        text = text.rstrip("\n") + ("\n\n" if text else "") + section + "\n"
-    with open(path, "w", encoding="utf-8") as file:
-        file.write(text)
-
-
 def plot_write(times, path):
     series = []
     with tempfile.TemporaryDirectory() as folder:
@@ -159,7 +151,7 @@ def main():
     context, times, counters = results_read(results)
     if not times:
         sys.exit(f"{results}: no results")
-    readme_update(readme, table_write(context, times, counters, command))
+    readme_section_replace(readme, table_write(context, times, counters, command), BEGIN, END)
     plot_write(times, plot)
 
 

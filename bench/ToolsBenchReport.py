@@ -12,6 +12,8 @@ import subprocess
 import sys
 import tempfile
 
+from ReadmeSection import readme_section_replace
+
 BEGIN = "<!-- lctool commands beside their peers: written by bench/ToolsBenchReport.py -->"
 END = "<!-- end of lctool commands beside their peers -->"
 # The goals: from the smallest size to the largest, the cost per string grows at most this much
@@ -184,17 +186,6 @@ def section_write(results, command):
     return "\n".join(lines)
 
 
-def readme_update(path, section):
-    text = open(path, encoding="utf-8").read() if os.path.exists(path) else ""
-    if BEGIN in text and END in text:
-        text = text[: text.index(BEGIN)] + section + text[text.index(END) + len(END):]
-    else:
-        text = text.rstrip("\n") + ("\n\n" if text else "") + section + "\n"
-    with open(path + ".tmp", "w", encoding="utf-8") as file:
-        file.write(text)
-    os.replace(path + ".tmp", path)
-
-
 def quoted(text):
     return "'" + text.replace("'", "''") + "'"
 
@@ -250,7 +241,7 @@ def main():
         results = json.load(file)
     if not results.get("runs"):
         sys.exit(f"{resultsPath}: no results")
-    readme_update(readme, section_write(results, command))
+    readme_section_replace(readme, section_write(results, command), BEGIN, END)
     plot_write(results, os.path.join(folder, "ToolsBenchTime.svg"), "seconds", "seconds")
     plot_write(results, os.path.join(folder, "ToolsBenchMemory.svg"), "peak", "peak MiB")
 
