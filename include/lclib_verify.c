@@ -335,6 +335,13 @@ static int LclibEntryNamed(const TLclibResourceEntry* entry, const char* name) {
   return 1;
 }
 
+/* Whether two names of the digest name one resource: ASCII letters in any case. */
+static int LclibNamesSame(const char* first, const char* second) {
+  for (; *first != '\0' || *second != '\0'; ++first, ++second)
+    if (LclibAsciiUpper((unsigned char)*first) != LclibAsciiUpper((unsigned char)*second)) return 0;
+  return 1;
+}
+
 static const TLclibResourceEntry* LclibEntryFind(const TLclibImage* image, const char* name) {
   unsigned long index;
   for (index = 0; index < image->EntryCount; ++index)
@@ -353,7 +360,7 @@ static int LclibDigestCompare(const TLclibImage* image, const TLclibResourceEntr
                               TLclibVerifyReport* report) {
   const unsigned char* digest = image->Bytes + digestEntry->Offset;
   const unsigned long size = digestEntry->Size;
-  unsigned long count, index, entryIndex;
+  unsigned long count, index, earlier, entryIndex;
   unsigned char own[32];
   int differs = 0;
   if (size < LCLIB_DIGEST_HEADER_SIZE || memcmp(digest, "LCRD", 4) != 0 || LclibValueDecode(digest + 4) != 1)
@@ -378,6 +385,14 @@ static int LclibDigestCompare(const TLclibImage* image, const TLclibResourceEntr
     memcpy(name, listed, sizeof name);
     if (name[0] == '\0' || name[sizeof name - 1] != '\0')
       return LclibReportEnd(report, LclibVerifyDigestDamaged, "RESOURCEDIGEST: an entry's name is empty or too long");
+    /* A name listed again would have its resource hashed once per entry. */
+    for (earlier = 0; earlier < index; ++earlier) {
+      if (LclibNamesSame((const char*)digest + LCLIB_DIGEST_HEADER_SIZE + earlier * LCLIB_DIGEST_ENTRY_SIZE, name)) {
+        char text[96];
+        sprintf(text, "RESOURCEDIGEST: lists the resource %.31s twice", name);
+        return LclibReportEnd(report, LclibVerifyDigestDamaged, text);
+      }
+    }
     entry = LclibEntryFind(image, name);
     if (entry == NULL) {
       state = LclibResourceMissing;

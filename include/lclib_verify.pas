@@ -462,7 +462,7 @@ end;
 function DigestCompare(const Image: TImage; DigestIndex: Integer; var Report: TLclibVerifyReport): Integer;
 var
   Digest: PBytes;
-  Size, Count, Index, Listed: LongWord;
+  Size, Count, Index, Earlier, Listed: LongWord;
   Own, Found: TSha256;
   Name: string;
   EntryIndex, State: Integer;
@@ -490,6 +490,14 @@ begin
     Name := DigestNameRead(Digest, Listed);
     if Name = '' then
       Exit(ReportEnd(Report, LclibVerifyDigestDamaged, 'RESOURCEDIGEST: an entry''s name is empty or too long'));
+    { A name listed again would have its resource hashed once per entry. }
+    Earlier := 0;
+    while Earlier < Index do
+    begin
+      if SameText(DigestNameRead(Digest, DigestHeaderSize + Earlier * DigestEntrySize), Name) then
+        Exit(ReportEnd(Report, LclibVerifyDigestDamaged, 'RESOURCEDIGEST: lists the resource ' + Name + ' twice'));
+      Inc(Earlier);
+    end;
     EntryIndex := EntryFind(Image, Name);
     State := LclibResourceMatches;
     if EntryIndex < 0 then
