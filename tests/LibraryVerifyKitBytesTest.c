@@ -76,7 +76,8 @@ typedef struct TBytesCase {
   unsigned long OptionalSize, Directories; /* 0: 224 and 16 */
   int Certificates;                        /* where the fifth directory would be: a signature of a byte at 65536 */
   int RsrcPlace; /* 1: the directory's address is where its section's raw data ends; 2: the section has no
-                    raw data, and the file ends with the section table */
+                    raw data, and the file ends with the section table; 3: the section lies at the top of the
+                    address space, its raw data 8 KiB, the directory at an address below it */
   int Result;
   const char* Text;
 } TBytesCase;
@@ -110,10 +111,12 @@ static const TBytesCase bytesCases[] = {
      LclibVerifyFileDamaged, "the resource directory lies in no section's raw data"},
     {"a resource directory in a section of no raw data, the file ending with the section table", 0x14C, 0, 16, 0, 0, 0,
      2, LclibVerifyFileDamaged, "the resource directory lies in no section's raw data"},
+    {"a resource directory below a section at the top of the address space", 0x14C, 0, 16, 0, 0, 0, 3,
+     LclibVerifyFileDamaged, "the resource directory lies in no section's raw data"},
 };
 
 static void BytesCheck(const TBytesCase* row) {
-  unsigned char image[1024];
+  static unsigned char image[512 + 0x2000];
   unsigned char* copy;
   TLclibVerifyReport report;
   unsigned long size;
@@ -139,7 +142,13 @@ static void BytesCheck(const TBytesCase* row) {
       ValuePut(image + size + 20, 512, 4);
       if (row->RsrcPlace == 1) ValuePut(image + 88 + 96 + 2 * 8, 0x1000 + 16, 4);
       if (row->RsrcPlace == 2) ValuePut(image + size + 16, 0, 4);
-      size = row->RsrcPlace == 2 ? size + 40 : 512 + 16;
+      if (row->RsrcPlace == 3) {
+        ValuePut(image + 88 + 96 + 2 * 8, 0x100, 4);
+        ValuePut(image + size + 12, 0xFFFFF000UL, 4);
+        ValuePut(image + size + 16, 0x2000, 4);
+        memset(image + 512, 0, 0x2000);
+      }
+      size = row->RsrcPlace == 2 ? size + 40 : row->RsrcPlace == 3 ? 512 + 0x2000 : 512 + 16;
     }
     if (row->Size != 0) size = row->Size;
   }
@@ -259,23 +268,24 @@ static void DigestCheck(const TDigestCase* row) {
       const unsigned char* zero = (const unsigned char*)memchr(own, 0, 32);
       at += NamePut(table + at, own, zero != NULL ? (unsigned long)(zero - own) : 32);
     }
-    at = (at + 3) & ~3UL;
+    if (name + 1 < names) at = (at + 3) & ~3UL;
   }
   tableSize = at;
-  /* The digest's data after the table; the other resource's no bytes at the table's start. */
-  ValuePut(table + dataEntries[0], 0x1000 + tableSize, 4);
+  /* The digest's data first in the section, the table after it, so that the last name ends the file; the
+   * other resource's no bytes where the digest starts. */
+  ValuePut(table + dataEntries[0], 0x1000, 4);
   if (names == 2) ValuePut(table + dataEntries[1], 0x1000, 4);
   fileSize = 512 + tableSize + size;
   image = (unsigned char*)malloc(fileSize);
   ImageMake(image, 0x14C);
   ValuePut(image + 70, 1, 2);
-  ValuePut(image + 88 + 96 + 2 * 8, 0x1000, 4);
+  ValuePut(image + 88 + 96 + 2 * 8, 0x1000 + size, 4);
   ValuePut(image + 88 + 96 + 2 * 8 + 4, tableSize, 4);
   ValuePut(image + 312 + 12, 0x1000, 4);
   ValuePut(image + 312 + 16, tableSize + size, 4);
   ValuePut(image + 312 + 20, 512, 4);
-  memcpy(image + 512, table, tableSize);
-  memcpy(image + 512 + tableSize, digest, size);
+  memcpy(image + 512, digest, size);
+  memcpy(image + 512 + size, table, tableSize);
   if (LclibLibraryBytesVerify(image, fileSize, &report) != row->Result || strstr(report.Text, row->Text) == NULL ||
       report.ResourceCount > LclibVerifyResourcesMax) {
     fprintf(stderr, "FAIL: %s: %d \"%s\" (%d resources), expected %d \"...%s...\"\n", row->Why, report.Result,
