@@ -170,14 +170,15 @@ static void BytesCheck(const TBytesCase* row) {
 
 typedef struct TDigestCase {
   const char* Why;
-  unsigned long Entries; /* written, each naming EntryName with no bytes */
-  unsigned long Count;   /* in the header; 0: Entries */
-  unsigned long Size;    /* of the digest's data; 0: what the entries take, with the own SHA-256 */
-  const char* Header;    /* 8 bytes: signature and version */
-  const char* EntryName; /* 32 bytes are copied from it */
-  const char* Other;     /* a resource besides, of no bytes: "#n" numbered, "" named by the digest's own
-                            SHA-256 up to its first zero, else so named; 0: none */
-  int NoDirectoryBit;    /* the digest's name entry leads to its languages without the directory bit */
+  unsigned long Entries;  /* written, each naming EntryName with no bytes */
+  unsigned long Count;    /* in the header; 0: Entries */
+  unsigned long Size;     /* of the digest's data; 0: what the entries take, with the own SHA-256 */
+  const char* Header;     /* 8 bytes: signature and version */
+  const char* EntryName;  /* 32 bytes are copied from it */
+  const char* Other;      /* a resource besides, of no bytes: "#n" numbered, "" named by the digest's own
+                             SHA-256 up to its first zero, else so named; 0: none */
+  int NoDirectoryBit;     /* the digest's name entry leads to its languages without the directory bit */
+  unsigned long Numbered; /* resources besides, numbered from 2, of no bytes */
   int Result;
   const char* Text; /* a part */
 } TDigestCase;
@@ -185,34 +186,36 @@ typedef struct TDigestCase {
 static const char name32[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345";
 
 static const TDigestCase digestCases[] = {
-    {"a digest of 1024 entries, the most read, more than a report keeps", 1024, 0, 0, "LCRD\1\0\0\0", "X", 0, 0,
+    {"a digest of 1024 entries, the most read, more than a report keeps", 1024, 0, 0, "LCRD\1\0\0\0", "X", 0, 0, 0,
      LclibVerifyDiffers, "X: missing; the digest lists it"},
-    {"a digest of 1025 entries", 1025, 0, 0, "LCRD\1\0\0\0", "X", 0, 0, LclibVerifyDigestDamaged,
+    {"a digest of 1025 entries", 1025, 0, 0, "LCRD\1\0\0\0", "X", 0, 0, 0, LclibVerifyDigestDamaged,
      "RESOURCEDIGEST: it lists more than 1024 resources"},
-    {"an entry of an empty name", 1, 0, 0, "LCRD\1\0\0\0", "", 0, 0, LclibVerifyDigestDamaged,
+    {"an entry of an empty name", 1, 0, 0, "LCRD\1\0\0\0", "", 0, 0, 0, LclibVerifyDigestDamaged,
      "RESOURCEDIGEST: an entry's name is empty or too long"},
-    {"an entry whose name fills its 32 bytes, no end", 1, 0, 0, "LCRD\1\0\0\0", name32, 0, 0, LclibVerifyDigestDamaged,
-     "RESOURCEDIGEST: an entry's name is empty or too long"},
-    {"a count whose entries' size wraps 32 bits to the real one", 1, 0x40000001UL, 0, "LCRD\1\0\0\0", "X", 0, 0,
+    {"an entry whose name fills its 32 bytes, no end", 1, 0, 0, "LCRD\1\0\0\0", name32, 0, 0, 0,
+     LclibVerifyDigestDamaged, "RESOURCEDIGEST: an entry's name is empty or too long"},
+    {"a count whose entries' size wraps 32 bits to the real one", 1, 0x40000001UL, 0, "LCRD\1\0\0\0", "X", 0, 0, 0,
      LclibVerifyDigestDamaged, "RESOURCEDIGEST: its size does not fit its entries"},
-    {"its header alone", 0, 0, 12, "LCRD\1\0\0\0", "", 0, 0, LclibVerifyDigestDamaged,
+    {"its header alone", 0, 0, 12, "LCRD\1\0\0\0", "", 0, 0, 0, LclibVerifyDigestDamaged,
      "RESOURCEDIGEST: its size does not fit its entries"},
-    {"a byte short of its header", 0, 0, 11, "LCRD\1\0\0\0", "", 0, 0, LclibVerifyDigestDamaged,
+    {"a byte short of its header", 0, 0, 11, "LCRD\1\0\0\0", "", 0, 0, 0, LclibVerifyDigestDamaged,
      "RESOURCEDIGEST: not a digest of format version 1"},
-    {"another signature", 0, 0, 0, "LCRX\1\0\0\0", "", 0, 0, LclibVerifyDigestDamaged,
+    {"another signature", 0, 0, 0, "LCRX\1\0\0\0", "", 0, 0, 0, LclibVerifyDigestDamaged,
      "RESOURCEDIGEST: not a digest of format version 1"},
-    {"another version", 0, 0, 0, "LCRD\2\0\0\0", "", 0, 0, LclibVerifyDigestDamaged,
+    {"another version", 0, 0, 0, "LCRD\2\0\0\0", "", 0, 0, 0, LclibVerifyDigestDamaged,
      "RESOURCEDIGEST: not a digest of format version 1"},
     {"a resource that the digest, of no entries, does not list: its own SHA-256 is no entry", 0, 0, 0, "LCRD\1\0\0\0",
-     "", "", 0, LclibVerifyDiffers, ": is not in the digest"},
-    {"a numbered resource that the digest lists by its number", 1, 0, 0, "LCRD\1\0\0\0", "#7", "#7", 0,
+     "", "", 0, 0, LclibVerifyDiffers, ": is not in the digest"},
+    {"a numbered resource that the digest lists by its number", 1, 0, 0, "LCRD\1\0\0\0", "#7", "#7", 0, 0,
      LclibVerifyDiffers, "#7: its bytes differ from the digest"},
-    {"a resource of a 32-character name, more than the report shows", 0, 0, 0, "LCRD\1\0\0\0", "", name32, 0,
+    {"a resource of a 32-character name, more than the report shows", 0, 0, 0, "LCRD\1\0\0\0", "", name32, 0, 0,
      LclibVerifyDiffers, "(a long name): is not in the digest"},
-    {"a resource of a 31-character name, shown whole", 0, 0, 0, "LCRD\1\0\0\0", "", name32 + 1, 0, LclibVerifyDiffers,
-     "BCDEFGHIJKLMNOPQRSTUVWXYZ012345: is not in the digest"},
-    {"the digest's languages reached without the directory bit", 0, 0, 0, "LCRD\1\0\0\0", "", 0, 1,
+    {"a resource of a 31-character name, shown whole", 0, 0, 0, "LCRD\1\0\0\0", "", name32 + 1, 0, 0,
+     LclibVerifyDiffers, "BCDEFGHIJKLMNOPQRSTUVWXYZ012345: is not in the digest"},
+    {"the digest's languages reached without the directory bit", 0, 0, 0, "LCRD\1\0\0\0", "", 0, 1, 0,
      LclibVerifyFileDamaged, "the resource directory is damaged: RESOURCEDIGEST's entry points outside it"},
+    {"1023 resources and the digest: the most read, each looked up", 1, 0, 0, "LCRD\1\0\0\0", "X", 0, 0, 1023,
+     LclibVerifyDiffers, "X: missing; the digest lists it; #2: is not in the digest"},
 };
 
 /* A counted UTF-16 name at `at`, of `count` units from `units`; returns the bytes it takes. */
@@ -224,10 +227,10 @@ static unsigned long NamePut(unsigned char* at, const unsigned char* units, unsi
 }
 
 static void DigestCheck(const TDigestCase* row) {
-  static unsigned char digest[DIGEST_ROOM], table[512];
+  static unsigned char digest[DIGEST_ROOM], table[64 * 1024];
   unsigned char own[32];
-  const unsigned long names = row->Other != 0 ? 2 : 1;
-  unsigned long size = row->Size, entry, at, tableSize, fileSize, name, dataEntries[2];
+  const unsigned long others = row->Other != 0 ? 2 : 1, names = others + row->Numbered;
+  unsigned long size = row->Size, entry, at, tableSize, fileSize, name, dataEntries[2] = {0, 0};
   unsigned char* image;
   TLclibVerifyReport report;
   memset(digest, 0, sizeof digest);
@@ -251,13 +254,16 @@ static void DigestCheck(const TDigestCase* row) {
   at = 24 + 16 + 8 * names;
   for (name = 0; name < names; ++name) {
     const unsigned long languages = at, data = at + 24;
-    dataEntries[name] = data;
+    if (name < 2) dataEntries[name] = data;
     ValuePut(table + languages + 14, 1, 2);
     ValuePut(table + languages + 16 + 4, data, 4);
     ValuePut(table + 24 + 16 + 8 * name + 4, (name == 0 && row->NoDirectoryBit ? 0 : 0x80000000UL) | languages, 4);
     at = data + 16;
     ValuePut(table + 24 + 16 + 8 * name, 0x80000000UL | at, 4);
-    if (name == 0) {
+    ValuePut(table + data, 0x1000, 4);
+    if (name >= others) {
+      ValuePut(table + 24 + 16 + 8 * name, name + 2 - others, 4);
+    } else if (name == 0) {
       at += NamePut(table + at, (const unsigned char*)"RESOURCEDIGEST", 14);
       ValuePut(table + data + 4, size, 4);
     } else if (row->Other[0] == '#') {

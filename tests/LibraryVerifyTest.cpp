@@ -654,6 +654,15 @@ INSTANTIATE_TEST_SUITE_P(
                                     return PeFileOf(table);
                                   },
                                   "a resource name lies outside the file"},
+                    THostilePeRow{"a name whose length lies in its section and its characters past it",
+                                  [] {
+                                    TPeTable table;
+                                    table.RcDataPut(Directory | 96, 0);
+                                    ValuePut(table.Bytes, 96, 100, 2);
+                                    return PeFileOf(table);
+                                  },
+                                  "the resource name at file offset " + std::to_string(SectionOffset + 96) +
+                                      " lies outside the file"},
                     // A section that claims more raw data than the file holds: each table is bounded by the
                     // file, not only by the section.
                     THostilePeRow{"a directory's entries past the end of a file that its section overstates",
