@@ -708,8 +708,13 @@ INSTANTIATE_TEST_SUITE_P(
                                   [] { return ElfFileOf(1, 1); }, "has no section lclib_resources"},
                     THostilePeRow{"an ELF whose section entries are shorter than an entry",
                                   [] { return ElfFileOf(1, 1, 16, 39); }, "has no section table"},
-                    THostilePeRow{"an ELF whose names' section is past its table",
-                                  [] { return ElfFileOf(1, 1, 16, 40, 1); }, "has no section table"},
+                    THostilePeRow{"an ELF whose names' section is past its table, where the file goes on",
+                                  [] {
+                                    TBytes file = ElfFileOf(1, 1, 16, 40, 1);
+                                    file.resize(file.size() + 40);
+                                    return file;
+                                  },
+                                  "has no section table"},
                     THostilePeRow{"a 64-bit ELF", [] { return ElfFileOf(2, 1); },
                                   "is not a 32-bit little-endian ELF file"},
                     THostilePeRow{"a big-endian ELF", [] { return ElfFileOf(1, 2); },
