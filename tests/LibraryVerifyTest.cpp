@@ -715,6 +715,15 @@ INSTANTIATE_TEST_SUITE_P(
                                     return file;
                                   },
                                   "has no section table"},
+                    THostilePeRow{"an ELF whose resources' section does not begin with the signature",
+                                  [] {
+                                    // The names' section is named lclib_resources itself.
+                                    TBytes file = ElfFileOf(1, 1);
+                                    std::memcpy(file.data() + 52, "lclib_resources", 16);
+                                    ValuePut(file, 52 + 16, 0, 4);
+                                    return file;
+                                  },
+                                  "its section lclib_resources does not begin with the signature LCRS"},
                     THostilePeRow{"a 64-bit ELF", [] { return ElfFileOf(2, 1); },
                                   "is not a 32-bit little-endian ELF file"},
                     THostilePeRow{"a big-endian ELF", [] { return ElfFileOf(1, 2); },
