@@ -724,6 +724,27 @@ INSTANTIATE_TEST_SUITE_P(
                                     return file;
                                   },
                                   "its section lclib_resources does not begin with the signature LCRS"},
+                    THostilePeRow{"an ELF resource whose name runs past its section",
+                                  [] {
+                                    // Its names hold the resources too: LCRS, one resource, its name's length, then
+                                    // the section's name at 16.
+                                    TBytes file = ElfFileOf(1, 1, 32);
+                                    file.resize(52 + 32 + 40);
+                                    std::copy_n(file.begin() + 52 + 16, 40, file.begin() + 52 + 32);
+                                    ValuePut(file, 0x20, 52 + 32, 4);
+                                    std::memcpy(file.data() + 52, "LCRS", 4);
+                                    ValuePut(file, 52 + 4, 1, 4);
+                                    ValuePut(file, 52 + 8, 100, 4);
+                                    ValuePut(file, 52 + 12, 0, 4);
+                                    std::memcpy(file.data() + 52 + 16, "lclib_resources", 16);
+                                    ValuePut(file, 52 + 32, 16, 4);
+                                    return file;
+                                  },
+                                  "resource 1 of 1 runs past its section"},
+                    THostilePeRow{"M, then no Z", [] { return Text("MQ, strings"); },
+                                  "is neither a Windows DLL nor an ELF shared library"},
+                    THostilePeRow{"Z after another letter", [] { return Text("NZ, strings"); },
+                                  "is neither a Windows DLL nor an ELF shared library"},
                     THostilePeRow{"a 64-bit ELF", [] { return ElfFileOf(2, 1); },
                                   "is not a 32-bit little-endian ELF file"},
                     THostilePeRow{"a big-endian ELF", [] { return ElfFileOf(1, 2); },
