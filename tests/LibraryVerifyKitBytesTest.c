@@ -45,6 +45,11 @@ static void ShaCheck(const TShaCase* row) {
   free(bytes);
 }
 
+static void ValuePut(unsigned char* at, unsigned long value, int width) {
+  int index;
+  for (index = 0; index < width; ++index) at[index] = (unsigned char)(value >> (8 * index));
+}
+
 /* A 32-bit image's headers, as far as `size` bytes: the PE header at 64, machine `machine`, no sections, a
  * PE32 optional header of 16 empty directories. */
 static unsigned long ImageMake(unsigned char* image, unsigned long machine) {
@@ -66,22 +71,53 @@ typedef struct TBytesCase {
   const char* Why;
   unsigned long Machine; /* 0: the bytes are only "MZ" */
   unsigned long Size;    /* of what ImageMake wrote; 0: all of it */
+  unsigned long Rsrc;    /* the size of a resource directory of the root's header alone, in a section of
+                            its own; 0: none */
+  unsigned long OptionalSize, Directories; /* 0: 224 and 16 */
+  int Certificates;                        /* where the fifth directory would be: a signature of a byte at 65536 */
+  int RsrcPlace; /* 1: the directory's address is where its section's raw data ends; 2: the section has no
+                    raw data, and the file ends with the section table; 3: the section lies at the top of the
+                    address space, its raw data 8 KiB, the directory at an address below it */
   int Result;
   const char* Text;
 } TBytesCase;
 
 static const TBytesCase bytesCases[] = {
-    {"an empty file", 0, 0, LclibVerifyNotRead, "not a Windows DLL: it does not start with MZ"},
-    {"the signature alone", 0, 2, LclibVerifyFileDamaged, "the file is cut short: 2 bytes of 64"},
-    {"cut inside the PE header", 0x14C, 80, LclibVerifyFileDamaged, "the file is cut short: 80 bytes of 88"},
-    {"cut inside the optional header", 0x14C, 200, LclibVerifyFileDamaged, "the file is cut short: 200 bytes of 312"},
-    {"a 64-bit image", 0x8664, 0, LclibVerifyNotRead, "not a 32-bit Windows DLL: its machine is not i386"},
-    {"whole headers without resources", 0x14C, 0, LclibVerifyNoDigest,
+    {"an empty file", 0, 0, 0, 0, 0, 0, 0, LclibVerifyNotRead, "not a Windows DLL: it does not start with MZ"},
+    {"the signature alone", 0, 2, 0, 0, 0, 0, 0, LclibVerifyFileDamaged, "the file is cut short: 2 bytes of 64"},
+    {"cut inside the PE header", 0x14C, 80, 0, 0, 0, 0, 0, LclibVerifyFileDamaged,
+     "the file is cut short: 80 bytes of 88"},
+    {"cut inside the optional header", 0x14C, 200, 0, 0, 0, 0, 0, LclibVerifyFileDamaged,
+     "the file is cut short: 200 bytes of 312"},
+    {"a 64-bit image", 0x8664, 0, 0, 0, 0, 0, 0, LclibVerifyNotRead,
+     "not a 32-bit Windows DLL: its machine is not i386"},
+    {"whole headers without resources", 0x14C, 0, 0, 0, 0, 0, 0, LclibVerifyNoDigest,
      "RESOURCEDIGEST: missing: the file was not packed with its digest"},
+    /* A table that ends where the directory does is inside it. */
+    {"a resource directory of an empty root, to its last byte", 0x14C, 0, 16, 0, 0, 0, 0, LclibVerifyNoDigest,
+     "RESOURCEDIGEST: missing: the file was not packed with its digest"},
+    {"a resource directory one byte short of its root", 0x14C, 0, 15, 0, 0, 0, 0, LclibVerifyFileDamaged,
+     "the resource directory is damaged: an entry points outside it"},
+    /* The directories that the optional header has room for, and no more, are read. */
+    {"an optional header of no directories", 0x14C, 0, 0, 96, 0, 0, 0, LclibVerifyNoDigest,
+     "RESOURCEDIGEST: missing: the file was not packed with its digest"},
+    {"an optional header of three directories that says sixteen: a signature past them is none", 0x14C, 0, 0, 120, 0, 1,
+     0, LclibVerifyNoDigest, "RESOURCEDIGEST: missing: the file was not packed with its digest"},
+    {"four directories: a signature in the fifth's place is none", 0x14C, 0, 0, 0, 4, 1, 0, LclibVerifyNoDigest,
+     "RESOURCEDIGEST: missing: the file was not packed with its digest"},
+    {"five directories: the signature is read, and past the end", 0x14C, 0, 0, 0, 5, 1, 0, LclibVerifyFileDamaged,
+     "the file is cut short: 312 bytes of 65537"},
+    {"a resource directory at the address where its section's raw data ends", 0x14C, 0, 16, 0, 0, 0, 1,
+     LclibVerifyFileDamaged, "the resource directory lies in no section's raw data"},
+    {"a resource directory in a section of no raw data, the file ending with the section table", 0x14C, 0, 16, 0, 0, 0,
+     2, LclibVerifyFileDamaged, "the resource directory lies in no section's raw data"},
+    {"a resource directory below a section at the top of the address space", 0x14C, 0, 16, 0, 0, 0, 3,
+     LclibVerifyFileDamaged, "the resource directory lies in no section's raw data"},
 };
 
 static void BytesCheck(const TBytesCase* row) {
-  unsigned char image[512];
+  static unsigned char image[512 + 0x2000];
+  unsigned char* copy;
   TLclibVerifyReport report;
   unsigned long size;
   if (row->Machine == 0) {
@@ -89,19 +125,186 @@ static void BytesCheck(const TBytesCase* row) {
     size = row->Size;
   } else {
     size = ImageMake(image, row->Machine);
+    if (row->OptionalSize != 0) image[84] = (unsigned char)row->OptionalSize;
+    if (row->Directories != 0) image[88 + 92] = (unsigned char)row->Directories;
+    if (row->Certificates) {
+      ValuePut(image + 88 + 96 + 4 * 8, 0x10000, 4);
+      ValuePut(image + 88 + 96 + 4 * 8 + 4, 1, 4);
+    }
+    if (row->Rsrc != 0) {
+      /* One section at address 0x1000, its raw data at 512: the root directory's header, no entries. */
+      memset(image + 512, 0, 16);
+      ValuePut(image + 68 + 2, 1, 2);
+      ValuePut(image + 88 + 96 + 2 * 8, 0x1000, 4);
+      ValuePut(image + 88 + 96 + 2 * 8 + 4, row->Rsrc, 4);
+      ValuePut(image + size + 12, 0x1000, 4);
+      ValuePut(image + size + 16, 16, 4);
+      ValuePut(image + size + 20, 512, 4);
+      if (row->RsrcPlace == 1) ValuePut(image + 88 + 96 + 2 * 8, 0x1000 + 16, 4);
+      if (row->RsrcPlace == 2) ValuePut(image + size + 16, 0, 4);
+      if (row->RsrcPlace == 3) {
+        ValuePut(image + 88 + 96 + 2 * 8, 0x100, 4);
+        ValuePut(image + size + 12, 0xFFFFF000UL, 4);
+        ValuePut(image + size + 16, 0x2000, 4);
+        memset(image + 512, 0, 0x2000);
+      }
+      size = row->RsrcPlace == 2 ? size + 40 : row->RsrcPlace == 3 ? 512 + 0x2000 : 512 + 16;
+    }
     if (row->Size != 0) size = row->Size;
   }
-  if (LclibLibraryBytesVerify(size == 0 ? NULL : image, size, &report) != row->Result ||
-      strcmp(report.Text, row->Text) != 0) {
+  /* In a block of its own size, so that a read past the end is the sanitizer's error. */
+  copy = size == 0 ? NULL : (unsigned char*)malloc(size);
+  if (copy != NULL) memcpy(copy, image, size);
+  if (LclibLibraryBytesVerify(copy, size, &report) != row->Result || strcmp(report.Text, row->Text) != 0) {
     fprintf(stderr, "FAIL: %s: %d \"%s\", expected %d \"%s\"\n", row->Why, report.Result, report.Text, row->Result,
             row->Text);
     ++failures;
   }
+  free(copy);
+}
+
+/* --- A digest made here: an image whose resource directory lists RESOURCEDIGEST and, when a row asks, a
+ * resource of no bytes named by a row, the digest's data last in the file. */
+
+#define DIGEST_ROOM (12 + 1025 * 68 + 32)
+
+typedef struct TDigestCase {
+  const char* Why;
+  unsigned long Entries;  /* written, each naming EntryName with no bytes */
+  unsigned long Count;    /* in the header; 0: Entries */
+  unsigned long Size;     /* of the digest's data; 0: what the entries take, with the own SHA-256 */
+  const char* Header;     /* 8 bytes: signature and version */
+  const char* EntryName;  /* 32 bytes are copied from it */
+  const char* Other;      /* a resource besides, of no bytes: "#n" numbered, "" named by the digest's own
+                             SHA-256 up to its first zero, else so named; 0: none */
+  int NoDirectoryBit;     /* the digest's name entry leads to its languages without the directory bit */
+  unsigned long Numbered; /* resources besides, numbered from 2, of no bytes */
+  int Result;
+  const char* Text; /* a part */
+} TDigestCase;
+
+static const char name32[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345";
+
+static const TDigestCase digestCases[] = {
+    {"a digest of 1024 entries, the most read, more than a report keeps", 1024, 0, 0, "LCRD\1\0\0\0", "X", 0, 0, 0,
+     LclibVerifyDiffers, "X: missing; the digest lists it"},
+    {"a digest of 1025 entries", 1025, 0, 0, "LCRD\1\0\0\0", "X", 0, 0, 0, LclibVerifyDigestDamaged,
+     "RESOURCEDIGEST: it lists more than 1024 resources"},
+    {"an entry of an empty name", 1, 0, 0, "LCRD\1\0\0\0", "", 0, 0, 0, LclibVerifyDigestDamaged,
+     "RESOURCEDIGEST: an entry's name is empty or too long"},
+    {"an entry whose name fills its 32 bytes, no end", 1, 0, 0, "LCRD\1\0\0\0", name32, 0, 0, 0,
+     LclibVerifyDigestDamaged, "RESOURCEDIGEST: an entry's name is empty or too long"},
+    {"a count whose entries' size wraps 32 bits to the real one", 1, 0x40000001UL, 0, "LCRD\1\0\0\0", "X", 0, 0, 0,
+     LclibVerifyDigestDamaged, "RESOURCEDIGEST: its size does not fit its entries"},
+    {"its header alone", 0, 0, 12, "LCRD\1\0\0\0", "", 0, 0, 0, LclibVerifyDigestDamaged,
+     "RESOURCEDIGEST: its size does not fit its entries"},
+    {"a byte short of its header", 0, 0, 11, "LCRD\1\0\0\0", "", 0, 0, 0, LclibVerifyDigestDamaged,
+     "RESOURCEDIGEST: not a digest of format version 1"},
+    {"another signature", 0, 0, 0, "LCRX\1\0\0\0", "", 0, 0, 0, LclibVerifyDigestDamaged,
+     "RESOURCEDIGEST: not a digest of format version 1"},
+    {"another version", 0, 0, 0, "LCRD\2\0\0\0", "", 0, 0, 0, LclibVerifyDigestDamaged,
+     "RESOURCEDIGEST: not a digest of format version 1"},
+    {"a resource that the digest, of no entries, does not list: its own SHA-256 is no entry", 0, 0, 0, "LCRD\1\0\0\0",
+     "", "", 0, 0, LclibVerifyDiffers, ": is not in the digest"},
+    {"a numbered resource that the digest lists by its number", 1, 0, 0, "LCRD\1\0\0\0", "#7", "#7", 0, 0,
+     LclibVerifyDiffers, "#7: its bytes differ from the digest"},
+    {"a resource of a 32-character name, more than the report shows", 0, 0, 0, "LCRD\1\0\0\0", "", name32, 0, 0,
+     LclibVerifyDiffers, "(a long name): is not in the digest"},
+    {"a resource of a 31-character name, shown whole", 0, 0, 0, "LCRD\1\0\0\0", "", name32 + 1, 0, 0,
+     LclibVerifyDiffers, "BCDEFGHIJKLMNOPQRSTUVWXYZ012345: is not in the digest"},
+    {"the digest's languages reached without the directory bit", 0, 0, 0, "LCRD\1\0\0\0", "", 0, 1, 0,
+     LclibVerifyFileDamaged, "the resource directory is damaged: RESOURCEDIGEST's entry points outside it"},
+    {"1023 resources and the digest: the most read, each looked up", 1, 0, 0, "LCRD\1\0\0\0", "X", 0, 0, 1023,
+     LclibVerifyDiffers, "X: missing; the digest lists it; #2: is not in the digest"},
+};
+
+/* A counted UTF-16 name at `at`, of `count` units from `units`; returns the bytes it takes. */
+static unsigned long NamePut(unsigned char* at, const unsigned char* units, unsigned long count) {
+  unsigned long unit;
+  ValuePut(at, count, 2);
+  for (unit = 0; unit < count; ++unit) ValuePut(at + 2 + 2 * unit, units[unit], 2);
+  return 2 + 2 * count;
+}
+
+static void DigestCheck(const TDigestCase* row) {
+  static unsigned char digest[DIGEST_ROOM], table[64 * 1024];
+  unsigned char own[32];
+  const unsigned long others = row->Other != 0 ? 2 : 1, names = others + row->Numbered;
+  unsigned long size = row->Size, entry, at, tableSize, fileSize, name, dataEntries[2] = {0, 0};
+  unsigned char* image;
+  TLclibVerifyReport report;
+  memset(digest, 0, sizeof digest);
+  memcpy(digest, row->Header, 8);
+  ValuePut(digest + 8, row->Count != 0 ? row->Count : row->Entries, 4);
+  for (entry = 0; entry < row->Entries; ++entry)
+    memcpy(digest + 12 + 68 * entry, row->EntryName, strlen(row->EntryName) < 32 ? strlen(row->EntryName) : 32);
+  if (size == 0) size = 12 + 68 * row->Entries + 32;
+  memset(own, 0, sizeof own);
+  if (size >= 44) {
+    LclibSha256(digest, size - 32, digest + size - 32);
+    memcpy(own, digest + size - 32, 32);
+  }
+  /* The table: the root (one type) at 0, RCDATA's names at 24, then each name's language directory of
+   * one entry, its data entry, its name. */
+  memset(table, 0, sizeof table);
+  ValuePut(table + 14, 1, 2);
+  ValuePut(table + 16, 10, 4);
+  ValuePut(table + 20, 0x80000000UL | 24, 4);
+  ValuePut(table + 24 + 14, names, 2);
+  at = 24 + 16 + 8 * names;
+  for (name = 0; name < names; ++name) {
+    const unsigned long languages = at, data = at + 24;
+    if (name < 2) dataEntries[name] = data;
+    ValuePut(table + languages + 14, 1, 2);
+    ValuePut(table + languages + 16 + 4, data, 4);
+    ValuePut(table + 24 + 16 + 8 * name + 4, (name == 0 && row->NoDirectoryBit ? 0 : 0x80000000UL) | languages, 4);
+    at = data + 16;
+    ValuePut(table + 24 + 16 + 8 * name, 0x80000000UL | at, 4);
+    ValuePut(table + data, 0x1000, 4);
+    if (name >= others) {
+      ValuePut(table + 24 + 16 + 8 * name, name + 2 - others, 4);
+    } else if (name == 0) {
+      at += NamePut(table + at, (const unsigned char*)"RESOURCEDIGEST", 14);
+      ValuePut(table + data + 4, size, 4);
+    } else if (row->Other[0] == '#') {
+      ValuePut(table + 24 + 16 + 8 * name, (unsigned long)atoi(row->Other + 1), 4);
+    } else if (row->Other[0] != '\0') {
+      at += NamePut(table + at, (const unsigned char*)row->Other, (unsigned long)strlen(row->Other));
+    } else {
+      const unsigned char* zero = (const unsigned char*)memchr(own, 0, 32);
+      at += NamePut(table + at, own, zero != NULL ? (unsigned long)(zero - own) : 32);
+    }
+    if (name + 1 < names) at = (at + 3) & ~3UL;
+  }
+  tableSize = at;
+  /* The digest's data first in the section, the table after it, so that the last name ends the file; the
+   * other resource's no bytes where the digest starts. */
+  ValuePut(table + dataEntries[0], 0x1000, 4);
+  if (names == 2) ValuePut(table + dataEntries[1], 0x1000, 4);
+  fileSize = 512 + tableSize + size;
+  image = (unsigned char*)malloc(fileSize);
+  ImageMake(image, 0x14C);
+  ValuePut(image + 70, 1, 2);
+  ValuePut(image + 88 + 96 + 2 * 8, 0x1000 + size, 4);
+  ValuePut(image + 88 + 96 + 2 * 8 + 4, tableSize, 4);
+  ValuePut(image + 312 + 12, 0x1000, 4);
+  ValuePut(image + 312 + 16, tableSize + size, 4);
+  ValuePut(image + 312 + 20, 512, 4);
+  memcpy(image + 512, digest, size);
+  memcpy(image + 512 + size, table, tableSize);
+  if (LclibLibraryBytesVerify(image, fileSize, &report) != row->Result || strstr(report.Text, row->Text) == NULL ||
+      report.ResourceCount > LclibVerifyResourcesMax) {
+    fprintf(stderr, "FAIL: %s: %d \"%s\" (%d resources), expected %d \"...%s...\"\n", row->Why, report.Result,
+            report.Text, report.ResourceCount, row->Result, row->Text);
+    ++failures;
+  }
+  free(image);
 }
 
 int main(void) {
   size_t row;
   for (row = 0; row < sizeof shaCases / sizeof *shaCases; ++row) ShaCheck(&shaCases[row]);
   for (row = 0; row < sizeof bytesCases / sizeof *bytesCases; ++row) BytesCheck(&bytesCases[row]);
+  for (row = 0; row < sizeof digestCases / sizeof *digestCases; ++row) DigestCheck(&digestCases[row]);
   return failures != 0;
 }

@@ -341,6 +341,45 @@ static void RandomCheck(void) {
   }
 }
 
+/* Files that are no library at all, refused before their bytes are checked: one that is not there, and
+ * ones past the largest size read (sparse, so that no 64 MiB are written). Not printed: the other
+ * languages' programs have their own reading of the file. */
+typedef struct TFileCase {
+  const char* What;
+  const char* Name; /* 0: the damaged copy's */
+  long Size;        /* -1: no file */
+  const char* Text;
+} TFileCase;
+
+static const TFileCase fileCases[] = {
+    {"a file that is not there", 0, -1, "the file cannot be opened: Windows error 2"},
+    {"a name that is not UTF-8", "\xFF.dll", -1, "the file name is not UTF-8"},
+    {"64 MiB of zeros: read, and no DLL", 0, 64L * 1024 * 1024, "not a Windows DLL: it does not start with MZ"},
+    {"a byte more than 64 MiB", 0, 64L * 1024 * 1024 + 1, "the file is larger than 64 MiB: not a locale library"},
+};
+
+static void FilesCheck(void) {
+  TLclibVerifyReport report;
+  size_t row;
+  for (row = 0; row < sizeof fileCases / sizeof *fileCases; ++row) {
+    const TFileCase* file = &fileCases[row];
+    remove(damagedFile);
+    if (file->Size >= 0) {
+      FILE* out = fopen(damagedFile, "wb");
+      if (out == NULL || fseek(out, file->Size - 1, SEEK_SET) != 0 || fputc(0, out) == EOF || fclose(out) != 0) {
+        fprintf(stderr, "FAIL: cannot write %s\n", damagedFile);
+        exit(1);
+      }
+    }
+    if (LclibLibraryVerify(file->Name != 0 ? file->Name : damagedFile, &report) != LclibVerifyNotRead ||
+        strcmp(report.Text, file->Text) != 0) {
+      fprintf(stderr, "FAIL: %s: %d \"%s\", expected %d \"%s\"\n", file->What, report.Result, report.Text,
+              LclibVerifyNotRead, file->Text);
+      ++failures;
+    }
+  }
+}
+
 static int DamagedCheck(const char* fileName) {
   FILE* file = fopen(fileName, "rb");
   if (file == NULL || fseek(file, 0, SEEK_END) != 0 || (librarySize = (unsigned long)ftell(file)) < 4096 ||
@@ -355,6 +394,7 @@ static int DamagedCheck(const char* fileName) {
   CutsCheck();
   FieldsCheck();
   RandomCheck();
+  FilesCheck();
   remove(damagedFile);
   free(damaged);
   free(library);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -359,6 +360,50 @@ TBytes PeFileOf(const TPeTable& table) {
   return file;
 }
 
+// The file of `table` with the 4 bytes at `offset` (from the file's start) set to `value`.
+TBytes PeFileChanged(const TPeTable& table, std::size_t offset, std::uint32_t value, int width = 4) {
+  TBytes file = PeFileOf(table);
+  ValuePut(file, offset, value, width);
+  return file;
+}
+
+// One RCDATA resource #1 of 8 bytes, the table that most header rows change.
+TPeTable PeTableOne() {
+  TPeTable table;
+  table.RcDataPut(1, 1);
+  table.EntryPut(48, 0, 0x404, 64 + 8);
+  table.DataEntryPut(64 + 8, 96, 8);
+  table.Bytes.resize(104);
+  return table;
+}
+
+constexpr std::size_t PeOptional = 0x58;
+constexpr std::size_t PeSection = PeOptional + 224;
+
+// The headers of an ELF file, then 16 bytes of section names (".shstrtab" at 1), then a table of one
+// section, the names', the file's end: `namesSize` is their size in the table.
+TBytes ElfFileOf(std::uint8_t bits, std::uint8_t order, std::uint32_t namesSize = 16, std::uint16_t entrySize = 40,
+                 std::uint16_t namesIndex = 0) {
+  TBytes file(52, 0);
+  std::memcpy(file.data(),
+              "\x7F"
+              "ELF",
+              4);
+  file[4] = bits;
+  file[5] = order;
+  ValuePut(file, 0x20, 52 + 16, 4);
+  ValuePut(file, 0x2E, entrySize, 2);
+  ValuePut(file, 0x30, 1, 2);
+  ValuePut(file, 0x32, namesIndex, 2);
+  const char names[16] = "\0.shstrtab";
+  file.insert(file.end(), names, names + 16);
+  file.resize(52 + 16 + 40);
+  ValuePut(file, 52 + 16, 1, 4);
+  ValuePut(file, 52 + 16 + 16, 52, 4);
+  ValuePut(file, 52 + 16 + 20, namesSize, 4);
+  return file;
+}
+
 std::string Times(const std::string& part, std::size_t count) {
   std::string text;
   for (std::size_t index = 0; index < count; ++index) text += part;
@@ -564,6 +609,290 @@ INSTANTIATE_TEST_SUITE_P(
                                     return PeFileOf(table);
                                   },
                                   "resource #1: its data entry lies outside the file"},
+                    THostilePeRow{"a name's NUL and first unit past ASCII, written as escapes",
+                                  [] {
+                                    TPeTable table;
+                                    table.RcDataPut(Directory | 96, 1);
+                                    table.EntryPut(48, 0, 0x404, 80);
+                                    table.DataEntryPut(80, 0, 0);
+                                    ValuePut(table.Bytes, 96, 3, 2);
+                                    ValuePut(table.Bytes, 98, 0, 2);
+                                    ValuePut(table.Bytes, 100, 0x7F, 2);
+                                    ValuePut(table.Bytes, 102, 0x80, 2);
+                                    return PeFileOf(table);
+                                  },
+                                  "",
+                                  {{"\\u0000\x7F\\u0080", 0}}},
+                    THostilePeRow{"a file that ends where its section table does",
+                                  [] {
+                                    TBytes file = PeFileOf(TPeTable{});
+                                    file.resize(0x58 + 224 + 40);
+                                    return file;
+                                  },
+                                  "a resource directory lies outside the file"},
+                    THostilePeRow{"a resource table at an address below every section",
+                                  [] {
+                                    TPeTable table;
+                                    table.RcDataPut(1, 0);
+                                    TBytes file = PeFileOf(table);
+                                    ValuePut(file, 0x58 + 96 + 16, SectionRva - 0x800, 4);
+                                    return file;
+                                  },
+                                  "a resource directory lies outside the file"},
+                    THostilePeRow{"RCDATA's entry leads to a directory past its section",
+                                  [] {
+                                    TPeTable table;
+                                    table.RcDataPut(1, 0);
+                                    table.EntryPut(0, 0, RcData, Directory | 4096);
+                                    return PeFileOf(table);
+                                  },
+                                  "a resource directory lies outside the file"},
+                    THostilePeRow{"a name past its section",
+                                  [] {
+                                    TPeTable table;
+                                    table.RcDataPut(Directory | 4096, 0);
+                                    return PeFileOf(table);
+                                  },
+                                  "a resource name lies outside the file"},
+                    THostilePeRow{"a name whose length lies in its section and its characters past it",
+                                  [] {
+                                    TPeTable table;
+                                    table.RcDataPut(Directory | 96, 0);
+                                    ValuePut(table.Bytes, 96, 100, 2);
+                                    return PeFileOf(table);
+                                  },
+                                  "the resource name at file offset " + std::to_string(SectionOffset + 96) +
+                                      " lies outside the file"},
+                    // A section that claims more raw data than the file holds: each table is bounded by the
+                    // file, not only by the section.
+                    THostilePeRow{"a directory's entries past the end of a file that its section overstates",
+                                  [] {
+                                    TPeTable table;
+                                    table.DirectoryPut(0, 1000);
+                                    table.Bytes.resize(100);
+                                    TBytes file = PeFileOf(table);
+                                    ValuePut(file, 0x58 + 224 + 16, 0x10000, 4);
+                                    return file;
+                                  },
+                                  "the entries of the resource directory at file offset 512 lie outside the file"},
+                    THostilePeRow{"a name of 65,535 characters past the end of a file that its section overstates",
+                                  [] {
+                                    TPeTable table;
+                                    table.RcDataPut(Directory | 96, 0);
+                                    ValuePut(table.Bytes, 96, Wide, 2);
+                                    TBytes file = PeFileOf(table);
+                                    ValuePut(file, 0x58 + 224 + 16, 0x40000, 4);
+                                    return file;
+                                  },
+                                  "the resource name at file offset " + std::to_string(SectionOffset + 96) +
+                                      " lies outside the file"},
+                    THostilePeRow{"2,000 names leading to empty directories a byte apart, each reached once, that "
+                                  "share their bytes",
+                                  [] {
+                                    TPeTable table;
+                                    constexpr std::size_t Names = 2000;
+                                    const std::size_t empty = 64 + 8 * Names;
+                                    table.DirectoryPut(0, 1);
+                                    table.EntryPut(0, 0, RcData, Directory | 24);
+                                    table.DirectoryPut(24, Names);
+                                    for (std::size_t index = 0; index < Names; ++index)
+                                      table.EntryPut(24, index, index, Directory | (empty + index));
+                                    table.Bytes.resize(empty + Names + 16);
+                                    return PeFileOf(table);
+                                  },
+                                  "its resource tables overlap: with the resource directory at file offset "},
+                    // The development build's ELF: a section table field that a read would follow into 4 GiB.
+                    THostilePeRow{"an ELF whose section names are 4 GiB long",
+                                  [] { return ElfFileOf(1, 1, 0xFFFFFFFFu); }, "its section names lie outside the file"},
+                    THostilePeRow{"an ELF of no resources' section: its table, read to its end, the file's",
+                                  [] { return ElfFileOf(1, 1); }, "has no section lclib_resources"},
+                    THostilePeRow{"an ELF whose section entries are shorter than an entry",
+                                  [] { return ElfFileOf(1, 1, 16, 39); }, "has no section table"},
+                    THostilePeRow{"an ELF whose names' section is past its table, where the file goes on",
+                                  [] {
+                                    TBytes file = ElfFileOf(1, 1, 16, 40, 1);
+                                    file.resize(file.size() + 40);
+                                    return file;
+                                  },
+                                  "has no section table"},
+                    THostilePeRow{"an ELF whose resources' section does not begin with the signature",
+                                  [] {
+                                    // The names' section is named lclib_resources itself.
+                                    TBytes file = ElfFileOf(1, 1);
+                                    std::memcpy(file.data() + 52, "lclib_resources", 16);
+                                    ValuePut(file, 52 + 16, 0, 4);
+                                    return file;
+                                  },
+                                  "its section lclib_resources does not begin with the signature LCRS"},
+                    THostilePeRow{"an ELF resource whose name runs past its section",
+                                  [] {
+                                    // Its names hold the resources too: LCRS, one resource, its name's length, then
+                                    // the section's name at 16.
+                                    TBytes file = ElfFileOf(1, 1, 32);
+                                    file.resize(52 + 32 + 40);
+                                    std::copy_n(file.begin() + 52 + 16, 40, file.begin() + 52 + 32);
+                                    ValuePut(file, 0x20, 52 + 32, 4);
+                                    std::memcpy(file.data() + 52, "LCRS", 4);
+                                    ValuePut(file, 52 + 4, 1, 4);
+                                    ValuePut(file, 52 + 8, 100, 4);
+                                    ValuePut(file, 52 + 12, 0, 4);
+                                    std::memcpy(file.data() + 52 + 16, "lclib_resources", 16);
+                                    ValuePut(file, 52 + 32, 16, 4);
+                                    return file;
+                                  },
+                                  "resource 1 of 1 runs past its section"},
+                    THostilePeRow{"M, then no Z", [] { return Text("MQ, strings"); },
+                                  "is neither a Windows DLL nor an ELF shared library"},
+                    THostilePeRow{"Z after another letter", [] { return Text("NZ, strings"); },
+                                  "is neither a Windows DLL nor an ELF shared library"},
+                    THostilePeRow{"a 64-bit ELF", [] { return ElfFileOf(2, 1); },
+                                  "is not a 32-bit little-endian ELF file"},
+                    THostilePeRow{"a big-endian ELF", [] { return ElfFileOf(1, 2); },
+                                  "is not a 32-bit little-endian ELF file"},
+                    // The headers' fields, each at its bound.
+                    THostilePeRow{"the resource table's one resource", [] { return PeFileOf(PeTableOne()); }, "",
+                                  {{"#1", 8}}},
+                    THostilePeRow{"MZ and no PE signature",
+                                  [] { return PeFileChanged(PeTableOne(), 0x40, 0x4551); }, "has no PE header"},
+                    THostilePeRow{"a 64-bit image", [] { return PeFileChanged(PeTableOne(), PeOptional, 0x20B, 2); },
+                                  "is not a 32-bit Windows image"},
+                    THostilePeRow{"two data directories: none for resources",
+                                  [] { return PeFileChanged(PeTableOne(), PeOptional + 92, 2); },
+                                  "has no resource table"},
+                    THostilePeRow{"three data directories: the resources' is the last",
+                                  [] { return PeFileChanged(PeTableOne(), PeOptional + 92, 3); }, "",
+                                  {{"#1", 8}}},
+                    THostilePeRow{"an optional header a byte short of three directories",
+                                  [] { return PeFileChanged(PeTableOne(), 0x54, 96 + 3 * 8 - 1, 2); },
+                                  "has no resource table"},
+                    THostilePeRow{"an optional header of three directories exactly",
+                                  [] {
+                                    TBytes file = PeFileChanged(PeTableOne(), 0x54, 96 + 3 * 8, 2);
+                                    std::copy_n(file.begin() + PeSection, 40, file.begin() + PeOptional + 96 + 3 * 8);
+                                    return file;
+                                  },
+                                  "",
+                                  {{"#1", 8}}},
+                    THostilePeRow{"no resource table's address", [] { return PeFileChanged(PeTableOne(), PeOptional + 112, 0); },
+                                  "has no resources"},
+                    THostilePeRow{"a second section at a higher address",
+                                  [] {
+                                    TBytes file = PeFileChanged(PeTableOne(), 0x46, 2, 2);
+                                    ValuePut(file, PeSection + 40 + 12, SectionRva + 0x1000, 4);
+                                    return file;
+                                  },
+                                  "",
+                                  {{"#1", 8}}},
+                    THostilePeRow{"a second section at the same address",
+                                  [] {
+                                    TBytes file = PeFileChanged(PeTableOne(), 0x46, 2, 2);
+                                    ValuePut(file, PeSection + 40 + 12, SectionRva, 4);
+                                    return file;
+                                  },
+                                  "its section 2 does not follow section 1 in address order"},
+                    // The entries' kinds.
+                    THostilePeRow{"a type other than RCDATA, whose entry is no directory, is passed over",
+                                  [] {
+                                    TPeTable table = PeTableOne();
+                                    table.DirectoryPut(0, 2);
+                                    table.EntryPut(0, 1, RcData, Directory | 24);
+                                    table.EntryPut(0, 0, 3, 0);
+                                    return PeFileOf(table);
+                                  },
+                                  "",
+                                  {{"#1", 8}}},
+                    THostilePeRow{"RCDATA's entry without the directory bit",
+                                  [] {
+                                    TPeTable table = PeTableOne();
+                                    table.EntryPut(0, 0, RcData, 24);
+                                    return PeFileOf(table);
+                                  },
+                                  "the RCDATA entry is not a directory"},
+                    THostilePeRow{"a name's entry without the directory bit",
+                                  [] {
+                                    TPeTable table = PeTableOne();
+                                    table.EntryPut(24, 0, 1, 48);
+                                    return PeFileOf(table);
+                                  },
+                                  "resource #1 has no language directory"},
+                    THostilePeRow{"a name of 64 characters, shown whole",
+                                  [] {
+                                    TPeTable table;
+                                    table.RcDataPut(Directory | 96, 1);
+                                    table.EntryPut(48, 0, 0x404, 80);
+                                    table.DataEntryPut(80, 0, 0);
+                                    ValuePut(table.Bytes, 96, 64, 2);
+                                    for (std::size_t index = 0; index < 64; ++index)
+                                      ValuePut(table.Bytes, 98 + 2 * index, 'a', 2);
+                                    return PeFileOf(table);
+                                  },
+                                  "",
+                                  {{std::string(64, 'a'), 0}}},
+                    THostilePeRow{"4,097 languages, each of its own empty data",
+                                  [] {
+                                    TPeTable table;
+                                    constexpr std::size_t Entries = 4097;
+                                    const std::size_t data = 64 + 8 * Entries;
+                                    table.RcDataPut(1, Entries);
+                                    for (std::size_t index = 0; index < Entries; ++index) {
+                                      table.EntryPut(48, index, 0x404, data + 16 * index);
+                                      table.DataEntryPut(data + 16 * index, 0, 0);
+                                    }
+                                    return PeFileOf(table);
+                                  },
+                                  "has more than 4096 data resources"},
+                    THostilePeRow{"3,000 languages all leading to one empty data entry",
+                                  [] {
+                                    TPeTable table;
+                                    constexpr std::size_t Entries = 3000;
+                                    const std::size_t entry = 64 + 8 * Entries;
+                                    table.RcDataPut(1, Entries);
+                                    for (std::size_t index = 0; index < Entries; ++index)
+                                      table.EntryPut(48, index, 0x404, entry);
+                                    table.DataEntryPut(entry, 0, 0);
+                                    return PeFileOf(table);
+                                  },
+                                  "its resource tables overlap: with the data entry of resource #1"},
+                    THostilePeRow{"a resource's data past the end of a file that its section overstates",
+                                  [] {
+                                    TPeTable table = PeTableOne();
+                                    table.DataEntryPut(64 + 8, 96, 0x8000);
+                                    TBytes file = PeFileOf(table);
+                                    ValuePut(file, PeSection + 16, 0x10000, 4);
+                                    return file;
+                                  },
+                                  "resource #1: its 32768 bytes lie outside the file"},
+                    THostilePeRow{"a section of the whole file, headers too, and a resource of all its bytes",
+                                  [] {
+                                    TPeTable table = PeTableOne();
+                                    const std::size_t size = SectionOffset + table.Bytes.size();
+                                    ValuePut(table.Bytes, 64 + 8, SectionRva, 4);
+                                    ValuePut(table.Bytes, 64 + 8 + 4, size, 4);
+                                    TBytes file = PeFileOf(table);
+                                    ValuePut(file, PeOptional + 112, SectionRva + SectionOffset, 4);
+                                    ValuePut(file, PeSection + 16, size, 4);
+                                    ValuePut(file, PeSection + 20, 0, 4);
+                                    return file;
+                                  },
+                                  "",
+                                  {{"#1", SectionOffset + 104}}},
+                    THostilePeRow{"40 names leading to empty directories a byte apart, whose tables take the "
+                                  "file's bytes exactly",
+                                  [] {
+                                    TPeTable table;
+                                    constexpr std::size_t Names = 40;
+                                    const std::size_t empty = 64 + 8 * Names;
+                                    table.DirectoryPut(0, 1);
+                                    table.EntryPut(0, 0, RcData, Directory | 24);
+                                    table.DirectoryPut(24, Names);
+                                    for (std::size_t index = 0; index < Names; ++index)
+                                      table.EntryPut(24, index, index, Directory | (empty + index));
+                                    // 24 + (16 + 8 * 40) + 40 * 16 bytes of tables: the file's.
+                                    table.Bytes.resize(24 + 16 + 8 * Names + 16 * Names - SectionOffset);
+                                    return PeFileOf(table);
+                                  },
+                                  "",
+                                  {}},
                     THostilePeRow{"a second section at a lower address than the first",
                                   [] {
                                     TPeTable table;
