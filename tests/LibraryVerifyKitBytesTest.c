@@ -1,6 +1,7 @@
 /* The host kit's library check built for Linux, over bytes in memory: its own SHA-256 at every length
  * where the padding changes (the shipped libraries' resources hit only some), and the refusals of bytes
  * that are no whole 32-bit image, from an empty file to headers without resources. */
+#include <ctype.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -181,41 +182,45 @@ typedef struct TDigestCase {
   unsigned long Numbered; /* resources besides, numbered from 2, of no bytes */
   int Result;
   const char* Text; /* a part */
+  int Repeated;     /* every entry after the first names EntryName in small letters; else each its own name,
+                       EntryName and the entry's number */
 } TDigestCase;
 
 static const char name32[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345";
 
 static const TDigestCase digestCases[] = {
     {"a digest of 1024 entries, the most read, more than a report keeps", 1024, 0, 0, "LCRD\1\0\0\0", "X", 0, 0, 0,
-     LclibVerifyDiffers, "X: missing; the digest lists it"},
+     LclibVerifyDiffers, "X: missing; the digest lists it", 0},
+    {"a digest that lists one resource twice, the second time in small letters", 2, 0, 0, "LCRD\1\0\0\0", "X", 0, 0, 0,
+     LclibVerifyDigestDamaged, "RESOURCEDIGEST: lists the resource x twice", 1},
     {"a digest of 1025 entries", 1025, 0, 0, "LCRD\1\0\0\0", "X", 0, 0, 0, LclibVerifyDigestDamaged,
-     "RESOURCEDIGEST: it lists more than 1024 resources"},
+     "RESOURCEDIGEST: it lists more than 1024 resources", 0},
     {"an entry of an empty name", 1, 0, 0, "LCRD\1\0\0\0", "", 0, 0, 0, LclibVerifyDigestDamaged,
-     "RESOURCEDIGEST: an entry's name is empty or too long"},
+     "RESOURCEDIGEST: an entry's name is empty or too long", 0},
     {"an entry whose name fills its 32 bytes, no end", 1, 0, 0, "LCRD\1\0\0\0", name32, 0, 0, 0,
-     LclibVerifyDigestDamaged, "RESOURCEDIGEST: an entry's name is empty or too long"},
+     LclibVerifyDigestDamaged, "RESOURCEDIGEST: an entry's name is empty or too long", 0},
     {"a count whose entries' size wraps 32 bits to the real one", 1, 0x40000001UL, 0, "LCRD\1\0\0\0", "X", 0, 0, 0,
-     LclibVerifyDigestDamaged, "RESOURCEDIGEST: its size does not fit its entries"},
+     LclibVerifyDigestDamaged, "RESOURCEDIGEST: its size does not fit its entries", 0},
     {"its header alone", 0, 0, 12, "LCRD\1\0\0\0", "", 0, 0, 0, LclibVerifyDigestDamaged,
-     "RESOURCEDIGEST: its size does not fit its entries"},
+     "RESOURCEDIGEST: its size does not fit its entries", 0},
     {"a byte short of its header", 0, 0, 11, "LCRD\1\0\0\0", "", 0, 0, 0, LclibVerifyDigestDamaged,
-     "RESOURCEDIGEST: not a digest of format version 1"},
+     "RESOURCEDIGEST: not a digest of format version 1", 0},
     {"another signature", 0, 0, 0, "LCRX\1\0\0\0", "", 0, 0, 0, LclibVerifyDigestDamaged,
-     "RESOURCEDIGEST: not a digest of format version 1"},
+     "RESOURCEDIGEST: not a digest of format version 1", 0},
     {"another version", 0, 0, 0, "LCRD\2\0\0\0", "", 0, 0, 0, LclibVerifyDigestDamaged,
-     "RESOURCEDIGEST: not a digest of format version 1"},
+     "RESOURCEDIGEST: not a digest of format version 1", 0},
     {"a resource that the digest, of no entries, does not list: its own SHA-256 is no entry", 0, 0, 0, "LCRD\1\0\0\0",
-     "", "", 0, 0, LclibVerifyDiffers, ": is not in the digest"},
+     "", "", 0, 0, LclibVerifyDiffers, ": is not in the digest", 0},
     {"a numbered resource that the digest lists by its number", 1, 0, 0, "LCRD\1\0\0\0", "#7", "#7", 0, 0,
-     LclibVerifyDiffers, "#7: its bytes differ from the digest"},
+     LclibVerifyDiffers, "#7: its bytes differ from the digest", 0},
     {"a resource of a 32-character name, more than the report shows", 0, 0, 0, "LCRD\1\0\0\0", "", name32, 0, 0,
-     LclibVerifyDiffers, "(a long name): is not in the digest"},
+     LclibVerifyDiffers, "(a long name): is not in the digest", 0},
     {"a resource of a 31-character name, shown whole", 0, 0, 0, "LCRD\1\0\0\0", "", name32 + 1, 0, 0,
-     LclibVerifyDiffers, "BCDEFGHIJKLMNOPQRSTUVWXYZ012345: is not in the digest"},
+     LclibVerifyDiffers, "BCDEFGHIJKLMNOPQRSTUVWXYZ012345: is not in the digest", 0},
     {"the digest's languages reached without the directory bit", 0, 0, 0, "LCRD\1\0\0\0", "", 0, 1, 0,
-     LclibVerifyFileDamaged, "the resource directory is damaged: RESOURCEDIGEST's entry points outside it"},
+     LclibVerifyFileDamaged, "the resource directory is damaged: RESOURCEDIGEST's entry points outside it", 0},
     {"1023 resources and the digest: the most read, each looked up", 1, 0, 0, "LCRD\1\0\0\0", "X", 0, 0, 1023,
-     LclibVerifyDiffers, "X: missing; the digest lists it; #2: is not in the digest"},
+     LclibVerifyDiffers, "X: missing; the digest lists it; #2: is not in the digest", 0},
 };
 
 /* A counted UTF-16 name at `at`, of `count` units from `units`; returns the bytes it takes. */
@@ -236,8 +241,17 @@ static void DigestCheck(const TDigestCase* row) {
   memset(digest, 0, sizeof digest);
   memcpy(digest, row->Header, 8);
   ValuePut(digest + 8, row->Count != 0 ? row->Count : row->Entries, 4);
-  for (entry = 0; entry < row->Entries; ++entry)
-    memcpy(digest + 12 + 68 * entry, row->EntryName, strlen(row->EntryName) < 32 ? strlen(row->EntryName) : 32);
+  for (entry = 0; entry < row->Entries; ++entry) {
+    unsigned char* listed = digest + 12 + 68 * entry;
+    const size_t length = strlen(row->EntryName) < 32 ? strlen(row->EntryName) : 32;
+    size_t unit;
+    memcpy(listed, row->EntryName, length);
+    if (entry == 0 || length == 0 || length > 24) continue;
+    if (row->Repeated)
+      for (unit = 0; unit < length; ++unit) listed[unit] = (unsigned char)tolower(listed[unit]);
+    else
+      sprintf((char*)listed + length, "%lu", entry);
+  }
   if (size == 0) size = 12 + 68 * row->Entries + 32;
   memset(own, 0, sizeof own);
   if (size >= 44) {
