@@ -183,7 +183,8 @@ typedef struct TDigestCase {
   int Result;
   const char* Text; /* a part */
   int Repeated;     /* every entry after the first names EntryName in small letters; else each its own name,
-                       EntryName and the entry's number */
+                       EntryName and a number that falls from entry to entry, so that an earlier name is
+                       longer than a later one that it begins with */
 } TDigestCase;
 
 static const char name32[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345";
@@ -250,7 +251,7 @@ static void DigestCheck(const TDigestCase* row) {
     if (row->Repeated)
       for (unit = 0; unit < length; ++unit) listed[unit] = (unsigned char)tolower(listed[unit]);
     else
-      sprintf((char*)listed + length, "%lu", entry);
+      sprintf((char*)listed + length, "%lu", row->Entries - entry);
   }
   if (size == 0) size = 12 + 68 * row->Entries + 32;
   memset(own, 0, sizeof own);
