@@ -30,18 +30,21 @@ std::vector<TAcceleratorClash> AcceleratorClashesGroup(const std::vector<TAccele
     std::unordered_map<std::u16string, std::vector<std::size_t>> ByContainer;
   };
   std::unordered_map<std::u16string, TLetterGroup> groups;  // window and letter
+  // Each item's group, found once: a map's elements stay where they are while it grows.
+  std::vector<const TLetterGroup*> groupOf(items.size());
   for (std::size_t index = 0; index < items.size(); ++index) {
     const std::u16string& textPoint = *items[index].TextPoint;
     TLetterGroup& group = groups[WindowOf(textPoint) + u'\t' + items[index].Letter];
     group.All.push_back(index);
     group.ByContainer[ContainerOf(textPoint)].push_back(index);
+    groupOf[index] = &group;
   }
   std::vector<TAcceleratorClash> clashes;
   for (std::size_t index = 0; index < items.size(); ++index) {
     const std::u16string& textPoint = *items[index].TextPoint;
     const std::u16string window = WindowOf(textPoint);
     const std::u16string container = ContainerOf(textPoint);
-    const TLetterGroup& group = groups[window + u'\t' + items[index].Letter];
+    const TLetterGroup& group = *groupOf[index];
     TAcceleratorClash clash{index, {}, 0};
     // The first others of each list, of which the first of all are kept below.
     const auto take = [&](const std::vector<std::size_t>& list) {
