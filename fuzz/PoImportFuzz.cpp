@@ -1,4 +1,4 @@
-// Fuzzes the PO importer: GNU gettext's PO reader, then the import against a reference.
+// Fuzzes the PO importer: the PO reader, then the import against a reference.
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
@@ -8,7 +8,6 @@
 #include "tools/exchange/PoExchange.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  // The library reads PO files from a path only.
   const std::string path = (FuzzWorkFolder() / "input.po").string();
   std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), size);
   TDiagnostics diagnostics;

@@ -2,7 +2,7 @@
 # Writes the fuzzers' large seeds, which reach the faults that small ones never grow into within a
 # run: nesting tens of thousands deep, files of thousands of units or messages, resource tables whose
 # entries all lead to one place. Made at build time, never committed; each under a megabyte or two.
-# SeedsMake.py TARGET FOLDER   (TARGET: TomlSourceFuzz, XliffImportFuzz, PoImportFuzz, LibraryVerifyFuzz,
+# SeedsMake.py TARGET FOLDER   (TARGET: TomlSourceFuzz, XliffImportFuzz, PoImportFuzz, PoSyntaxFuzz, LibraryVerifyFuzz,
 # PeResourceFuzz, KitVerifyFuzz)
 import struct
 import sys
@@ -44,6 +44,16 @@ def po_seeds():
         '"Seite von "\n' * 40000
     yield 'ManyComments.po', PO_HEAD + '# a translator comment\n' * 30000 + \
         'msgctxt "About - OK button"\nmsgid "OK"\nmsgstr "OK"\n'
+
+
+def po_syntax_seeds():
+    # Every part of the syntax once, for mutations to cross.
+    yield 'Comments.po', PO_HEAD + '# a\n#\n#x\n#.  two\n#: x:1 x:1 y: 2 z: w :3\n#, fuzzy qt-format,x\n#! c-format\n' \
+        'msgid "a"\nmsgstr "b"\n'
+    yield 'Escapes.po', PO_HEAD + 'msgctxt"A"\n"B"\nmsgid "\\n\\t\\b\\r\\f\\v\\a\\\\\\"\\101\\x41"\nmsgstr ""\r\n'
+    yield 'Previous.po', PO_HEAD + '#| msgctxt "Old"\n#| msgid "was"\n#| msgid_plural "were"\nmsgctxt "New"\n' \
+        'msgid "is"\nmsgstr "ist"\n\n#~| msgid "o"\n#~ msgid "gone"\n#~ msgstr "weg"\n'
+    yield 'Plural.po', PO_HEAD + 'msgid "a"\nmsgid_plural "as"\nmsgstr[0] "b"\nmsgstr[1] "bs"\n'
 
 
 def toml_seeds():
@@ -126,7 +136,7 @@ def kit_seeds():
     yield 'RepeatedDigestEntries.bin', bytes([0x02, 0xFF]) + bytes(64) + bytes([13, 0xFF, 0x03, 0, 0])
 
 
-SEEDS = {'TomlSourceFuzz': toml_seeds, 'XliffImportFuzz': xliff_seeds, 'PoImportFuzz': po_seeds, 'LibraryVerifyFuzz': pe_seeds,
+SEEDS = {'TomlSourceFuzz': toml_seeds, 'XliffImportFuzz': xliff_seeds, 'PoImportFuzz': po_seeds, 'PoSyntaxFuzz': po_syntax_seeds, 'LibraryVerifyFuzz': pe_seeds,
          'PeResourceFuzz': kit_seeds, 'KitVerifyFuzz': kit_seeds}
 
 if __name__ == '__main__':

@@ -44,10 +44,10 @@ class InterruptTest : public testing::Test {
     return names;
   }
   // Whether GNU gettext's scratch copy of the master is there: the process is then before the
-  // master's rename, which comes only after the scratch copies are gone.
+  // master's rename, which comes only after the scratch copy is gone.
   bool ScratchPresent() const {
     for (const std::string& name : Names(Folder()))
-      if (FileTemporaryNameIs(name) && name.find(".plain.") != std::string::npos) return true;
+      if (FileTemporaryNameIs(name) && name.find(".written.") != std::string::npos) return true;
     return false;
   }
   // Stops the process while it is at work on the master, so that `signal` surely comes before the

@@ -980,8 +980,8 @@ INSTANTIATE_TEST_SUITE_P(
                       },
                       "0407/strings.po: cannot be written: File too large"}));
 
-// GNU gettext's writer reports no write error: with a limit that lets lctool's own draft through
-// but cuts gettext's file one byte short, the read-back finds it incomplete.
+// GNU gettext's writer reports no write error: with a limit that cuts its file one byte short, the
+// read-back finds it incomplete, and the reason is found out.
 TEST_F(LctoolExchangeTest, AMasterThatGettextWroteShortReplacesNothing) {
   ASSERT_EQ(Update().Status, 0);
   const std::vector<std::uint8_t> before = FileBytes(Resources / "0407/strings.po");
@@ -991,8 +991,9 @@ TEST_F(LctoolExchangeTest, AMasterThatGettextWroteShortReplacesNothing) {
     run = Update();
   }
   EXPECT_EQ(run.Status, 1);
-  EXPECT_EQ(run.Err, Folder() + "/strings.po: cannot be written: GNU gettext's PO writer left an incomplete file (" +
-                         std::to_string(before.size() - 1) + " bytes; is the disk full?)\n");
+  // GNU gettext's writer says nothing of the fault; lctool finds it out.
+  EXPECT_EQ(run.Err,
+            Folder() + "/strings.po: cannot be written: File too large (in a scratch copy, which GNU gettext writes first)\n");
   EXPECT_EQ(FileBytes(Resources / "0407/strings.po"), before);
   EXPECT_EQ(Names(Work / "tmp"), std::vector<std::string>{});
 }

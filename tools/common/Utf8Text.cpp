@@ -4,22 +4,47 @@
 
 #include <utf8cpp/utf8.h>
 
+namespace {
+
+bool TextAscii(std::string_view text) {
+  for (const char character : text)
+    if (static_cast<unsigned char>(character) >= 0x80) return false;
+  return true;
+}
+
+}  // namespace
+
 std::optional<std::u16string> Utf8Decode(std::string_view text, std::size_t& badOffset) {
+  // Most texts of a program are ASCII, and each unit is then its byte.
+  if (TextAscii(text)) return std::u16string(text.begin(), text.end());
   const auto invalid = utf8::find_invalid(text.begin(), text.end());
   if (invalid != text.end()) {
     badOffset = static_cast<std::size_t>(invalid - text.begin());
     return std::nullopt;
   }
-  std::u16string result;
-  utf8::utf8to16(text.begin(), text.end(), std::back_inserter(result));
+  // The units counted first, so that the text is allocated once and at its size: a unit for each
+  // byte that starts a character, two for one of four bytes.
+  std::size_t units = 0;
+  for (const char character : text) {
+    const auto byte = static_cast<unsigned char>(character);
+    units += (byte & 0xC0) != 0x80 ? 1 : 0;
+    units += byte >= 0xF0 ? 1 : 0;
+  }
+  std::u16string result(units, u'\0');
+  utf8::unchecked::utf8to16(text.begin(), text.end(), result.begin());
   return result;
 }
 
 std::string Utf16Encode(const std::u16string& text, bool& lossless) {
   std::string result;
+  result.reserve(text.size());
   auto output = std::back_inserter(result);
   for (std::size_t index = 0; index < text.size(); ++index) {
     const char32_t unit = text[index];
+    if (unit < 0x80) {
+      result += static_cast<char>(unit);
+      continue;
+    }
     const bool high = unit >= 0xD800 && unit <= 0xDBFF;
     const bool low = unit >= 0xDC00 && unit <= 0xDFFF;
     if (high && index + 1 < text.size() && text[index + 1] >= 0xDC00 && text[index + 1] <= 0xDFFF) {

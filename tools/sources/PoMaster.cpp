@@ -10,12 +10,14 @@
 #include <filesystem>
 #include <memory>
 #include <set>
+#include <unordered_map>
 
 #include "tools/common/OutputFiles.h"
 #include "tools/common/Progress.h"
 #include "tools/common/TextEscape.h"
 #include "tools/common/Utf8Text.h"
 #include "tools/sources/LanguageFolder.h"
+#include "tools/sources/PoSyntax.h"
 #include "tools/sources/TextEncodingGuess.h"
 #include "tools/sources/TextMarks.h"
 
@@ -97,65 +99,44 @@ struct TPoFileFree {
 };
 using TPoFile = std::unique_ptr<std::remove_pointer_t<po_file_t>, TPoFileFree>;
 
-// What the library keeps of an entry only in part: the line it starts on and its flags (it knows
-// no custom flag and tells no "no-c-format" from none).
-struct TEntryScan {
-  std::size_t Line = 0;
-  std::vector<std::string> Flags;  // fuzzy included
-};
-
-std::vector<std::string> FlagsSplit(std::string_view list) {
-  std::vector<std::string> flags;
-  for (std::size_t start = 0; start <= list.size();) {
-    std::size_t end = list.find(',', start);
-    if (end == std::string_view::npos) end = list.size();
-    std::string_view flag = list.substr(start, end - start);
-    while (!flag.empty() && (flag.front() == ' ' || flag.front() == '\t')) flag.remove_prefix(1);
-    while (!flag.empty() && (flag.back() == ' ' || flag.back() == '\t')) flag.remove_suffix(1);
-    if (!flag.empty()) flags.emplace_back(flag);
-    start = end + 1;
-  }
-  return flags;
+// The number of entries, for the progress of the reading: each has one msgid line.
+std::size_t EntriesCount(const std::string& text) {
+  std::size_t count = text.rfind("msgid", 0) == 0 ? 1 : 0;
+  for (const char* prefix : {"\nmsgid", "\n#~ msgid"})
+    for (std::size_t at = text.find(prefix); at != std::string::npos; at = text.find(prefix, at + 1)) ++count;
+  return count;
 }
 
-// Every entry in file order, the header and obsolete ones included, as the library lists them: an
-// entry starts at its msgctxt line, or its msgid line when it has no context.
-std::vector<TEntryScan> EntriesScan(const std::string& text) {
-  std::vector<TEntryScan> entries;
-  std::vector<std::string> pending;
-  bool contextOpen = false;
-  std::size_t lineNumber = 0;
-  const auto keyword = [](std::string_view line, std::string_view word) {
-    return line.rfind(word, 0) == 0 && (line.size() == word.size() || line[word.size()] == ' ' ||
-                                        line[word.size()] == '\t' || line[word.size()] == '"');
-  };
-  for (std::size_t start = 0; start < text.size();) {
-    ++lineNumber;
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string_view line(text.data() + start, end - start);
-    start = end + 1;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    const std::size_t first = line.find_first_not_of(" \t");
-    if (first == std::string_view::npos) continue;
-    line.remove_prefix(first);
-    if (line.rfind("#,", 0) == 0) {
-      for (std::string& flag : FlagsSplit(line.substr(2))) pending.push_back(std::move(flag));
-      continue;
-    }
-    if (line.rfind("#~", 0) == 0 && line.rfind("#~|", 0) != 0) {
-      line.remove_prefix(2);
-      line.remove_prefix(std::min(line.size(), line.find_first_not_of(" \t")));
-    } else if (line.front() == '#') {
-      continue;
-    }
-    const bool context = keyword(line, "msgctxt");
-    if (!context && !keyword(line, "msgid")) continue;
-    if (context || !contextOpen) entries.push_back({lineNumber, std::move(pending)});
-    pending.clear();
-    contextOpen = context;
+struct TMessageKey {
+  const std::optional<std::u16string>* Context;
+  const std::u16string* Source;
+  bool operator==(const TMessageKey& other) const { return *Context == *other.Context && *Source == *other.Source; }
+};
+
+struct TMessageKeyHash {
+  std::size_t operator()(const TMessageKey& key) const {
+    const std::size_t context = key.Context->has_value() ? std::hash<std::u16string>()(**key.Context) : 0x9E3779B9u;
+    return context * 31 + std::hash<std::u16string>()(*key.Source);
   }
-  return entries;
+};
+
+// GNU gettext refuses a file that holds one context and source twice, obsolete or not, the
+// header's empty source among them.
+void DuplicatesFind(const TPoMaster& master, const std::vector<std::size_t>& lines, std::size_t headerLine,
+                    TDiagnostics& diagnostics) {
+  const std::optional<std::u16string> none;
+  const std::u16string empty;
+  std::unordered_map<TMessageKey, std::size_t, TMessageKeyHash> first;
+  first.reserve(master.Messages.size() + 1);
+  if (headerLine != 0) first.emplace(TMessageKey{&none, &empty}, headerLine);
+  for (std::size_t index = 0; index < master.Messages.size(); ++index) {
+    const TPoMessage& message = master.Messages[index];
+    const auto [found, added] = first.emplace(TMessageKey{&message.Context, &message.Source}, lines[index]);
+    if (!added)
+      diagnostics.push_back({master.Path, lines[index],
+                             "duplicate message definition (the first is at line " + std::to_string(found->second) + ")",
+                             "each msgctxt and msgid once (msguniq merges duplicates)"});
+  }
 }
 
 // The charset that the header's Content-Type names, from the bytes before its first blank line;
@@ -175,24 +156,45 @@ bool CharsetIsUtf8(const std::string& charset) {
   return name == "UTF-8" || name == "UTF8";
 }
 
-// The library's comment text, one line a line, without the carriage returns of a CR LF file.
-std::string CommentTrimmed(const char* comment) {
-  std::string text;
-  for (const char character : std::string_view(comment == nullptr ? "" : comment)) {
-    if (character == '\r') continue;
-    text += character;
+// The charset of a header's text, up to a blank as GNU gettext takes it.
+std::optional<std::string> HeaderCharset(const std::string& header) {
+  const std::size_t charset = header.find("charset=");
+  if (charset == std::string::npos) return std::nullopt;
+  const std::size_t start = charset + 8;
+  return header.substr(start, header.find_first_of(" \t\n", start) - start);
+}
+
+// Whether `charset` is none or no UTF-8, said in `diagnostics`.
+bool CharsetFaultFound(const std::optional<std::string>& charset, const std::string& path, TDiagnostics& diagnostics) {
+  if (!charset) {
+    diagnostics.push_back({path, 0, "the header names no charset", "\"Content-Type: text/plain; charset=UTF-8\""});
+    return true;
   }
-  while (!text.empty() && text.back() == '\n') text.pop_back();
-  return text;
+  if (CharsetIsUtf8(*charset)) return false;
+  diagnostics.push_back({path, 0,
+                         *charset == "CHARSET" ? "the header's charset is the template's placeholder CHARSET"
+                                               : "the file is in " + *charset +
+                                                     " (its header's charset); convert it with: msgconv "
+                                                     "--to-code=UTF-8 " +
+                                                     path + " -o " + path,
+                         "charset=UTF-8"});
+  return true;
 }
 
-bool FlagFormatIs(const std::string& flag) {
-  return flag.size() > 7 && flag.compare(flag.size() - 7, 7, "-format") == 0;
+// A format that GNU gettext knows ("c-format"), which it checks and keeps.
+bool FormatKnown(std::string_view format) {
+  for (const char* const* known = po_format_list(); *known != nullptr; ++known)
+    if (format == *known) return true;
+  return false;
 }
 
-// The flags that GNU gettext keeps itself; it drops any other.
+// The flags that GNU gettext keeps itself; it drops any other, a format it does not know among them.
 bool FlagKnown(const std::string& flag) {
-  return flag == "fuzzy" || flag == "wrap" || flag == "no-wrap" || flag.rfind("range:", 0) == 0 || FlagFormatIs(flag);
+  if (flag == "fuzzy" || flag == "wrap" || flag == "no-wrap" || flag.rfind("range:", 0) == 0) return true;
+  std::string_view format = flag;
+  for (const std::string_view prefix : {"no-", "possible-", "impossible-"})
+    if (format.substr(0, prefix.size()) == prefix) format.remove_prefix(prefix.size());
+  return FormatKnown(format);
 }
 
 // The gettext format that checks the source's placeholders, or null when neither fits them all.
@@ -312,6 +314,134 @@ std::string CustomFlagsRestore(const std::string& written, const TPoMaster& mast
   return text;
 }
 
+// The master in `bytes`, read from `path`: PoMasterRead's work once the bytes are in.
+bool PoMasterParse(const std::string& bytes, const std::string& path, TPoMaster& master, TDiagnostics& diagnostics) {
+  master = TPoMaster{path, "", "", {}};
+  const std::size_t before = diagnostics.size();
+  const std::string* const text = &bytes;
+  // The charset is scanned in the bytes first, so that bytes of another encoding are said once.
+  if (text->find_first_not_of(" \t\r\n") == std::string::npos) {
+    diagnostics.push_back(
+        {path, 0, "the file is empty", "a PO file: a header and one message a string (lctool po update makes one)"});
+    return false;
+  }
+  if (text->rfind("\xEF\xBB\xBF", 0) == 0) {
+    diagnostics.push_back({path, 1, "the file begins with a UTF-8 byte order mark, which GNU gettext cannot read",
+                           "UTF-8 without a byte order mark (save it so, or remove the first three bytes)"});
+    return false;
+  }
+  const std::optional<std::string> charset = CharsetScan(*text);
+  // Bytes in another encoding under a UTF-8 header (or none) are said once, not once a message.
+  if ((!charset || CharsetIsUtf8(*charset)) && !TextUtf8Check(*text, path, diagnostics)) return false;
+  if (CharsetFaultFound(charset, path, diagnostics)) return false;
+  std::size_t headerLine = 0;
+  std::vector<std::size_t> lines;  // of every message, obsolete ones too
+  TProgress progress("reading " + path, EntriesCount(*text));
+  const auto entryTake = [&](TPoEntryText&& entry) {
+    progress.Step();
+    if (!entry.Obsolete && headerLine == 0 && !entry.Context && entry.Source.empty()) {
+      headerLine = entry.Line;
+      master.Header = std::move(entry.Translation);
+      master.HeaderComments = std::move(entry.TranslatorComments);
+      return;
+    }
+    TPoMessage read;
+    read.Obsolete = entry.Obsolete;
+    if (!read.Obsolete) read.Line = entry.Line;
+    if (entry.Plural) {
+      diagnostics.push_back({path, read.Line, "a message with plural forms", "one msgid and one msgstr"});
+      return;
+    }
+    // One report a message, for the first field that is not UTF-8 (an escape may make such bytes).
+    bool decoded = true;
+    const auto decode = [&](const std::string& bytes, const char* field) {
+      std::size_t badOffset = 0;
+      auto decodedText = Utf8Decode(bytes, badOffset);
+      if (!decodedText && decoded)
+        diagnostics.push_back({path, read.Line,
+                               std::string("invalid UTF-8 in ") + field + " at byte " + std::to_string(badOffset + 1),
+                               "UTF-8 text"});
+      decoded = decoded && decodedText.has_value();
+      return std::move(decodedText).value_or(u"");
+    };
+    if (entry.Context) read.Context = decode(*entry.Context, "msgctxt");
+    read.Source = decode(entry.Source, "msgid");
+    read.Translation = decode(entry.Translation, "msgstr");
+    if (entry.PreviousContext) read.PreviousContext = decode(*entry.PreviousContext, "#| msgctxt");
+    if (entry.PreviousSource) read.PreviousSource = decode(*entry.PreviousSource, "#| msgid");
+    read.ExtractedComments = std::move(entry.ExtractedComments);
+    read.TranslatorComments = std::move(entry.TranslatorComments);
+    read.References = std::move(entry.References);
+    read.Flags = std::move(entry.Flags);
+    read.Fuzzy = entry.Fuzzy;
+    master.Messages.push_back(std::move(read));
+    lines.push_back(entry.Line);
+  };
+  TPoSyntaxFault fault;
+  if (!PoEntriesRead(*text, entryTake, fault)) {
+    diagnostics.push_back({path, fault.Line, fault.What, "the PO syntax that GNU gettext reads"});
+    return false;
+  }
+  // The header as GNU gettext reads it, escapes undone, is what names the charset.
+  if (CharsetFaultFound(HeaderCharset(master.Header), path, diagnostics)) return false;
+  DuplicatesFind(master, lines, headerLine, diagnostics);
+  return diagnostics.size() == before;
+}
+
+// The master as GNU gettext's messages, built through its API; null when a message carries a
+// flag that the API cannot set (wrap, no-wrap, a range, a possible format), which only its
+// reader takes.
+TPoFile PoFileBuild(const TPoMaster& master) {
+  TPoFile file(po_file_create());
+  po_message_iterator_t iterator = po_message_iterator(file.get(), nullptr);
+  const auto add = [iterator](po_message_t message) { po_message_insert(iterator, message); };
+  po_message_t header = po_message_create();
+  po_message_set_msgid(header, "");
+  po_message_set_msgstr(header, master.Header.c_str());
+  if (!master.HeaderComments.empty()) po_message_set_comments(header, master.HeaderComments.c_str());
+  add(header);
+  bool settable = true;
+  for (const TPoMessage& message : master.Messages) {
+    po_message_t built = po_message_create();
+    if (message.Context) po_message_set_msgctxt(built, Utf8Of(*message.Context).c_str());
+    po_message_set_msgid(built, Utf8Of(message.Source).c_str());
+    po_message_set_msgstr(built, Utf8Of(message.Translation).c_str());
+    if (message.PreviousContext) po_message_set_prev_msgctxt(built, Utf8Of(*message.PreviousContext).c_str());
+    if (message.PreviousSource) po_message_set_prev_msgid(built, Utf8Of(*message.PreviousSource).c_str());
+    if (!message.TranslatorComments.empty()) po_message_set_comments(built, message.TranslatorComments.c_str());
+    if (!message.ExtractedComments.empty())
+      po_message_set_extracted_comments(built, message.ExtractedComments.c_str());
+    for (const std::string& reference : message.References)
+      po_message_add_filepos(built, reference.c_str(), static_cast<std::size_t>(-1));
+    for (const std::string& flag : FlagsWritten(message)) {
+      if (flag == "fuzzy")
+        po_message_set_fuzzy(built, 1);
+      else if (FormatKnown(flag))
+        po_message_set_format(built, flag.c_str(), 1);
+      else if (flag.rfind("no-", 0) == 0 && FormatKnown(std::string_view(flag).substr(3)))
+        po_message_set_format(built, flag.c_str() + 3, 0);
+      else
+        settable = settable && !FlagKnown(flag);
+    }
+    if (message.Obsolete) po_message_set_obsolete(built, 1);
+    add(built);
+  }
+  po_message_iterator_free(iterator);
+  if (!settable) file.reset();
+  return file;
+}
+
+// The master as GNU gettext reads it from a plain PO text, every string on one line, for the flags
+// that only its reader takes.
+TPoFile PoFileReadPlain(const TPoMaster& master, const std::string& path, TDiagnostics& diagnostics,
+                        std::string& error) {
+  TScratchFile plain;
+  if (!plain.Create(path, "plain", error) || !plain.Fill(PlainPoText(master), error)) return nullptr;
+  HandlerDiagnostics = &diagnostics;
+  HandlerFile = &path;
+  return TPoFile(PoFileReadGuarded(plain.Path().c_str()));
+}
+
 // Whether `read` holds the same messages as `written`: a file that the library wrote short reads
 // back as fewer, or as a last message cut off.
 bool MessagesSame(const TPoMaster& written, const TPoMaster& read) {
@@ -328,7 +458,7 @@ bool MessagesSame(const TPoMaster& written, const TPoMaster& read) {
 }
 
 // The master in GNU gettext's form, read back and compared before it may replace anything. GNU
-// gettext reads and writes by path only: its scratch files lie beside `path`, dot-named.
+// gettext writes by path only: its scratch files lie beside `path`, dot-named.
 bool PoMasterText(const TPoMaster& master, const std::string& path, std::string& text, std::string& error) {
   // A scratch file's fault is the master's: the message names the master, with the reason.
   const auto scratchFailed = [&error, &path] {
@@ -338,38 +468,43 @@ bool PoMasterText(const TPoMaster& master, const std::string& path, std::string&
             " (in a scratch copy, which GNU gettext writes first)";
     return false;
   };
-  TScratchFile plain;
   TScratchFile written;
-  if (!plain.Create(path, "plain", error) || !written.Create(path, "written", error) ||
-      !plain.Fill(PlainPoText(master), error))
-    return scratchFailed();
+  if (!written.Create(path, "written", error)) return scratchFailed();
   TDiagnostics diagnostics;
+  TPoFile file = PoFileBuild(master);
+  if (!file && !(file = PoFileReadPlain(master, path, diagnostics, error)) && !error.empty()) return scratchFailed();
   HandlerDiagnostics = &diagnostics;
   HandlerFile = &path;
-  TPoFile file(PoFileReadGuarded(plain.Path().c_str()));
   const bool done = file && diagnostics.empty() && PoFileWriteGuarded(file.get(), written.Path().c_str()) != nullptr &&
                     diagnostics.empty();
   if (!done) {
     error = path + ": cannot be written" + (diagnostics.empty() ? std::string() : ": " + diagnostics.front().What);
     return false;
   }
+  file.reset();
   TDiagnostics readBack;
-  const auto bytes = FileTextRead(written.Path(), readBack);
+  auto bytes = FileTextRead(written.Path(), readBack);
   if (!bytes) {
     error = path + ": cannot be written: " + DiagnosticText(readBack.front());
     return false;
   }
+  const std::size_t writtenSize = bytes->size();
   text = CustomFlagsRestore(*bytes, master);
+  bytes.reset();
   TPoMaster check;
-  const bool same = !text.empty() && text.back() == '\n' && written.Fill(text, error) &&
-                    PoMasterRead(written.Path(), check, readBack) && MessagesSame(master, check);
-  if (!same) {
-    if (!error.empty()) return scratchFailed();
-    error = path + ": cannot be written: GNU gettext's PO writer left an incomplete file (" +
-            std::to_string(bytes->size()) + " bytes; is the disk full?)";
-    return false;
-  }
-  return true;
+  if (!text.empty() && text.back() == '\n' && PoMasterParse(text, path, check, readBack) && MessagesSame(master, check))
+    return true;
+  // A message that its own reader refuses (a duplicate) is named; anything else is a short file.
+  for (const TDiagnostic& fault : readBack)
+    if (fault.What.rfind("duplicate", 0) == 0 || fault.What.find("within string") != std::string::npos) {
+      error = path + ": cannot be written: " + DiagnosticText(fault);
+      return false;
+    }
+  // GNU gettext's writer says nothing of a failed write: one more byte than it managed says why.
+  if (!written.Fill(std::string(writtenSize + 1, '\n'), error)) return scratchFailed();
+  error = path + ": cannot be written: GNU gettext's PO writer left an incomplete file (" +
+          std::to_string(writtenSize) + " bytes)";
+  return false;
 }
 
 }  // namespace
@@ -378,98 +513,8 @@ bool PoMasterAvailable() { return true; }
 
 bool PoMasterRead(const std::string& path, TPoMaster& master, TDiagnostics& diagnostics) {
   master = TPoMaster{path, "", "", {}};
-  const std::size_t before = diagnostics.size();
   const auto text = FileTextRead(path, diagnostics);
-  if (!text) return false;
-  if (text->find_first_not_of(" \t\r\n") == std::string::npos) {
-    diagnostics.push_back(
-        {path, 0, "the file is empty", "a PO file: a header and one message a string (lctool po update makes one)"});
-    return false;
-  }
-  if (text->rfind("\xEF\xBB\xBF", 0) == 0) {
-    diagnostics.push_back({path, 1, "the file begins with a UTF-8 byte order mark, which GNU gettext cannot read",
-                           "UTF-8 without a byte order mark (save it so, or remove the first three bytes)"});
-    return false;
-  }
-  const std::optional<std::string> charset = CharsetScan(*text);
-  // Bytes in another encoding under a UTF-8 header (or none) are said once, not once a message.
-  if ((!charset || CharsetIsUtf8(*charset)) && !TextUtf8Check(*text, path, diagnostics)) return false;
-  if (!charset) {
-    diagnostics.push_back({path, 0, "the header names no charset", "\"Content-Type: text/plain; charset=UTF-8\""});
-    return false;
-  }
-  if (!CharsetIsUtf8(*charset)) {
-    diagnostics.push_back({path, 0,
-                           *charset == "CHARSET" ? "the header's charset is the template's placeholder CHARSET"
-                                                 : "the file is in " + *charset +
-                                                       " (its header's charset); convert it with: msgconv "
-                                                       "--to-code=UTF-8 " +
-                                                       path + " -o " + path,
-                           "charset=UTF-8"});
-    return false;
-  }
-  HandlerDiagnostics = &diagnostics;
-  HandlerFile = &path;
-  TPoFile file(PoFileReadGuarded(path.c_str()));
-  if (!file || diagnostics.size() != before) {
-    if (diagnostics.size() == before) diagnostics.push_back({path, 0, "cannot be read as a PO file", "a PO file"});
-    return false;
-  }
-  const std::vector<TEntryScan> entries = EntriesScan(*text);
-  std::size_t entryIndex = 0;
-  bool headerSeen = false;
-  po_message_iterator_t iterator = po_message_iterator(file.get(), nullptr);
-  TProgress progress("reading " + path, entries.size());
-  for (po_message_t message = po_next_message(iterator); message != nullptr; message = po_next_message(iterator)) {
-    progress.Step();
-    const TEntryScan entry = entryIndex < entries.size() ? entries[entryIndex++] : TEntryScan{};
-    TPoMessage read;
-    read.Obsolete = po_message_is_obsolete(message) != 0;
-    if (!read.Obsolete) read.Line = entry.Line;
-    const char* context = po_message_msgctxt(message);
-    if (!read.Obsolete && !headerSeen && context == nullptr && po_message_msgid(message)[0] == '\0') {
-      headerSeen = true;
-      master.Header = po_message_msgstr(message);
-      master.HeaderComments = CommentTrimmed(po_message_comments(message));
-      continue;
-    }
-    if (po_message_msgid_plural(message) != nullptr) {
-      diagnostics.push_back({path, read.Line, "a message with plural forms", "one msgid and one msgstr"});
-      continue;
-    }
-    // One report a message, for the first field that is not UTF-8.
-    bool decoded = true;
-    const auto decode = [&](const char* bytes, const char* field) {
-      std::size_t badOffset = 0;
-      auto text = Utf8Decode(bytes, badOffset);
-      if (!text && decoded)
-        diagnostics.push_back({path, read.Line,
-                               std::string("invalid UTF-8 in ") + field + " at byte " + std::to_string(badOffset + 1),
-                               "UTF-8 text"});
-      decoded = decoded && text.has_value();
-      return text.value_or(u"");
-    };
-    if (context != nullptr) read.Context = decode(context, "msgctxt");
-    read.Source = decode(po_message_msgid(message), "msgid");
-    read.Translation = decode(po_message_msgstr(message), "msgstr");
-    if (const char* previous = po_message_prev_msgctxt(message)) read.PreviousContext = decode(previous, "#| msgctxt");
-    if (const char* previous = po_message_prev_msgid(message)) read.PreviousSource = decode(previous, "#| msgid");
-    read.ExtractedComments = CommentTrimmed(po_message_extracted_comments(message));
-    read.TranslatorComments = CommentTrimmed(po_message_comments(message));
-    for (int index = 0;; ++index) {
-      po_filepos_t position = po_message_filepos(message, index);
-      if (position == nullptr) break;
-      std::string reference = po_filepos_file(position);
-      if (!reference.empty() && reference.back() == '\r') reference.pop_back();
-      read.References.push_back(std::move(reference));
-    }
-    for (const std::string& flag : entry.Flags)
-      if (flag != "fuzzy") read.Flags.push_back(flag);
-    read.Fuzzy = po_message_is_fuzzy(message) != 0;
-    master.Messages.push_back(std::move(read));
-  }
-  po_message_iterator_free(iterator);
-  return diagnostics.size() == before;
+  return text && PoMasterParse(*text, path, master, diagnostics);
 }
 
 bool PoMasterWrite(const TPoMaster& master, const std::string& path, std::string& error,
