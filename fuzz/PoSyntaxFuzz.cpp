@@ -1,10 +1,12 @@
-// lctool's PO reader against GNU gettext's on the same bytes: a file that one reads and the other
-// refuses, or reads otherwise, is a fault of lctool's.
+// lctool's PO reader and writer against GNU gettext's on the same bytes: a file that one reader
+// takes and the other refuses, or reads otherwise, is a fault of lctool's; and so is a master that
+// the two writers write differently.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "support/GettextPoJudge.h"
@@ -37,6 +39,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!read && RefusedOnPurpose(diagnostics)) return 0;
   const std::optional<TGettextFile> judged = GettextPoRead(path);
   if (read != judged.has_value()) std::abort();
-  if (read && !(GettextFileOf(master) == *judged)) std::abort();
+  if (!read) return 0;
+  if (!(GettextFileOf(master) == *judged)) std::abort();
+  static const std::string written = (std::filesystem::temp_directory_path() / "lclib-PoSyntaxFuzz-written.po").string();
+  std::string gettextText;
+  std::string error;
+  // A master that gettext's writer refuses (an escape it warns of) is refused by lctool's as well.
+  const bool byGettext = PoMasterGettextText(master, written, gettextText, error);
+  error.clear();
+  const bool byLctool = PoMasterWrite(master, written, error);
+  if (byGettext != byLctool) std::abort();
+  if (!byLctool) return 0;
+  std::ifstream file(written, std::ios::binary);
+  const std::string lctoolText((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  if (lctoolText != gettextText) std::abort();
   return 0;
 }

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,7 +26,7 @@ class InterruptTest : public testing::Test {
   void SetUp() override {
     const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
     Work = fs::temp_directory_path() / ("interrupt-test-" + std::to_string(stamp));
-    // Enough strings that GNU gettext's writing of the master takes a moment to stop it in.
+    // Enough strings that the writing of the master takes a moment to stop it in.
     LanguageFoldersWrite(Work / "resources", 1000);
     const TRun update = LctoolRunCapture({"po", "update", Folder()});
     ASSERT_EQ(update.Status, 0) << update.Err;
@@ -43,11 +45,17 @@ class InterruptTest : public testing::Test {
     std::sort(names.begin(), names.end());
     return names;
   }
-  // Whether GNU gettext's scratch copy of the master is there: the process is then before the
-  // master's rename, which comes only after the scratch copy is gone.
+  // Whether the new master's temporary is there: the process is then before its rename.
   bool ScratchPresent() const {
     for (const std::string& name : Names(Folder()))
-      if (FileTemporaryNameIs(name) && name.find(".written.") != std::string::npos) return true;
+      if (FileTemporaryNameIs(name)) return true;
+    return false;
+  }
+  // Whether the process holds its interrupts back, as it does while it renames its files into place.
+  static bool InterruptsHeld(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+      if (line.rfind("SigBlk:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1)) & 1;
     return false;
   }
   // Stops the process while it is at work on the master, so that `signal` surely comes before the
@@ -58,7 +66,7 @@ class InterruptTest : public testing::Test {
         kill(process.Pid, SIGSTOP);
         siginfo_t stopped{};
         waitid(P_PID, static_cast<id_t>(process.Pid), &stopped, WSTOPPED | WNOWAIT);
-        const bool caught = ScratchPresent();
+        const bool caught = ScratchPresent() && !InterruptsHeld(process.Pid);
         if (caught) kill(process.Pid, signal);
         kill(process.Pid, SIGCONT);
         if (caught) return true;
@@ -95,15 +103,24 @@ TEST_P(InterruptSignalTest, LeavesTheOldMasterAndNoTemporary) {
   std::string reference = FileText(Work / "resources/0409/strings.tsv");
   reference.replace(reference.find("\tText 2\n"), 8, "\tText two\n");
   FileWrite(Work / "resources/0409/strings.tsv", reference);
-  TLctoolProcess process(LCTOOL_PATH, row.arguments(Work, Folder()), Work, Options);
-  ASSERT_TRUE(SignalWhileWriting(process, row.signal)) << "ended before it wrote: " << process.Err();
-  const int status = process.Wait();
-  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == row.signal) << status << " " << process.Err();
-  EXPECT_EQ(process.Out(), "");
+  // The master's temporary lives for milliseconds: a run that ends before it is caught is undone
+  // and tried again.
+  std::unique_ptr<TLctoolProcess> process;
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    process = std::make_unique<TLctoolProcess>(LCTOOL_PATH, row.arguments(Work, Folder()), Work, Options);
+    if (SignalWhileWriting(*process, row.signal)) break;
+    ASSERT_EQ(process->Wait(), 0) << process->Err();
+    FileWrite(Folder() + "/strings.po", Before);
+    process.reset();
+  }
+  ASSERT_TRUE(process) << "every run ended before it was caught writing";
+  const int status = process->Wait();
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == row.signal) << status << " " << process->Err();
+  EXPECT_EQ(process->Out(), "");
   EXPECT_EQ(FileText(Folder() + "/strings.po"), Before);
   EXPECT_EQ(Names(Work / "tmp"), std::vector<std::string>{});
   if (!row.err.empty()) {
-    EXPECT_EQ(process.Err(), row.err);
+    EXPECT_EQ(process->Err(), row.err);
   } else {
     // What a killed run leaves is lctool's own: its temporaries and its lock file; the next run removes them.
     const std::vector<std::string> left = Names(Folder());

@@ -980,14 +980,19 @@ INSTANTIATE_TEST_SUITE_P(
                       },
                       "0407/strings.po: cannot be written: File too large"}));
 
-// GNU gettext's writer reports no write error: with a limit that cuts its file one byte short, the
-// read-back finds it incomplete, and the reason is found out.
+// GNU gettext's writer, which writes a master with a flag that only it knows (no-wrap), reports no
+// write error: with a limit that cuts its file one byte short, the read-back finds it incomplete,
+// and the reason is found out.
 TEST_F(LctoolExchangeTest, AMasterThatGettextWroteShortReplacesNothing) {
   ASSERT_EQ(Update().Status, 0);
+  std::string master = FileText(Resources / "0407/strings.po");
+  master.insert(master.find("\nmsgctxt") + 1, "#, no-wrap\n");
+  FileWrite(Resources / "0407/strings.po", master);
   const std::vector<std::uint8_t> before = FileBytes(Resources / "0407/strings.po");
+  ASSERT_GT(before.size(), 512u);
   TRun run;
   {
-    const TFileSizeLimit limit(before.size() - 1);
+    const TFileSizeLimit limit(512);
     run = Update();
   }
   EXPECT_EQ(run.Status, 1);

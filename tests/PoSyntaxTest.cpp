@@ -1,9 +1,11 @@
-// lctool's PO reader against GNU gettext's, which reads the same bytes in every case: what one
-// takes the other takes alike, and what one refuses the other refuses.
+// lctool's PO reader and writer against GNU gettext's: what one reader takes the other takes
+// alike, what one refuses the other refuses, and what one writer writes of a master the other
+// writes byte for byte.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -145,6 +147,85 @@ TEST_F(PoSyntaxTest, ReadsTheShippedMasterAsGettextDoes) {
   ASSERT_TRUE(PoMasterRead(path, master, diagnostics));
   EXPECT_EQ(GettextFileOf(master), *judged);
   EXPECT_GT(master.Messages.size(), 500u);
+}
+
+// Messages whose directive falls at each column around the page's width, where a break before it
+// would come first: Qt's, with and without "L", C's, and C's after a fault that ends gettext's parse.
+std::string DirectivesAtEveryColumn() {
+  std::string body;
+  int context = 0;
+  for (const std::string directive : {"%1", "%L2", "%s", "%-5d"})
+    for (const bool afterFault : {false, true})
+      for (std::size_t column = 60; column < 82; ++column) {
+        const std::string text = (afterFault ? "%y " : "") + std::string(column, 'a') + " " + directive + " b" + " bb";
+        body += "msgctxt \"" + std::to_string(++context) + "\"\nmsgid \"" + text + "\"\nmsgstr \"" + text + "\"\n\n";
+      }
+  // And escapes there: the "\n" that ends a line, quotes and backslashes.
+  for (const std::string escaped : {" \\n", " \\\"x\\\" y", " \\\\ y", "\\t\\t y"})
+    for (std::size_t column = 70; column < 80; ++column) {
+      const std::string text = std::string(column, 'a') + escaped;
+      body += "msgctxt \"" + std::to_string(++context) + "\"\nmsgid \"" + text + "\"\nmsgstr \"\"\n\n";
+    }
+  return body;
+}
+
+// References of every length from 1 to 24 characters, so that one of them ends on each column.
+std::string References() {
+  std::string references;
+  for (std::size_t length = 1; length <= 24; ++length)
+    for (const char* file : {"./x", "y"}) references += " " + std::string(file) + std::string(length, 'r');
+  return references.substr(1);
+}
+
+// Lines long enough to wrap, in every way the writer must break them as gettext does: at spaces,
+// between ideographs, never inside a directive or before an escape's letter.
+TEST_F(PoSyntaxTest, WritesWhatGettextWritesOfTheSameMessages) {
+  const std::string words = "The quick brown fox jumps over the lazy dog and keeps running far away ";
+  const std::string ideographs = "已有新版本可供下載，請在關閉所有視窗之後重新啟動程式以完成安裝，謝謝您的耐心等候與支持。";
+  const struct {
+    const char* reason;
+    std::string body;
+  } rows[] = {
+      {"plain words, wrapped at spaces", "msgctxt \"A\"\nmsgid \"" + words + words + "\"\nmsgstr \"" + words + "\"\n"},
+      {"ideographs, wrapped between them", "msgctxt \"B\"\nmsgid \"Update\"\nmsgstr \"" + ideographs + ideographs + "\"\n"},
+      {"Qt directives, never split from what follows a space",
+       "msgctxt \"C\"\nmsgid \"" + words.substr(0, 60) + "%1 of %2 and %L3 and %99 are the %100 " + words +
+           "\"\nmsgstr \"" + ideographs.substr(0, 60) + "%1%2%L3\"\n"},
+      {"C directives of every part, and one that stops gettext's parse",
+       "msgctxt \"D\"\nmsgid \"" + words.substr(0, 55) + "%s %5.2f %-10lld %1$s %*d %.*s %% %zu %q %d " + words +
+           "\"\nmsgstr \"" + words.substr(0, 58) + "%s %d %y and %s again after the fault %s " + words + "\"\n"},
+      {"escapes, quotes and backslashes",
+       "msgctxt \"E\"\nmsgid \"" + words.substr(0, 64) + "\\t\\\\\\\"\\tend\\n" + words + "\\n\"\nmsgstr \"x\"\n"},
+      {"lines of their own", "msgctxt \"F\"\nmsgid \"one\\ntwo\\n\\nthree\"\nmsgstr \"eins\\nzwei\\n\\ndrei\"\n"},
+      {"comments, many references, flags of gettext's and of lctool's and a previous source",
+       "# translator\n#\n# again\n#. ID 7\n#.\n#. more\n#: " + References() + "\n#: " + std::string(40, 'p') + " " + std::string(36, 'q') + "\n#, fuzzy, ignore-unchanged, c-format\n#| msgctxt \"Old\"\n#| msgid \"" + words + words +
+           "\"\nmsgctxt \"G\"\nmsgid \"%s files\"\nmsgstr \"%s\"\n"},
+      {"an obsolete message with its previous source, and one without a translation",
+       "#, fuzzy\n#~| msgid \"" + words + "\"\n#~ msgctxt \"H\"\n#~ msgid \"%1 " + words + words +
+           "\"\n#~ msgstr \"y\"\n\n#~ msgctxt \"I\"\n#~ msgid \"z\"\n#~ msgstr \"\"\n"},
+      {"a fuzzy mark alone, and a format that a flag denies",
+       "#, fuzzy\nmsgctxt \"K\"\nmsgid \"z\"\nmsgstr \"y\"\n\n#, no-c-format\nmsgctxt \"L\"\nmsgid \"%s\"\nmsgstr \"%s\"\n"},
+      {"a fuzzy mark on an empty translation, which gettext drops",
+       "#, fuzzy\nmsgctxt \"J\"\nmsgid \"z\"\nmsgstr \"\"\n"},
+      {"directives at every place of a line's end", DirectivesAtEveryColumn()},
+      {"a long context and an empty translation",
+       "msgctxt \"" + words + words + "\"\nmsgid \"%1 of %2\"\nmsgstr \"\"\n"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.reason);
+    TPoMaster master;
+    TDiagnostics diagnostics;
+    ASSERT_TRUE(PoMasterRead(Written(Head + row.body), master, diagnostics)) << DiagnosticText(diagnostics.front());
+    const std::string written = (Work / "written.po").string();
+    std::string error;
+    ASSERT_TRUE(PoMasterWrite(master, written, error)) << error;
+    std::string judged;
+    ASSERT_TRUE(PoMasterGettextText(master, written, judged, error)) << error;
+    std::ifstream writtenFile(written, std::ios::binary);
+    std::stringstream writtenText;
+    writtenText << writtenFile.rdbuf();
+    EXPECT_EQ(writtenText.str(), judged);
+  }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "tools/common/TextEscape.h"
 #include "tools/common/Utf8Text.h"
 #include "tools/sources/LanguageFolder.h"
+#include "tools/sources/PoFormat.h"
 #include "tools/sources/PoSyntax.h"
 #include "tools/sources/TextEncodingGuess.h"
 #include "tools/sources/TextMarks.h"
@@ -151,10 +152,8 @@ std::optional<std::string> CharsetScan(const std::string& text) {
   return head.substr(start, head.find_first_of(" ;\\\"\n", start) - start);
 }
 
-bool CharsetIsUtf8(const std::string& charset) {
-  const std::string name = AsciiUpperCase(charset);
-  return name == "UTF-8" || name == "UTF8";
-}
+// As GNU gettext names it: "UTF8" is no portable name, and it warns of such a file.
+bool CharsetIsUtf8(const std::string& charset) { return AsciiUpperCase(charset) == "UTF-8"; }
 
 // The charset of a header's text, up to a blank as GNU gettext takes it.
 std::optional<std::string> HeaderCharset(const std::string& header) {
@@ -442,24 +441,144 @@ TPoFile PoFileReadPlain(const TPoMaster& master, const std::string& path, TDiagn
   return TPoFile(PoFileReadGuarded(plain.Path().c_str()));
 }
 
-// Whether `read` holds the same messages as `written`: a file that the library wrote short reads
-// back as fewer, or as a last message cut off.
+// Whether `read` holds the same messages as `written`, as a PO file keeps them: a file written
+// short reads back as fewer, or as a last message cut off. GNU gettext writes no obsolete message
+// without a translation and no fuzzy mark on an empty one, which say nothing.
 bool MessagesSame(const TPoMaster& written, const TPoMaster& read) {
-  if (written.Messages.size() != read.Messages.size() || written.Header != read.Header) return false;
-  for (std::size_t index = 0; index < written.Messages.size(); ++index) {
-    const TPoMessage& expected = written.Messages[index];
-    const TPoMessage& found = read.Messages[index];
-    if (expected.Context != found.Context || expected.Source != found.Source ||
-        expected.Translation != found.Translation || expected.Obsolete != found.Obsolete ||
-        expected.Fuzzy != found.Fuzzy)
-      return false;
-  }
-  return true;
+  if (written.Header != read.Header) return false;
+  std::size_t found = 0;
+  for (const bool obsolete : {false, true})
+    for (const TPoMessage& expected : written.Messages) {
+      if (expected.Obsolete != obsolete || (obsolete && expected.Translation.empty())) continue;
+      if (found == read.Messages.size()) return false;
+      const TPoMessage& message = read.Messages[found++];
+      if (expected.Context != message.Context || expected.Source != message.Source ||
+          expected.Translation != message.Translation || expected.Obsolete != message.Obsolete ||
+          (expected.Fuzzy && !expected.Translation.empty()) != message.Fuzzy)
+        return false;
+    }
+  return found == read.Messages.size();
 }
 
-// The master in GNU gettext's form, read back and compared before it may replace anything. GNU
-// gettext writes by path only: its scratch files lie beside `path`, dot-named.
+// Comment lines as GNU gettext writes them: the mark, a space unless the line is empty, the line.
+void CommentLinesWrite(std::string& text, std::string_view mark, const std::string& comments) {
+  if (comments.empty()) return;
+  for (std::size_t start = 0; start <= comments.size();) {
+    std::size_t end = comments.find('\n', start);
+    if (end == std::string::npos) end = comments.size();
+    text.append(mark);
+    if (end > start) text.append(" ").append(comments, start, end - start);
+    text += '\n';
+    start = end + 1;
+  }
+}
+
+// "#:" lines of at most the page's 79 columns (a longer reference stands alone).
+void ReferencesWrite(std::string& text, const std::vector<std::string>& references) {
+  if (references.empty()) return;
+  text += "#:";
+  std::size_t column = 2;
+  for (std::string_view reference : references) {
+    while (reference.substr(0, 2) == "./") reference.remove_prefix(2);
+    if (column > 2 && column + reference.size() + 1 > 79) {
+      text += "\n#:";
+      column = 2;
+    }
+    text.append(" ").append(reference);
+    column += reference.size() + 1;
+  }
+  text += '\n';
+}
+
+// One message as GNU gettext writes it, with the flags that it drops put back at the end of its
+// flag line; false where only its writer knows how.
+bool MessageFormat(std::string& text, const TPoMessage& message) {
+  const char* const* formats = po_format_list();
+  std::vector<int> formatState;  // by the library's order of formats: 0 unset, 1 yes, -1 no
+  for (const char* const* format = formats; *format != nullptr; ++format) formatState.push_back(0);
+  const auto formatIndex = [formats](std::string_view name) {
+    for (std::size_t index = 0; formats[index] != nullptr; ++index)
+      if (name == formats[index]) return static_cast<int>(index);
+    return -1;
+  };
+  std::string custom;
+  for (const std::string& flag : FlagsWritten(message)) {
+    if (flag == "fuzzy") continue;
+    const bool negated = flag.rfind("no-", 0) == 0;
+    if (const int index = formatIndex(std::string_view(flag).substr(negated ? 3 : 0)); index >= 0)
+      formatState[static_cast<std::size_t>(index)] = negated ? -1 : 1;
+    else if (FlagKnown(flag))
+      return false;  // wrap, no-wrap, a range, a possible format: gettext's writer alone
+    else
+      custom += ", " + flag;
+  }
+  const std::string translation = Utf8Of(message.Translation);
+  CommentLinesWrite(text, "#", message.TranslatorComments);
+  CommentLinesWrite(text, "#.", message.ExtractedComments);
+  ReferencesWrite(text, message.References);
+  // gettext marks no empty translation fuzzy.
+  std::string flags = message.Fuzzy && !translation.empty() ? ", fuzzy" : "";
+  for (std::size_t index = 0; index < formatState.size(); ++index)
+    if (formatState[index] != 0) flags.append(formatState[index] < 0 ? ", no-" : ", ").append(formats[index]);
+  flags += custom;
+  if (!flags.empty()) text.append("#,").append(flags, 1, std::string::npos).append("\n");
+  const std::string_view previous = message.Obsolete ? "#~| " : "#| ";
+  const std::string_view current = message.Obsolete ? "#~ " : "";
+  return (!message.PreviousContext ||
+          PoStringWrite(text, previous, "msgctxt", Utf8Of(*message.PreviousContext))) &&
+         (!message.PreviousSource ||
+          PoStringWrite(text, previous, "msgid", Utf8Of(*message.PreviousSource))) &&
+         (!message.Context || PoStringWrite(text, current, "msgctxt", Utf8Of(*message.Context))) &&
+         PoStringWrite(text, current, "msgid", Utf8Of(message.Source)) &&
+         PoStringWrite(text, current, "msgstr", translation);
+}
+
+// The master as GNU gettext's writer writes it, current messages first, then the obsolete ones
+// (of which it drops those without a translation); no value where only its writer knows how.
+std::optional<std::string> PoMasterFormat(const TPoMaster& master) {
+  std::string text;
+  CommentLinesWrite(text, "#", master.HeaderComments);
+  if (!PoStringWrite(text, "", "msgid", "") || !PoStringWrite(text, "", "msgstr", master.Header))
+    return std::nullopt;
+  for (const bool obsolete : {false, true})
+    for (const TPoMessage& message : master.Messages) {
+      if (message.Obsolete != obsolete || (obsolete && message.Translation.empty())) continue;
+      text += '\n';
+      if (!MessageFormat(text, message)) return std::nullopt;
+    }
+  return text;
+}
+
+// Whether `text` reads back as the messages of `master`. When it does not because a message
+// cannot stand in a PO file as it is (a duplicate), `error` says so; otherwise it stays empty.
+bool TextReadsBack(const TPoMaster& master, const std::string& path, const std::string& text, std::string& error) {
+  TDiagnostics readBack;
+  TPoMaster check;
+  if (!text.empty() && text.back() == '\n' && PoMasterParse(text, path, check, readBack) && MessagesSame(master, check))
+    return true;
+  for (const TDiagnostic& fault : readBack)
+    if (fault.What.rfind("duplicate", 0) == 0 || fault.What.find("within string") != std::string::npos) {
+      error = path + ": cannot be written: " + DiagnosticText(fault);
+      break;
+    }
+  return false;
+}
+
+// The master as GNU gettext writes it, by lctool's own writer where it knows every flag and format
+// of the master, else by gettext's; read back and compared before it may replace anything.
 bool PoMasterText(const TPoMaster& master, const std::string& path, std::string& text, std::string& error) {
+  std::optional<std::string> formatted = PoMasterFormat(master);
+  if (!formatted) return PoMasterGettextText(master, path, text, error);
+  text = std::move(*formatted);
+  if (TextReadsBack(master, path, text, error)) return true;
+  if (error.empty()) error = path + ": cannot be written: lctool's PO writer made a text that reads back otherwise";
+  return false;
+}
+
+}  // namespace
+
+// GNU gettext writes by path only: its scratch file lies beside `path`, dot-named.
+bool PoMasterGettextText(const TPoMaster& master, const std::string& path, std::string& text, std::string& error) {
   // A scratch file's fault is the master's: the message names the master, with the reason.
   const auto scratchFailed = [&error, &path] {
     const std::string marker = ": cannot be written: ";
@@ -491,23 +610,14 @@ bool PoMasterText(const TPoMaster& master, const std::string& path, std::string&
   const std::size_t writtenSize = bytes->size();
   text = CustomFlagsRestore(*bytes, master);
   bytes.reset();
-  TPoMaster check;
-  if (!text.empty() && text.back() == '\n' && PoMasterParse(text, path, check, readBack) && MessagesSame(master, check))
-    return true;
-  // A message that its own reader refuses (a duplicate) is named; anything else is a short file.
-  for (const TDiagnostic& fault : readBack)
-    if (fault.What.rfind("duplicate", 0) == 0 || fault.What.find("within string") != std::string::npos) {
-      error = path + ": cannot be written: " + DiagnosticText(fault);
-      return false;
-    }
+  if (TextReadsBack(master, path, text, error)) return true;
+  if (!error.empty()) return false;
   // GNU gettext's writer says nothing of a failed write: one more byte than it managed says why.
   if (!written.Fill(std::string(writtenSize + 1, '\n'), error)) return scratchFailed();
   error = path + ": cannot be written: GNU gettext's PO writer left an incomplete file (" +
           std::to_string(writtenSize) + " bytes)";
   return false;
 }
-
-}  // namespace
 
 bool PoMasterAvailable() { return true; }
 

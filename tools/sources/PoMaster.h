@@ -51,6 +51,11 @@ bool PoMasterRead(const std::string& path, TPoMaster& master, TDiagnostics& diag
 bool PoMasterWrite(const TPoMaster& master, const std::string& path, std::string& error,
                    const std::vector<TFileSnapshot>& unchanged = {});
 
+// The text of `master` as GNU gettext's own writer makes it, read back and compared; false, with
+// `error`, as for PoMasterWrite. PoMasterWrite takes a writer of lctool's that makes the same bytes
+// faster, and this one where that does not know a flag of the master (wrap, no-wrap, a range).
+bool PoMasterGettextText(const TPoMaster& master, const std::string& path, std::string& text, std::string& error);
+
 // A field of a header ("Language"); empty when absent.
 std::string PoHeaderField(const std::string& header, const std::string& field);
 // The header with `field` set to `value`, replacing its line or appended.
