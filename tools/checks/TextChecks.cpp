@@ -152,9 +152,9 @@ char EndMarkOf(char16_t unit) {
   }
 }
 
-// The punctuation that ends a label, as marks: an ellipsis ("...", "…" or "……") is one mark "e".
-std::string EndMarks(const std::u16string& text) {
-  const std::u16string plain = Trimmed(LabelPlain(text, true));
+// The punctuation that ends a label, from its words trimmed (Trimmed(LabelPlain(text, true))), as
+// marks: an ellipsis ("...", "…" or "……") is one mark "e".
+std::string EndMarks(const std::u16string& plain) {
   std::string marks;
   std::size_t end = plain.size();
   while (end > 0) {
@@ -415,9 +415,10 @@ std::vector<TTextFinding> TextMarksCompare(const std::u16string& source, const s
     if (TextSpaceTrails(source) && !TextSpaceTrails(text) && !absorbed)
       spaces("no trailing space where the source has one", "");
   }
+  // The words of each, without marks and placeholders, made once for the checks that read them.
+  const std::u16string plainSource = Trimmed(LabelPlain(source, true));
+  const std::u16string plainText = Trimmed(LabelPlain(text, true));
   if (checked("unchanged")) {
-    const std::u16string plainSource = Trimmed(LabelPlain(source, true));
-    const std::u16string plainText = Trimmed(LabelPlain(text, true));
     // Names and codes in capitals ("OK", "PDF") stay as they are, and so does what has no word.
     const bool hasLower =
         std::any_of(plainSource.begin(), plainSource.end(), [](char16_t unit) { return unit >= u'a' && unit <= u'z'; });
@@ -427,8 +428,8 @@ std::vector<TTextFinding> TextMarksCompare(const std::u16string& source, const s
                           "the text stays English");
   }
   if (checked("end-punctuation")) {
-    const std::string sourceEnd = EndMarks(source);
-    const std::string end = EndMarks(text);
+    const std::string sourceEnd = EndMarks(plainSource);
+    const std::string end = EndMarks(plainText);
     if (sourceEnd != end)
       finder("end-punctuation")(EndMarksDescribe(end) + " where the source has " + EndMarksDescribe(sourceEnd),
                                 "the same end, in the language's form (\"\u3002\" for \".\")");

@@ -1,7 +1,7 @@
 #include "tools/checks/TranslationStates.h"
 
 #include <algorithm>
-#include <map>
+#include <unordered_map>
 #include <unordered_map>
 
 #include "base/TextPointKey.h"
@@ -176,14 +176,16 @@ std::string StringLabel(std::uint32_t identifier, const std::u16string& textPoin
 
 TTranslationStates TranslationStatesCollect(const TPoMaster& master, const TStringsFile& reference,
                                             TDiagnostics& diagnostics, const TLanguageCheckSettings& settings) {
-  std::map<std::u16string, const TStringsSourceEntry*> referenceByKey;
+  std::unordered_map<std::u16string, const TStringsSourceEntry*> referenceByKey;
+  referenceByKey.reserve(reference.Entries.size());
   for (const TStringsSourceEntry& entry : reference.Entries)
     referenceByKey.emplace(TextPointNormalize(entry.Data.TextPoint), &entry);
   const auto error = [&](std::size_t line, std::string what, std::string expected) {
     diagnostics.push_back({master.Path, line, std::move(what), std::move(expected)});
   };
 
-  std::map<const TStringsSourceEntry*, const TPoMessage*> messageOf;
+  // The message of each reference entry, by the entry's place.
+  std::vector<const TPoMessage*> messageOf(reference.Entries.size(), nullptr);
   for (const TPoMessage& message : master.Messages) {
     if (message.Obsolete) continue;
     if (!message.Context) {
@@ -206,13 +208,14 @@ TTranslationStates TranslationStatesCollect(const TPoMaster& master, const TStri
             "ID " + std::to_string(source.Data.ID) + " (" + reference.Path + ":" + std::to_string(source.Line) + ")");
       continue;
     }
-    if (const auto [first, added] = messageOf.emplace(&source, &message); !added) {
+    const TPoMessage*& first = messageOf[static_cast<std::size_t>(&source - reference.Entries.data())];
+    if (first != nullptr) {
       error(message.Line,
-            "text point " + TextQuoted(*message.Context) + " again (first on line " +
-                std::to_string(first->second->Line) + ")",
+            "text point " + TextQuoted(*message.Context) + " again (first on line " + std::to_string(first->Line) + ")",
             "each text point once");
       continue;
     }
+    first = &message;
     if (source.Data.Text.empty())
       diagnostics.push_back({master.Path, message.Line,
                              StringLabel(source.Data.ID, source.Data.TextPoint) +
@@ -233,9 +236,8 @@ TTranslationStates TranslationStatesCollect(const TPoMaster& master, const TStri
     record.ID = entry.Data.ID;
     record.TextPoint = entry.Data.TextPoint;
     record.Source = entry.Data.Text;
-    const auto found = messageOf.find(&entry);
-    if (found != messageOf.end()) {
-      const TPoMessage& message = *found->second;
+    if (const TPoMessage* const found = messageOf[static_cast<std::size_t>(&entry - reference.Entries.data())]) {
+      const TPoMessage& message = *found;
       record.Line = message.Line;
       record.Translation = message.Translation;
       record.TranslatedFrom = message.Source;
@@ -256,16 +258,21 @@ TTranslationStates TranslationStatesCollect(const TPoMaster& master, const TStri
       else
         record.State = TTranslationState::Translated;
     }
-    const std::string label = StringLabel(record.ID, record.TextPoint);
+    // Made for the string's first warning only: most strings have none.
+    std::string labelMade;
+    const auto label = [&labelMade, &record]() -> const std::string& {
+      if (labelMade.empty()) labelMade = StringLabel(record.ID, record.TextPoint);
+      return labelMade;
+    };
     if (record.State == TTranslationState::Stale)
       record.Warnings.push_back({master.Path, record.Line,
-                                 label + ": stale: translated from " + TextQuoted(record.TranslatedFrom) +
+                                 label() + ": stale: translated from " + TextQuoted(record.TranslatedFrom) +
                                      ", while the source is now " + TextQuoted(record.Source) + "; not packed",
                                  "a translation of the current source (lctool po update marks it fuzzy)", true});
     if (record.State == TTranslationState::Translated)
       for (TTextFinding& finding : TextMarksCompare(record.Source, record.Translation, settings.Text,
                                                     LanguageCheckSettingsFlags(settings, record.ID, record.Flags)))
-        record.Warnings.push_back({master.Path, record.Line, label + ": " + finding.What, std::move(finding.Expected),
+        record.Warnings.push_back({master.Path, record.Line, label() + ": " + finding.What, std::move(finding.Expected),
                                    !finding.Error, finding.Check});
     diagnostics.insert(diagnostics.end(), record.Warnings.begin(), record.Warnings.end());
     switch (record.State) {

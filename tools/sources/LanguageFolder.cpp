@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <system_error>
 
 bool LanguageCodeIs(const std::string& name) {
@@ -41,13 +40,18 @@ std::optional<std::string> FileTextRead(const std::string& path, TDiagnostics& d
     diagnostics.push_back({path, 0, std::string("cannot be opened: ") + std::strerror(errno), "a readable file"});
     return std::nullopt;
   }
-  std::ostringstream text;
-  text << input.rdbuf();
+  // Read into its place at once: a master of 100,000 strings is tens of megabytes.
+  std::string text;
+  std::error_code sizeFailure;
+  const std::uintmax_t size = std::filesystem::file_size(path, sizeFailure);
+  if (!sizeFailure && size < text.max_size()) text.reserve(static_cast<std::size_t>(size));
+  char buffer[1 << 16];
+  while (input.read(buffer, sizeof buffer) || input.gcount() > 0) text.append(buffer, static_cast<std::size_t>(input.gcount()));
   if (input.bad()) {
     diagnostics.push_back({path, 0, "cannot be read", "a readable file"});
     return std::nullopt;
   }
-  return text.str();
+  return text;
 }
 
 TStringsFile StringsFileRead(const std::string& path, TDiagnostics& diagnostics) {

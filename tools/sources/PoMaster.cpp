@@ -335,7 +335,10 @@ bool PoMasterParse(const std::string& bytes, const std::string& path, TPoMaster&
   if (CharsetFaultFound(charset, path, diagnostics)) return false;
   std::size_t headerLine = 0;
   std::vector<std::size_t> lines;  // of every message, obsolete ones too
-  TProgress progress("reading " + path, EntriesCount(*text));
+  const std::size_t entries = EntriesCount(*text);
+  master.Messages.reserve(entries);
+  lines.reserve(entries);
+  TProgress progress("reading " + path, entries);
   const auto entryTake = [&](TPoEntryText&& entry) {
     progress.Step();
     if (!entry.Obsolete && headerLine == 0 && !entry.Context && entry.Source.empty()) {

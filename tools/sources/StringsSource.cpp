@@ -1,8 +1,10 @@
 #include "tools/sources/StringsSource.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <unordered_map>
 #include <optional>
 
 #include <utf8cpp/utf8.h>
@@ -53,15 +55,15 @@ class TStringsLineReader {
 
   const std::string& FileName;
   TDiagnostics& Diagnostics;
-  std::map<std::uint32_t, std::size_t> IdentifierLines;
-  std::map<std::u16string, std::size_t> KeyLines;
+  std::unordered_map<std::uint32_t, std::size_t> IdentifierLines;
+  std::unordered_map<std::u16string, std::size_t> KeyLines;
 };
 
 void TStringsLineReader::LineRead(std::string_view line, std::size_t lineNumber, bool afterEntry,
                                   std::vector<TStringsSourceEntry>& entries) {
-  std::size_t badOffset = 0;
-  if (!Utf8Decode(line, badOffset)) {
-    Report(lineNumber, "invalid UTF-8 at byte " + std::to_string(badOffset + 1) + " of the line", "UTF-8 text");
+  if (const auto invalid = utf8::find_invalid(line.begin(), line.end()); invalid != line.end()) {
+    Report(lineNumber, "invalid UTF-8 at byte " + std::to_string(invalid - line.begin() + 1) + " of the line",
+           "UTF-8 text");
     return;
   }
   std::vector<std::string_view> columns;
@@ -84,8 +86,8 @@ void TStringsLineReader::LineRead(std::string_view line, std::size_t lineNumber,
     return;
   }
   const auto identifier = IdentifierRead(columns[0], lineNumber);
-  const auto textPoint = TextPointRead(columns[1], lineNumber);
-  const auto text = TextRead(columns[2], lineNumber);
+  auto textPoint = TextPointRead(columns[1], lineNumber);
+  auto text = TextRead(columns[2], lineNumber);
   if (identifier) {
     const auto [first, added] = IdentifierLines.emplace(*identifier, lineNumber);
     if (!added)
@@ -102,7 +104,8 @@ void TStringsLineReader::LineRead(std::string_view line, std::size_t lineNumber,
                  std::to_string(first->second) + ")",
              "each text point once");
   }
-  if (identifier && textPoint && text) entries.push_back({{*identifier, *textPoint, *text}, lineNumber});
+  if (identifier && textPoint && text)
+    entries.push_back({{*identifier, std::move(*textPoint), std::move(*text)}, lineNumber});
 }
 
 std::optional<std::uint32_t> TStringsLineReader::IdentifierRead(std::string_view column, std::size_t lineNumber) {
@@ -163,6 +166,7 @@ std::vector<TStringsSourceEntry> StringsSourceRead(std::string_view text, const 
                                                    TDiagnostics& diagnostics) {
   TStringsLineReader reader(fileName, diagnostics);
   std::vector<TStringsSourceEntry> entries;
+  entries.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
   bool previousIsEntry = false;
   StringsSourceLinesVisit(text, [&](std::size_t lineNumber, std::string_view line) {
     const bool isEntry = !line.empty() && line.front() != '#';
