@@ -198,7 +198,7 @@ TEST_F(PoSyntaxTest, WritesWhatGettextWritesOfTheSameMessages) {
        "msgctxt \"E\"\nmsgid \"" + words.substr(0, 64) + "\\t\\\\\\\"\\tend\\n" + words + "\\n\"\nmsgstr \"x\"\n"},
       {"lines of their own", "msgctxt \"F\"\nmsgid \"one\\ntwo\\n\\nthree\"\nmsgstr \"eins\\nzwei\\n\\ndrei\"\n"},
       {"comments, many references, flags of gettext's and of lctool's and a previous source",
-       "# translator\n#\n# again\n#. ID 7\n#.\n#. more\n#: " + References() + "\n#: " + std::string(40, 'p') + " " + std::string(36, 'q') + "\n#, fuzzy, ignore-unchanged, c-format\n#| msgctxt \"Old\"\n#| msgid \"" + words + words +
+       "# translator\n#\n# again\n#. ID 7\n#.\n#. more\n#: " + References() + "\n#: " + std::string(40, 'p') + " " + std::string(36, 'q') + " y:1 y:2\n#, fuzzy, ignore-unchanged, c-format\n#| msgctxt \"Old\"\n#| msgid \"" + words + words +
            "\"\nmsgctxt \"G\"\nmsgid \"%s files\"\nmsgstr \"%s\"\n"},
       {"an obsolete message with its previous source, and one without a translation",
        "#, fuzzy\n#~| msgid \"" + words + "\"\n#~ msgctxt \"H\"\n#~ msgid \"%1 " + words + words +

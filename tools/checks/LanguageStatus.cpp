@@ -26,7 +26,7 @@ TLanguageCheck LanguageCheck(const std::filesystem::path& folder, const TStrings
     check.Master = true;
     TPoMaster master;
     if (PoMasterRead(paths.Strings, master, check.Findings))
-      check.States = TranslationStatesCollect(master, reference, check.Findings, check.Settings);
+      check.States = TranslationStatesCollect(std::move(master), reference, check.Findings, check.Settings);
     counts = check.States.Counts;
     // A master that cannot be read translates nothing; its strings are all still to do.
     if (counts.Strings() == 0) counts = ReferenceCountsEmpty(reference);

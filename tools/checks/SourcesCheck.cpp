@@ -80,7 +80,7 @@ void StringsFromPoRead(const TSourcePaths& paths, const std::optional<double>& w
   if (!PoMasterRead(paths.Strings, master, diagnostics)) return;
   const TLanguageCheckSettings settings =
       LanguageCheckSettingsOf(sources.Locale.ID, widthFactor, reference, diagnostics);
-  const TTranslationStates states = TranslationStatesCollect(master, reference, diagnostics, settings);
+  TTranslationStates states = TranslationStatesCollect(std::move(master), reference, diagnostics, settings);
   sources.Counts = states.Counts;
   sources.Counted = true;
   auto record = states.Records.begin();
@@ -89,9 +89,9 @@ void StringsFromPoRead(const TSourcePaths& paths, const std::optional<double>& w
       sources.Strings.push_back({entry.Data.ID, entry.Data.TextPoint, u""});
       continue;
     }
-    const TTranslationRecord& state = *record++;
+    TTranslationRecord& state = *record++;
     if (state.State == TTranslationState::Translated || (paths.UseFuzzy && state.State == TTranslationState::Fuzzy))
-      sources.Strings.push_back({entry.Data.ID, entry.Data.TextPoint, state.Translation});
+      sources.Strings.push_back({entry.Data.ID, entry.Data.TextPoint, std::move(state.Translation)});
   }
 }
 

@@ -174,7 +174,7 @@ std::string StringLabel(std::uint32_t identifier, const std::u16string& textPoin
   return std::to_string(identifier) + " " + TextQuoted(textPoint);
 }
 
-TTranslationStates TranslationStatesCollect(const TPoMaster& master, const TStringsFile& reference,
+TTranslationStates TranslationStatesCollect(TPoMaster master, const TStringsFile& reference,
                                             TDiagnostics& diagnostics, const TLanguageCheckSettings& settings) {
   std::unordered_map<std::u16string, const TStringsSourceEntry*> referenceByKey;
   referenceByKey.reserve(reference.Entries.size());
@@ -185,8 +185,8 @@ TTranslationStates TranslationStatesCollect(const TPoMaster& master, const TStri
   };
 
   // The message of each reference entry, by the entry's place.
-  std::vector<const TPoMessage*> messageOf(reference.Entries.size(), nullptr);
-  for (const TPoMessage& message : master.Messages) {
+  std::vector<TPoMessage*> messageOf(reference.Entries.size(), nullptr);
+  for (TPoMessage& message : master.Messages) {
     if (message.Obsolete) continue;
     if (!message.Context) {
       error(message.Line, "a message without a context", "the text point as msgctxt");
@@ -208,7 +208,7 @@ TTranslationStates TranslationStatesCollect(const TPoMaster& master, const TStri
             "ID " + std::to_string(source.Data.ID) + " (" + reference.Path + ":" + std::to_string(source.Line) + ")");
       continue;
     }
-    const TPoMessage*& first = messageOf[static_cast<std::size_t>(&source - reference.Entries.data())];
+    TPoMessage*& first = messageOf[static_cast<std::size_t>(&source - reference.Entries.data())];
     if (first != nullptr) {
       error(message.Line,
             "text point " + TextQuoted(*message.Context) + " again (first on line " + std::to_string(first->Line) + ")",
@@ -236,13 +236,9 @@ TTranslationStates TranslationStatesCollect(const TPoMaster& master, const TStri
     record.ID = entry.Data.ID;
     record.TextPoint = entry.Data.TextPoint;
     record.Source = entry.Data.Text;
-    if (const TPoMessage* const found = messageOf[static_cast<std::size_t>(&entry - reference.Entries.data())]) {
-      const TPoMessage& message = *found;
+    if (TPoMessage* const found = messageOf[static_cast<std::size_t>(&entry - reference.Entries.data())]) {
+      TPoMessage& message = *found;
       record.Line = message.Line;
-      record.Translation = message.Translation;
-      record.TranslatedFrom = message.Source;
-      record.PreviousSource = message.PreviousSource;
-      record.TranslatorComments = message.TranslatorComments;
       std::vector<std::string> faults;
       record.Flags = StringCheckFlagsRead(message.Flags, faults);
       for (std::string& fault : faults)
@@ -257,6 +253,10 @@ TTranslationStates TranslationStatesCollect(const TPoMaster& master, const TStri
         record.State = TTranslationState::Stale;
       else
         record.State = TTranslationState::Translated;
+      record.Translation = std::move(message.Translation);
+      record.TranslatedFrom = std::move(message.Source);
+      record.PreviousSource = std::move(message.PreviousSource);
+      record.TranslatorComments = std::move(message.TranslatorComments);
     }
     // Made for the string's first warning only: most strings have none.
     std::string labelMade;

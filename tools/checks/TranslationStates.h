@@ -55,7 +55,8 @@ struct TTranslationStates {
 // shown together in one window (the text point's part before " - ") with the same accelerator
 // letter, on each of them (naming the first few others), one source text translated in several
 // ways (as ConsistencyFind reports it), and a flag that is wrong.
-TTranslationStates TranslationStatesCollect(const TPoMaster& master, const TStringsFile& reference,
+// The records take the master's texts over: a caller done with it moves it in.
+TTranslationStates TranslationStatesCollect(TPoMaster master, const TStringsFile& reference,
                                             TDiagnostics& diagnostics, const TLanguageCheckSettings& settings = {});
 
 // The same from the files: a strings.po and the reference's strings.tsv.

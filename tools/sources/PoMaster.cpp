@@ -11,6 +11,7 @@
 #include <memory>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "tools/common/OutputFiles.h"
 #include "tools/common/Progress.h"
@@ -476,12 +477,15 @@ void CommentLinesWrite(std::string& text, std::string_view mark, const std::stri
   }
 }
 
-// "#:" lines of at most the page's 79 columns (a longer reference stands alone).
+// "#:" lines of at most the page's 79 columns (a longer reference stands alone), each reference
+// once, as gettext keeps them.
 void ReferencesWrite(std::string& text, const std::vector<std::string>& references) {
   if (references.empty()) return;
   text += "#:";
   std::size_t column = 2;
+  std::unordered_set<std::string_view> written;
   for (std::string_view reference : references) {
+    if (!written.insert(reference).second) continue;
     while (reference.substr(0, 2) == "./") reference.remove_prefix(2);
     if (column > 2 && column + reference.size() + 1 > 79) {
       text += "\n#:";
