@@ -314,29 +314,30 @@ std::string CustomFlagsRestore(const std::string& written, const TPoMaster& mast
   return text;
 }
 
-// The master in `bytes`, read from `path`: PoMasterRead's work once the bytes are in.
-bool PoMasterParse(const std::string& bytes, const std::string& path, TPoMaster& master, TDiagnostics& diagnostics) {
+// The master in `text`, read from `path`: PoMasterRead's work once the bytes are in.
+// `madeHere`: a text that lctool made of its own UTF-16 texts, which is UTF-8 throughout.
+bool PoMasterParse(const std::string& text, const std::string& path, TPoMaster& master, TDiagnostics& diagnostics,
+                   bool madeHere = false) {
   master = TPoMaster{path, "", "", {}};
   const std::size_t before = diagnostics.size();
-  const std::string* const text = &bytes;
-  // The charset is scanned in the bytes first, so that bytes of another encoding are said once.
-  if (text->find_first_not_of(" \t\r\n") == std::string::npos) {
+  if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
     diagnostics.push_back(
         {path, 0, "the file is empty", "a PO file: a header and one message a string (lctool po update makes one)"});
     return false;
   }
-  if (text->rfind("\xEF\xBB\xBF", 0) == 0) {
+  if (text.rfind("\xEF\xBB\xBF", 0) == 0) {
     diagnostics.push_back({path, 1, "the file begins with a UTF-8 byte order mark, which GNU gettext cannot read",
                            "UTF-8 without a byte order mark (save it so, or remove the first three bytes)"});
     return false;
   }
-  const std::optional<std::string> charset = CharsetScan(*text);
-  // Bytes in another encoding under a UTF-8 header (or none) are said once, not once a message.
-  if ((!charset || CharsetIsUtf8(*charset)) && !TextUtf8Check(*text, path, diagnostics)) return false;
+  // The charset is scanned in the bytes first, so that bytes of another encoding under a UTF-8
+  // header (or none) are said once, not once a message.
+  const std::optional<std::string> charset = CharsetScan(text);
+  if (!madeHere && (!charset || CharsetIsUtf8(*charset)) && !TextUtf8Check(text, path, diagnostics)) return false;
   if (CharsetFaultFound(charset, path, diagnostics)) return false;
   std::size_t headerLine = 0;
   std::vector<std::size_t> lines;  // of every message, obsolete ones too
-  const std::size_t entries = EntriesCount(*text);
+  const std::size_t entries = EntriesCount(text);
   master.Messages.reserve(entries);
   lines.reserve(entries);
   TProgress progress("reading " + path, entries);
@@ -381,7 +382,7 @@ bool PoMasterParse(const std::string& bytes, const std::string& path, TPoMaster&
     lines.push_back(entry.Line);
   };
   TPoSyntaxFault fault;
-  if (!PoEntriesRead(*text, entryTake, fault)) {
+  if (!PoEntriesRead(text, entryTake, fault)) {
     diagnostics.push_back({path, fault.Line, fault.What, "the PO syntax that GNU gettext reads"});
     return false;
   }
@@ -558,10 +559,12 @@ std::optional<std::string> PoMasterFormat(const TPoMaster& master) {
 
 // Whether `text` reads back as the messages of `master`. When it does not because a message
 // cannot stand in a PO file as it is (a duplicate), `error` says so; otherwise it stays empty.
-bool TextReadsBack(const TPoMaster& master, const std::string& path, const std::string& text, std::string& error) {
+bool TextReadsBack(const TPoMaster& master, const std::string& path, const std::string& text, bool madeHere,
+                   std::string& error) {
   TDiagnostics readBack;
   TPoMaster check;
-  if (!text.empty() && text.back() == '\n' && PoMasterParse(text, path, check, readBack) && MessagesSame(master, check))
+  if (!text.empty() && text.back() == '\n' && PoMasterParse(text, path, check, readBack, madeHere) &&
+      MessagesSame(master, check))
     return true;
   for (const TDiagnostic& fault : readBack)
     if (fault.What.rfind("duplicate", 0) == 0 || fault.What.find("within string") != std::string::npos) {
@@ -577,7 +580,7 @@ bool PoMasterText(const TPoMaster& master, const std::string& path, std::string&
   std::optional<std::string> formatted = PoMasterFormat(master);
   if (!formatted) return PoMasterGettextText(master, path, text, error);
   text = std::move(*formatted);
-  if (TextReadsBack(master, path, text, error)) return true;
+  if (TextReadsBack(master, path, text, true, error)) return true;
   if (error.empty()) error = path + ": cannot be written: lctool's PO writer made a text that reads back otherwise";
   return false;
 }
@@ -617,7 +620,7 @@ bool PoMasterGettextText(const TPoMaster& master, const std::string& path, std::
   const std::size_t writtenSize = bytes->size();
   text = CustomFlagsRestore(*bytes, master);
   bytes.reset();
-  if (TextReadsBack(master, path, text, error)) return true;
+  if (TextReadsBack(master, path, text, false, error)) return true;
   if (!error.empty()) return false;
   // GNU gettext's writer says nothing of a failed write: one more byte than it managed says why.
   if (!written.Fill(std::string(writtenSize + 1, '\n'), error)) return scratchFailed();
