@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/GettextPoJudge.h"
+#include "tools/common/Utf8Text.h"
 #include "tools/sources/PoMaster.h"
 
 namespace fs = std::filesystem;
@@ -225,6 +226,29 @@ TEST_F(PoSyntaxTest, WritesWhatGettextWritesOfTheSameMessages) {
     std::stringstream writtenText;
     writtenText << writtenFile.rdbuf();
     EXPECT_EQ(writtenText.str(), judged);
+  }
+}
+
+// The UTF-8 check that every reader of a master's or a reference's bytes goes through: it skips
+// ASCII four bytes at a time and checks each run of other bytes on its own.
+TEST(Utf8InvalidFindTest, FindsTheFirstByteThatStartsNoSequence) {
+  const struct {
+    const char* reason;
+    std::string text;
+    std::size_t invalid;
+  } rows[] = {
+      {"ASCII alone", "plain words, longer than a word of four bytes", std::string::npos},
+      {"ideographs among ASCII", "abc\u958B\u555F def \u6A94", std::string::npos},
+      {"a lone continuation byte after a run of ASCII", "abcdefg\x80", 7},
+      {"a sequence cut by an ASCII byte", "abcd\xE9\x96x", 4},
+      {"a sequence cut by the end", "abcdefgh\xE9\x96", 8},
+      {"an overlong form", "ab\xC0\xAF", 2},
+      {"a surrogate, which UTF-8 cannot carry", "\xED\xA0\x80", 0},
+      {"a fault in the second run of other bytes", "\u958Ba\xFF", 4},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.reason);
+    EXPECT_EQ(Utf8InvalidFind(row.text), row.invalid);
   }
 }
 

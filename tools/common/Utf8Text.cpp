@@ -1,25 +1,47 @@
 #include "tools/common/Utf8Text.h"
 
+#include <cstdint>
+#include <cstring>
 #include <iterator>
 
 #include <utf8cpp/utf8.h>
 
 namespace {
 
-bool TextAscii(std::string_view text) {
-  for (const char character : text)
-    if (static_cast<unsigned char>(character) >= 0x80) return false;
-  return true;
+bool ByteAscii(char character) { return static_cast<unsigned char>(character) < 0x80; }
+
+// Where the ASCII bytes from `start` end, four at a time.
+std::size_t AsciiEnd(std::string_view text, std::size_t start) {
+  while (start + 4 <= text.size()) {
+    std::uint32_t word = 0;
+    std::memcpy(&word, text.data() + start, 4);
+    if ((word & 0x80808080u) != 0) break;
+    start += 4;
+  }
+  while (start < text.size() && ByteAscii(text[start])) ++start;
+  return start;
 }
 
 }  // namespace
 
+// No UTF-8 sequence holds an ASCII byte: each run of other bytes is valid or not on its own.
+std::size_t Utf8InvalidFind(std::string_view text) {
+  for (std::size_t start = AsciiEnd(text, 0); start < text.size();) {
+    std::size_t end = start;
+    while (end < text.size() && !ByteAscii(text[end])) ++end;
+    const auto invalid = utf8::find_invalid(text.begin() + static_cast<std::ptrdiff_t>(start),
+                                            text.begin() + static_cast<std::ptrdiff_t>(end));
+    if (invalid != text.begin() + static_cast<std::ptrdiff_t>(end)) return static_cast<std::size_t>(invalid - text.begin());
+    start = AsciiEnd(text, end);
+  }
+  return std::string_view::npos;
+}
+
 std::optional<std::u16string> Utf8Decode(std::string_view text, std::size_t& badOffset) {
   // Most texts of a program are ASCII, and each unit is then its byte.
-  if (TextAscii(text)) return std::u16string(text.begin(), text.end());
-  const auto invalid = utf8::find_invalid(text.begin(), text.end());
-  if (invalid != text.end()) {
-    badOffset = static_cast<std::size_t>(invalid - text.begin());
+  if (AsciiEnd(text, 0) == text.size()) return std::u16string(text.begin(), text.end());
+  if (const std::size_t invalid = Utf8InvalidFind(text); invalid != std::string_view::npos) {
+    badOffset = invalid;
     return std::nullopt;
   }
   // The units counted first, so that the text is allocated once and at its size: a unit for each

@@ -6,6 +6,9 @@
 #include <string>
 #include <string_view>
 
+// The offset of the first byte of `text` that starts no valid UTF-8 sequence; npos for none.
+std::size_t Utf8InvalidFind(std::string_view text);
+
 // The UTF-16 form of `text`; no value when `text` is not valid UTF-8, and `badOffset` then holds
 // the byte offset of the first invalid sequence.
 std::optional<std::u16string> Utf8Decode(std::string_view text, std::size_t& badOffset);

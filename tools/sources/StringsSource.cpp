@@ -61,9 +61,8 @@ class TStringsLineReader {
 
 void TStringsLineReader::LineRead(std::string_view line, std::size_t lineNumber, bool afterEntry,
                                   std::vector<TStringsSourceEntry>& entries) {
-  if (const auto invalid = utf8::find_invalid(line.begin(), line.end()); invalid != line.end()) {
-    Report(lineNumber, "invalid UTF-8 at byte " + std::to_string(invalid - line.begin() + 1) + " of the line",
-           "UTF-8 text");
+  if (const std::size_t invalid = Utf8InvalidFind(line); invalid != std::string_view::npos) {
+    Report(lineNumber, "invalid UTF-8 at byte " + std::to_string(invalid + 1) + " of the line", "UTF-8 text");
     return;
   }
   std::vector<std::string_view> columns;

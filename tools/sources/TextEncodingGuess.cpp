@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "tools/common/Utf8Text.h"
+
 namespace {
 
 // The code points of `bytes` read in `encoding`; no value when they are not wholly of it.
@@ -71,10 +73,11 @@ std::optional<TTextEncoding> TextEncodingGuess(std::string_view bytes) {
 }
 
 bool TextUtf8Check(const std::string& text, const std::string& path, TDiagnostics& diagnostics) {
-  auto invalid = utf8::find_invalid(text.begin(), text.end());
+  const std::size_t invalidAt = Utf8InvalidFind(text);
   // UTF-16 of ASCII text is valid UTF-8, but for its zero bytes, which no text file holds.
   const std::size_t zero = text.find('\0');
-  if (invalid == text.end() && zero == std::string::npos) return true;
+  if (invalidAt == std::string::npos && zero == std::string::npos) return true;
+  auto invalid = invalidAt == std::string::npos ? text.end() : text.begin() + static_cast<std::ptrdiff_t>(invalidAt);
   std::size_t firstLine = 1;
   std::string where = "it holds zero bytes";
   if (zero == std::string::npos) {
