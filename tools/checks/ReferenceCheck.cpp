@@ -58,6 +58,8 @@ TLanguageCheckSettings LanguageCheckSettingsOf(std::uint32_t localeIdentifier, s
                                                const TStringsFile& reference, TDiagnostics& diagnostics) {
   TLanguageCheckSettings settings;
   settings.Text.AmbiguousWide = LocaleAmbiguousWide(localeIdentifier);
+  settings.Text.AcceleratorBracketed = LocaleAmbiguousWide(localeIdentifier);
+  settings.Text.Chinese = ChineseVariantOf(localeIdentifier);
   // qps-ploc, qps-ploca, qps-plocm: Windows' pseudo-locales.
   settings.Text.Pseudo = localeIdentifier == 0x0501 || localeIdentifier == 0x05FE || localeIdentifier == 0x09FF;
   if (widthFactor) settings.Text.WidthFactor = *widthFactor;

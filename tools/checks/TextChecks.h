@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tools/checks/ChineseScript.h"
+
 enum class TCheckLevel { Warning, Error };
 
 struct TCheck {
@@ -29,6 +31,10 @@ inline constexpr double WidthFactorDefault = 2.5;
 struct TTextCheckSettings {
   bool AmbiguousWide = false;  // ambiguous characters take two columns (Chinese, Japanese, Korean)
   double WidthFactor = WidthFactorDefault;
+  // Chinese, Japanese and Korean write an accelerator as a Latin letter or digit in brackets at
+  // the end of a label, "開啟舊檔(&O)...".
+  bool AcceleratorBracketed = false;
+  TChineseVariant Chinese;  // the script and region of a Chinese language
   // A pseudo-locale's texts are made from the source by rule, brackets and padding on purpose: the
   // checks of a wording (unchanged, end-punctuation, double-space, brackets, consistency,
   // cjk-punctuation, width) do not apply to them.
