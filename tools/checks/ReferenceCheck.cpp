@@ -145,7 +145,8 @@ std::string ReferenceCountsText(const TReferenceCounts& counts) {
   return std::to_string(counts.Strings()) + (counts.Strings() == 1 ? " string: " : " strings: ") +
          std::to_string(counts.Translated) + " translated, " + std::to_string(counts.Fuzzy) + " fuzzy, " +
          std::to_string(counts.Stale) + " stale, " + std::to_string(counts.Untranslated) + " untranslated, " +
-         std::to_string(counts.AlwaysEmpty) + " empty in every language";
+         std::to_string(counts.AlwaysEmpty) + " empty in every language" +
+         (counts.Derived == 0 ? "" : "; " + std::to_string(counts.Derived) + " derived, not reviewed");
 }
 
 TReferenceCounts ReferenceCountsEmpty(const TStringsFile& reference) {

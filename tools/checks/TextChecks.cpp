@@ -342,6 +342,12 @@ TStringCheckFlags StringCheckFlagsRead(const std::vector<std::string>& flags, st
         read.MaxLength = limit;
       else
         faults.push_back("flag \"" + flag + "\" gives no limit");
+    } else if (flag.rfind("derived:", 0) == 0) {
+      const std::string code = flag.substr(8);
+      if (code.size() == 4 && code.find_first_not_of("0123456789ABCDEFabcdef") == std::string::npos)
+        read.DerivedFrom = AsciiUpperCase(code);
+      else
+        faults.push_back("flag \"" + flag + "\" names no language folder");
     } else if (flag.rfind("ignore-", 0) == 0) {
       const std::string name = flag.substr(7);
       if (TextCheckFind(name) != nullptr)
