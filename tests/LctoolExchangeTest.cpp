@@ -1247,3 +1247,137 @@ TEST_F(LctoolExchangeTest, CheckGivesTheSameErrorsOfANewLanguageAsPoUpdate) {
 }
 
 }  // namespace
+
+// A second Chinese language made from the shipped one in one step: converted, flagged derived until
+// reviewed, packed at once; an update converts again only what nobody reviewed.
+class LctoolDeriveTest : public LctoolExchangeTest {
+ protected:
+  void SetUp() override {
+    LctoolExchangeTest::SetUp();
+    for (const char* file : {"0409/locale.toml", "0409/strings.tsv", "0404/locale.toml", "0404/strings.po"})
+      FileWrite(Resources / file, FileText(ShippedDir / file));
+  }
+  TRun Derive(const std::string& to, std::vector<std::string> options = {}) {
+    std::vector<std::string> arguments = {"po", "derive", (Resources / "0404").string(), (Resources / to).string()};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    return LctoolRunCapture(arguments);
+  }
+  // The message of `textPoint` in `po`, from its comments to its msgstr.
+  static std::string MessageOf(const std::string& po, const std::string& textPoint) {
+    const std::size_t context = po.find("msgctxt \"" + textPoint + "\"");
+    if (context == std::string::npos) return "";
+    const std::size_t start = po.rfind("\n\n", context);
+    return po.substr(start + 2, po.find("\n\n", context) - start - 2);
+  }
+  static void MessageReplace(const fs::path& path, const std::string& from, const std::string& to) {
+    std::string text = FileText(path);
+    const std::size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    FileWrite(path, text.replace(at, from.size(), to));
+  }
+};
+
+TEST_F(LctoolDeriveTest, TaiwanToTheMainlandIsConvertedFlaggedPackedAndUpdatedButWhereReviewed) {
+  const TRun derived = Derive("0804");
+  ASSERT_EQ(derived.Status, 0) << derived.Err;
+  const std::string folder = (Resources / "0804").string();
+  EXPECT_EQ(derived.Out, folder +
+                             "/strings.po: 548 converted from 0404 with OpenCC's tw2sp.json, flagged derived:0404 "
+                             "until reviewed; 0 reviewed kept, 0 untranslated; " +
+                             folder + "/locale.toml written\n");
+  const std::string po = FileText(Resources / "0804/strings.po");
+  EXPECT_NE(MessageOf(po, "About - OK button")
+                .find("#, derived:0404\nmsgctxt \"About - OK button\"\nmsgid \"OK\"\n"
+                      "msgstr \"确定\""),
+            std::string::npos)
+      << MessageOf(po, "About - OK button");
+  EXPECT_NE(po.find("\"Language: zh_CN\\n\""), std::string::npos);
+  EXPECT_NE(FileText(Resources / "0804/locale.toml").find("ID = 0x0804\n"), std::string::npos);
+
+  const TRun check = LctoolRunCapture({"check", folder});
+  EXPECT_EQ(check.Status, 0) << check.Err;
+  EXPECT_EQ(
+      check.Out,
+      "550 strings: 548 translated, 0 fuzzy, 0 stale, 0 untranslated, 2 empty in every language; 548 derived, not "
+      "reviewed; 0 errors, 0 warnings\n")
+      << check.Err;
+  const TRun status = LctoolRunCapture({"status", Resources.string(), "--json"});
+  EXPECT_NE(
+      status.Out.find("\"code\": \"0804\", \"name\": \"Simplified Chinese\", \"strings\": 550, \"translated\": 548"),
+      std::string::npos)
+      << status.Out;
+  EXPECT_NE(status.Out.find("\"derived\": 548"), std::string::npos) << status.Out;
+  const TRun review = LctoolRunCapture({"review", folder, "-o", (Work / "review.html").string()});
+  ASSERT_EQ(review.Status, 0) << review.Err;
+  const std::string page = FileText(Work / "review.html");
+  std::size_t rows = 0;
+  for (std::size_t at = page.find("data-state=\"derived\""); at != std::string::npos;
+       at = page.find("data-state=\"derived\"", at + 1))
+    ++rows;
+  EXPECT_EQ(rows, 548u) << "each derived string shows its state";
+  EXPECT_NE(page.find("<td data-label=\"Derived\">548</td>"), std::string::npos);
+  EXPECT_NE(page.find("<option value=\"derived\">"), std::string::npos) << "a reviewer filters them";
+  const TRun pack = LctoolRunCapture({"pack", folder, "--output", (Work / "packed").string()});
+  ASSERT_EQ(pack.Status, 0) << pack.Err;
+  // 确定 in UTF-16LE: a host reads the Simplified text.
+  EXPECT_NE(FileText(Work / "packed/LocaleAxisSingle.bin").find(std::string("\x6E\x78\x9A\x5B", 4)), std::string::npos);
+
+  // A reviewer clears one message; the Taiwan text changes two.
+  MessageReplace(Resources / "0804/strings.po",
+                 "#, derived:0404\nmsgctxt \"About - OK button\"\nmsgid \"OK\"\nmsgstr \"确定\"",
+                 "msgctxt \"About - OK button\"\nmsgid \"OK\"\nmsgstr \"好\"");
+  MessageReplace(Resources / "0404/strings.po", "msgctxt \"About - OK button\"\nmsgid \"OK\"\nmsgstr \"確定\"",
+                 "msgctxt \"About - OK button\"\nmsgid \"OK\"\nmsgstr \"確認\"");
+  MessageReplace(Resources / "0404/strings.po", "msgctxt \"Options - Title\"\nmsgid \"Options\"\nmsgstr \"選項\"",
+                 "msgctxt \"Options - Title\"\nmsgid \"Options\"\nmsgstr \"選項設定\"");
+  const std::string reviewed = FileText(Resources / "0804/strings.po");
+  const TRun again = Derive("0804");
+  EXPECT_EQ(again.Status, 1);
+  EXPECT_EQ(again.Err,
+            folder + "/strings.po exists; --update converts again only its messages that are still derived\n");
+  EXPECT_EQ(FileText(Resources / "0804/strings.po"), reviewed) << "a refused run writes nothing";
+  const TRun update = Derive("0804", {"--update"});
+  ASSERT_EQ(update.Status, 0) << update.Err;
+  EXPECT_EQ(update.Out, folder +
+                            "/strings.po: 547 converted from 0404 with OpenCC's tw2sp.json, flagged derived:0404 "
+                            "until reviewed; 1 reviewed kept, 0 untranslated\n");
+  const std::string updated = FileText(Resources / "0804/strings.po");
+  EXPECT_NE(MessageOf(updated, "About - OK button").find("msgstr \"好\""), std::string::npos)
+      << "the reviewed one stays";
+  EXPECT_EQ(MessageOf(updated, "About - OK button").find("derived"), std::string::npos);
+  EXPECT_NE(MessageOf(updated, "Options - Title")
+                .find("#, derived:0404\nmsgctxt \"Options - Title\"\nmsgid "
+                      "\"Options\"\nmsgstr \"选项设置\""),
+            std::string::npos)
+      << MessageOf(updated, "Options - Title");
+}
+
+TEST_F(LctoolDeriveTest, TaiwanToHongKongGoesThroughOpenCcsTraditional) {
+  const TRun derived = Derive("0C04");
+  ASSERT_EQ(derived.Status, 0) << derived.Err;
+  EXPECT_NE(derived.Out.find("with OpenCC's tw2t.json and t2hk.json"), std::string::npos) << derived.Out;
+  const TRun check = LctoolRunCapture({"check", (Resources / "0C04").string()});
+  EXPECT_EQ(check.Status, 0) << check.Err;
+  EXPECT_NE(check.Out.find("548 derived, not reviewed; 0 errors"), std::string::npos) << check.Out << check.Err;
+}
+
+TEST_F(LctoolDeriveTest, APairThatIsNotTwoChineseRegionsIsRefusedAndNothingIsMade) {
+  const struct {
+    const char* reason;
+    std::string from;
+    std::string to;
+    std::string said;
+  } rows[] = {
+      {"a source that is not Chinese", "0407", "0804", "0407 to 0804 is not such a pair"},
+      {"a target that is not Chinese", "0404", "0407x/0419", "0404 to 0419 is not such a pair"},
+      {"two folders of one region", "0404", "0404y/0404", "0404 to 0404 is not such a pair"},
+      {"a target named by no code", "0404", "zh-CN", "is named by its locale identifier"},
+  };
+  FileWrite(Resources / "0407/strings.po", "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n");
+  for (const auto& row : rows) {
+    const TRun run = LctoolRunCapture({"po", "derive", (Resources / row.from).string(), (Resources / row.to).string()});
+    EXPECT_NE(run.Status, 0) << row.reason;
+    EXPECT_NE(run.Err.find(row.said), std::string::npos) << row.reason << ": " << run.Err;
+    EXPECT_FALSE(fs::exists(Resources / row.to)) << row.reason;
+  }
+}

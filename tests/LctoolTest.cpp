@@ -950,8 +950,8 @@ TEST_F(LctoolReferenceTest, TheShippedChineseChecksCleanWhereThePoMasterCanBeRea
             "warnings\n");
   const TRun status = Run({"status", ShippedDir.string()});
   EXPECT_EQ(status.Status, 0) << status.Err;
-  EXPECT_NE(status.Out.find(
-                "\n0404      Traditional Chinese         548      0      0             0         0       0  100 %\n"),
+  EXPECT_NE(status.Out.find("\n0404      Traditional Chinese         548      0      0             0        0         "
+                            "0       0  100 %\n"),
             std::string::npos)
       << status.Out;
 }
@@ -984,16 +984,18 @@ TEST_F(LctoolReferenceTest, StatusCountsEveryLanguageAgainstTheReference) {
   FileWrite(Resources / "notes/strings.tsv", "not a language folder\n");
   const TRun text = Run({"status", Resources.string()});
   EXPECT_EQ(text.Status, 1);  // French has an error
-  EXPECT_EQ(text.Out, "Reference: " + (Resources / "0409").string() +
-                          ", 6 strings, 1 of them empty in every language\n"
-                          "Language  Name    Translated  Fuzzy  Stale  Untranslated  Warnings  Errors   Done\n"
-                          "0407      German           5      0      0             0         0       0  100 %\n"
-                          "040C      French           1      0      0             4         1       1   20 %\n");
+  EXPECT_EQ(text.Out,
+            "Reference: " + (Resources / "0409").string() +
+                ", 6 strings, 1 of them empty in every language\n"
+                "Language  Name    Translated  Fuzzy  Stale  Untranslated  Derived  Warnings  Errors   Done\n"
+                "0407      German           5      0      0             0        0         0       0  100 %\n"
+                "040C      French           1      0      0             4        0         1       1   20 %\n");
   const TRun json = Run({"status", Resources.string(), "--json"});
-  EXPECT_NE(json.Out.find("{\"code\": \"040C\", \"name\": \"French\", \"strings\": 6, \"translated\": 1, \"fuzzy\": 0, "
-                          "\"stale\": 0, \"fuzzy_or_stale\": 0, \"untranslated\": 4, \"always_empty\": 1, "
-                          "\"warnings\": 1, \"errors\": 1, \"percent\": 20}"),
-            std::string::npos)
+  EXPECT_NE(
+      json.Out.find("{\"code\": \"040C\", \"name\": \"French\", \"strings\": 6, \"translated\": 1, \"fuzzy\": 0, "
+                    "\"stale\": 0, \"fuzzy_or_stale\": 0, \"untranslated\": 4, \"always_empty\": 1, \"derived\": 0, "
+                    "\"warnings\": 1, \"errors\": 1, \"percent\": 20}"),
+      std::string::npos)
       << json.Out;
 }
 

@@ -373,11 +373,11 @@ class ReviewPageTest(unittest.TestCase):
         with open(shipped, encoding="utf-8") as page:
             builder.feed(page.read())
         cases = [  # language, its page, figures, why
-            ("0407", self.Doms[""], ["11", "9", "0", "0", "2", "0", "6", "1", "81\u00a0%"],
+            ("0407", self.Doms[""], ["11", "9", "0", "0", "2", "0", "0", "6", "1", "81\u00a0%"],
              "untranslated strings are no warnings"),
-            ("040C", self.PoDoms[""], ["11", "8", "1", "1", "1", "0", "13", "0", "72\u00a0%"],
+            ("040C", self.PoDoms[""], ["11", "8", "1", "1", "1", "0", "0", "13", "0", "72\u00a0%"],
              "fuzzy and stale count apart, not as warnings"),
-            ("0404", builder.Root, ["550", "548", "0", "0", "0", "2", "0", "0", "100\u00a0%"],
+            ("0404", builder.Root, ["550", "548", "0", "0", "0", "2", "0", "0", "0", "100\u00a0%"],
              "the strings empty in every language are counted apart, not as strings to translate"),
         ]
         for code, dom, expected, why in cases:
@@ -386,7 +386,7 @@ class ReviewPageTest(unittest.TestCase):
                 language = languages[code]
                 self.assertEqual(figures, [str(language[name]) for name in
                                            ("strings", "translated", "fuzzy", "stale", "untranslated", "always_empty",
-                                            "warnings", "errors")] +
+                                            "derived", "warnings", "errors")] +
                                  [f"{language['percent']}\u00a0%"])
                 self.assertEqual(figures, expected)
 

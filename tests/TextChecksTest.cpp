@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/checks/ChineseScript.h"
 #include "tools/checks/TextChecks.h"
 #include "tools/checks/TextWidth.h"
 
@@ -117,6 +118,108 @@ TEST(TextChecksTest, EachCheckFindsItsFaultAndPassesTheConvention) {
   for (const auto& row : rows) EXPECT_EQ(ChecksFound(row.source, row.text, Chinese()), row.checks) << row.reason;
 }
 
+// The settings that a language of this locale identifier gets.
+TTextCheckSettings LanguageOf(std::uint32_t localeIdentifier) {
+  TTextCheckSettings settings;
+  settings.AmbiguousWide = LocaleAmbiguousWide(localeIdentifier);
+  settings.AcceleratorBracketed = LocaleAmbiguousWide(localeIdentifier);
+  settings.Chinese = ChineseVariantOf(localeIdentifier);
+  return settings;
+}
+
+// What a Taiwanese reviewer catches by eye: each planted fault with the check that must raise it,
+// and the texts of the convention that must pass.
+TEST(TextChecksTest, PlantedFaultsOfScriptVocabularyAndAccelerators) {
+  using Names = std::vector<std::string>;
+  const struct {
+    const char* reason;
+    std::uint32_t locale;
+    std::u16string source;
+    std::u16string text;
+    Names checks;
+  } rows[] = {
+      {"a Simplified word in a Taiwan text", 0x0404, u"Options", u"设置", {"chinese-script"}},
+      {"one Simplified character among Traditional ones", 0x0404, u"&Open", u"开啟(&O)", {"chinese-script"}},
+      {"游 and 制 are Traditional characters too", 0x0404, u"Cursor", u"游標", {}},
+      {"群 is Taiwan's form of 羣", 0x0404, u"&Credits", u"製作群(&C)", {}},
+      {"a Simplified word in a Hong Kong text", 0x0C04, u"Options", u"设置", {"chinese-script"}},
+      {"a Traditional word in a Mainland text", 0x0804, u"Options", u"設定", {"chinese-script"}},
+      {"a Simplified Mainland text", 0x0804, u"&Software update", u"软件更新(&S)", {}},
+      {"Chinese characters in a German text are no script fault", 0x0407, u"Options", u"设置", {}},
+      {"a Mainland term in Taiwan", 0x0404, u"Software update", u"軟件更新", {"regional-terms"}},
+      {"two Mainland terms in Taiwan", 0x0404, u"Print to screen", u"打印到屏幕", {"regional-terms", "regional-terms"}},
+      {"Taiwan's own term", 0x0404, u"Software update", u"軟體更新", {}},
+      {"an ambiguous term is not listed", 0x0404, u"Untitled document", u"未命名文件", {}},
+      {"a Taiwan term in a Mainland text", 0x0804, u"Software update", u"软体更新", {"regional-terms"}},
+      {"a Taiwan term is not judged in Hong Kong", 0x0C04, u"Software update", u"軟件更新", {}},
+      {"an accelerator on a Chinese character", 0x0404, u"&Open...", u"開&啟舊檔...", {"cjk-accelerator"}},
+      {"a bracketed accelerator in the middle", 0x0404, u"&Open file", u"開啟(&O)舊檔", {"cjk-accelerator"}},
+      {"a bare Latin accelerator among Chinese words", 0x0404, u"&PDF file", u"&PDF 檔案", {"cjk-accelerator"}},
+      {"a bracketed accelerator on a Chinese character", 0x0404, u"&Open", u"開啟(&開)", {"cjk-accelerator"}},
+      {"the convention before an ellipsis and a shortcut", 0x0404, u"Save &As...\tF12", u"另存新檔(&A)...\tF12", {}},
+      {"the convention before a colon", 0x0404, u"&Name:", u"名稱(&N)：", {}},
+      {"the convention before a wizard's arrow", 0x0404, u"&Next >", u"下一步(&N) >", {}},
+      {"a label kept in English keeps its accelerator", 0x0404, u"&Vellumtide", u"&Vellumtide", {"unchanged"}},
+      {"an accelerator on a kana in Japanese", 0x0411, u"&Open", u"開&く", {"cjk-accelerator"}},
+      {"the convention in Japanese", 0x0411, u"&Open", u"開く(&O)", {}},
+      {"an accelerator on a letter in German is German's", 0x0407, u"&Open", u"Ö&ffnen", {}},
+      {"。 ends the sentence after a colon and a placeholder",
+       0x0404,
+       u"A new version, %1, is available for download.",
+       u"已有新版本可供下載，版本：%1。",
+       {}},
+      {"a colon for a full stop is still a fault", 0x0404, u"Document saved.", u"文件已儲存：", {"end-punctuation"}},
+      {"a colon before a placeholder still ends as a colon", 0x0404, u"Version: %1", u"版本：%1", {}},
+  };
+  for (const auto& row : rows)
+    EXPECT_EQ(ChecksFound(row.source, row.text, LanguageOf(row.locale)), row.checks) << row.reason;
+}
+
+TEST(TextChecksTest, ScriptAndTermWarningsNameTheLanguagesForm) {
+  const struct {
+    const char* reason;
+    std::uint32_t locale;
+    std::u16string text;
+    std::string what;
+    std::string expected;
+  } rows[] = {
+      {"the Traditional form", 0x0404, u"设置", "Simplified character \"设\" in a Traditional text",
+       "in Traditional script \"設\", or the flag ignore-chinese-script"},
+      {"each form where the meaning decides, each character once", 0x0404, u"发送头发",
+       "Simplified characters \"发\", \"头\" in a Traditional text",
+       "in Traditional script \"發\" or \"髮\" for \"发\", \"頭\" for \"头\", or the flag ignore-chinese-script"},
+      {"the Simplified form", 0x0804, u"設定", "Traditional character \"設\" in a Simplified text",
+       "in Simplified script \"设\", or the flag ignore-chinese-script"},
+      {"Hong Kong's form where it differs from Taiwan's", 0x0C04, u"说明",
+       "Simplified character \"说\" in a Traditional text",
+       "in Traditional script \"説\", or the flag ignore-chinese-script"},
+      {"and Taiwan's", 0x0404, u"说明", "Simplified character \"说\" in a Traditional text",
+       "in Traditional script \"說\", or the flag ignore-chinese-script"},
+      {"a few characters named, the rest counted", 0x0404, u"这个设置为什么会关闭开关",
+       "Simplified characters \"这\", \"个\", \"设\", \"为\", \"会\" and 3 more in a Traditional text", ""},
+      {"the region's usual term", 0x0404, u"軟件更新", "軟件: in Taiwan usually 軟體",
+       "軟體, or the flag ignore-regional-terms"},
+      {"the Mainland's", 0x0804, u"软体", "软体: in the Mainland usually 软件",
+       "软件, or the flag ignore-regional-terms"},
+      {"the label as the convention writes it", 0x0404, u"開&啟舊檔...",
+       "accelerator mark \"&\" on \"啟\", which is no Latin letter or digit",
+       "\"開啟舊檔(&O)...\": a Latin letter or digit in brackets at the end of the label, before \"...\", a colon or "
+       "the shortcut"},
+  };
+  for (const auto& row : rows) {
+    const std::vector<TTextFinding> findings = TextMarksCompare(u"&Open...", row.text, LanguageOf(row.locale));
+    const auto found = std::find_if(findings.begin(), findings.end(), [&](const TTextFinding& finding) {
+      return std::string(finding.Check) == "chinese-script" || std::string(finding.Check) == "regional-terms" ||
+             std::string(finding.Check) == "cjk-accelerator";
+    });
+    ASSERT_NE(found, findings.end()) << row.reason;
+    EXPECT_EQ(found->What, row.what) << row.reason;
+    if (!row.expected.empty()) {
+      EXPECT_EQ(found->Expected, row.expected) << row.reason;
+    }
+  }
+}
+
 TEST(TextChecksTest, FlagsSilenceAndLimitOneString) {
   const std::u16string wide = u"\u8986\u5BEB\u6A21\u5F0F\u5DF2\u7D93\u958B\u555F";  // 16 columns
   TStringCheckFlags limited;
@@ -134,6 +237,15 @@ TEST(TextChecksTest, FlagsSilenceAndLimitOneString) {
   EXPECT_TRUE(ChecksFound(u"Vellumtide", u"Vellumtide", {}, silenced).empty());
   EXPECT_EQ(ChecksFound(u"Vellumtide.", u"Vellumtide", {}, silenced), std::vector<std::string>{"end-punctuation"})
       << "only the check named";
+
+  for (const char* check : {"chinese-script", "regional-terms", "cjk-accelerator"}) {
+    TStringCheckFlags ignored;
+    ignored.Ignored = {check};
+    const std::vector<std::string> found =
+        ChecksFound(u"&Open software settings", u"開&啟軟件设置", LanguageOf(0x0404), ignored);
+    EXPECT_EQ(std::count(found.begin(), found.end(), check), 0) << check;
+    EXPECT_EQ(found.size(), 2u) << "the other two still warn: " << check;
+  }
 
   TTextCheckSettings pseudo;
   pseudo.Pseudo = true;

@@ -9,6 +9,7 @@ Usage: TranslationChecksTest.py LCTOOL FIXTURES RESOURCES
 import json
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -119,6 +120,39 @@ def PofilterTests(poPath):
         return found
 
 
+# Faults that a Taiwanese reviewer finds by eye, planted in a copy of the shipped master: text point,
+# the translation planted, lctool's checks, the fault.
+REVIEWER_ROWS = [
+    ("Options - Title", "\u8BBE\u7F6E", ["chinese-script"], "Simplified characters for \"Options\""),
+    ("Main window - File menu - Print", "\u6253\u5370(&P)...\\tCtrl+P", ["regional-terms"], "the Mainland's word for Print"),
+    ("Main window - File menu - Open", "\u958B&\u555F\u820A\u6A94...\\tCtrl+O", ["cjk-accelerator"],
+     "the accelerator on a Chinese character"),
+    ("Update check - New version available text",
+     "\u5DF2\u6709\u65B0\u7248\u672C\u53EF\u4F9B\u4E0B\u8F09\uFF0C\u7248\u672C\uFF1A%1\u3002", [],
+     "\"\u3002\" ends the sentence after \"\uFF1A%1\""),
+]
+
+
+def Planted(resources, work, rows):
+    """A copy of RESOURCES in WORK whose 0404 master gives each row's text point the row's translation."""
+    copy = os.path.join(work, "resources")
+    shutil.copytree(resources, copy)
+    path = os.path.join(copy, "0404", "strings.po")
+    with open(path, encoding="utf-8") as po:
+        lines = po.read().split("\n")
+    planted = {row[0]: row[1] for row in rows}
+    context = None
+    for index, line in enumerate(lines):
+        if line.startswith("msgctxt "):
+            context = json.loads(line[len("msgctxt "):])
+        elif line.startswith("msgstr ") and context in planted:
+            lines[index] = "msgstr \"" + planted.pop(context) + "\""
+    assert not planted, planted
+    with open(path, "w", encoding="utf-8") as po:
+        po.write("\n".join(lines))
+    return os.path.join(copy, "0404")
+
+
 class TranslationChecksTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -147,6 +181,19 @@ class TranslationChecksTest(unittest.TestCase):
             self.assertIn(test, self.Pofilter.get(textPoint, []), "a difference that pofilter no longer shows")
         flagged = {textPoint for textPoint, tests in self.Pofilter.items() if set(tests) & set(MATCHING)}
         self.assertEqual(flagged - {row[0] for row in ROWS}, set(), "a pofilter finding outside the table")
+
+    def test_a_reviewers_faults_are_found_and_the_shipped_master_raises_none(self):
+        shipped = Run("check", os.path.join(RESOURCES, "0404"))
+        self.assertEqual(shipped.returncode, 0, shipped.stderr)
+        self.assertNotRegex(shipped.stderr, r"\[(chinese-script|regional-terms|cjk-accelerator|end-punctuation)\]")
+        with tempfile.TemporaryDirectory() as work:
+            folder = Planted(RESOURCES, work, REVIEWER_ROWS)
+            check = Run("check", folder)
+            found = ChecksOfMessages(check.stderr, os.path.join(folder, "strings.po"))
+        for textPoint, _, checks, why in REVIEWER_ROWS:
+            with self.subTest(textPoint=textPoint, why=why):
+                self.assertEqual(sorted(found.get(textPoint, [])), sorted(checks))
+        self.assertEqual(set(found) - {row[0] for row in REVIEWER_ROWS}, set(), "a finding outside the table")
 
     def test_check_status_and_review_give_the_same_figures(self):
         for resources, code in ((FIXTURES, "0404"), (RESOURCES, "0404")):

@@ -85,15 +85,16 @@ std::string StatusReportText(const TStatusReport& report) {
   for (const TLanguageStatus& status : report.Languages) nameWidth = std::max(nameWidth, status.Name.size());
   std::string text = "Reference: " + report.Reference + ", " + std::to_string(report.Strings.Strings()) + " strings, " +
                      std::to_string(report.Strings.AlwaysEmpty) + " of them empty in every language\n";
-  text +=
-      "Language  " + Left("Name", nameWidth) + "  Translated  Fuzzy  Stale  Untranslated  Warnings  Errors   Done\n";
+  text += "Language  " + Left("Name", nameWidth) +
+          "  Translated  Fuzzy  Stale  Untranslated  Derived  Warnings  Errors   Done\n";
   for (const TLanguageStatus& status : report.Languages)
     text += Left(status.Code, 8) + "  " + Left(status.Name, nameWidth) + "  " +
             Right(std::to_string(status.Counts.Translated), 10) + "  " + Right(std::to_string(status.Counts.Fuzzy), 5) +
             "  " + Right(std::to_string(status.Counts.Stale), 5) + "  " +
-            Right(std::to_string(status.Counts.Untranslated), 12) + "  " + Right(std::to_string(status.Warnings), 8) +
-            "  " + Right(std::to_string(status.Errors), 6) + "  " +
-            Right(std::to_string(LanguageStatusPercent(status)), 3) + " %\n";
+            Right(std::to_string(status.Counts.Untranslated), 12) + "  " +
+            Right(std::to_string(status.Counts.Derived), 7) + "  " + Right(std::to_string(status.Warnings), 8) + "  " +
+            Right(std::to_string(status.Errors), 6) + "  " + Right(std::to_string(LanguageStatusPercent(status)), 3) +
+            " %\n";
   return text;
 }
 
@@ -111,7 +112,8 @@ std::string StatusReportJson(const TStatusReport& report) {
             ", \"fuzzy_or_stale\": " + std::to_string(counts.Fuzzy + counts.Stale) +
             ", \"untranslated\": " + std::to_string(counts.Untranslated) +
             ", \"always_empty\": " + std::to_string(counts.AlwaysEmpty) +
-            ", \"warnings\": " + std::to_string(status.Warnings) + ", \"errors\": " + std::to_string(status.Errors) +
+            ", \"derived\": " + std::to_string(counts.Derived) + ", \"warnings\": " + std::to_string(status.Warnings) +
+            ", \"errors\": " + std::to_string(status.Errors) +
             ", \"percent\": " + std::to_string(LanguageStatusPercent(status)) + "}";
   }
   return json + (report.Languages.empty() ? "]\n}\n" : "\n  ]\n}\n");

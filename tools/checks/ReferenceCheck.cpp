@@ -58,6 +58,8 @@ TLanguageCheckSettings LanguageCheckSettingsOf(std::uint32_t localeIdentifier, s
                                                const TStringsFile& reference, TDiagnostics& diagnostics) {
   TLanguageCheckSettings settings;
   settings.Text.AmbiguousWide = LocaleAmbiguousWide(localeIdentifier);
+  settings.Text.AcceleratorBracketed = LocaleAmbiguousWide(localeIdentifier);
+  settings.Text.Chinese = ChineseVariantOf(localeIdentifier);
   // qps-ploc, qps-ploca, qps-plocm: Windows' pseudo-locales.
   settings.Text.Pseudo = localeIdentifier == 0x0501 || localeIdentifier == 0x05FE || localeIdentifier == 0x09FF;
   if (widthFactor) settings.Text.WidthFactor = *widthFactor;
@@ -143,7 +145,8 @@ std::string ReferenceCountsText(const TReferenceCounts& counts) {
   return std::to_string(counts.Strings()) + (counts.Strings() == 1 ? " string: " : " strings: ") +
          std::to_string(counts.Translated) + " translated, " + std::to_string(counts.Fuzzy) + " fuzzy, " +
          std::to_string(counts.Stale) + " stale, " + std::to_string(counts.Untranslated) + " untranslated, " +
-         std::to_string(counts.AlwaysEmpty) + " empty in every language";
+         std::to_string(counts.AlwaysEmpty) + " empty in every language" +
+         (counts.Derived == 0 ? "" : "; " + std::to_string(counts.Derived) + " derived, not reviewed");
 }
 
 TReferenceCounts ReferenceCountsEmpty(const TStringsFile& reference) {

@@ -21,6 +21,8 @@ struct TReferenceCounts {
   std::size_t Untranslated = 0;   // no translation
   std::size_t AlwaysEmpty = 0;    // empty in the reference, so empty in every language and nobody's to translate
   std::size_t StateWarnings = 0;  // the warnings that report a state counted above rather than a fault of a text
+  // Of the translated and fuzzy: converted from another language by lctool po derive, not yet reviewed.
+  std::size_t Derived = 0;
 
   std::size_t Strings() const { return Translated + Fuzzy + Stale + Untranslated + AlwaysEmpty; }
   std::size_t ToTranslate() const { return Strings() - AlwaysEmpty; }
@@ -29,7 +31,8 @@ struct TReferenceCounts {
 // The reference's strings, none translated: the figures of a language whose strings cannot be read.
 TReferenceCounts ReferenceCountsEmpty(const TStringsFile& reference);
 
-// "550 strings: 547 translated, 1 fuzzy, 0 stale, 0 untranslated, 2 empty in every language".
+// "550 strings: 547 translated, 1 fuzzy, 0 stale, 0 untranslated, 2 empty in every language", and
+// "; 548 derived, not reviewed" where some are.
 std::string ReferenceCountsText(const TReferenceCounts& counts);
 
 // The checks' settings of one language and the limits that the reference gives its strings.

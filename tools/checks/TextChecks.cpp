@@ -7,6 +7,7 @@
 #include <iterator>
 #include <unordered_map>
 
+#include "tools/checks/RegionalTerms.h"
 #include "tools/checks/TextWidth.h"
 #include "tools/common/Progress.h"
 #include "tools/common/TextEscape.h"
@@ -29,6 +30,9 @@ const std::vector<TCheck> Checks = {
     {"consistency", TCheckLevel::Warning},
     {"cjk-punctuation", TCheckLevel::Warning},
     {"width", TCheckLevel::Warning},
+    {"chinese-script", TCheckLevel::Warning},
+    {"regional-terms", TCheckLevel::Warning},
+    {"cjk-accelerator", TCheckLevel::Warning},
     {"max-length", TCheckLevel::Error},
 };
 
@@ -155,6 +159,8 @@ char EndMarkOf(char16_t unit) {
 // The punctuation that ends a label, from its words trimmed (Trimmed(LabelPlain(text, true))), as
 // marks: an ellipsis ("...", "…" or "……") is one mark "e".
 std::string EndMarks(const std::u16string& plain) {
+  // "。" closes the sentence whatever stands before it, as in "版本：%1。".
+  if (!plain.empty() && plain.back() == u'\u3002') return ".";
   std::string marks;
   std::size_t end = plain.size();
   while (end > 0) {
@@ -255,6 +261,9 @@ TBrackets BracketsCount(const std::u16string& text) {
 void BracketsCompare(const std::u16string& source, const std::u16string& text,
                      const std::function<void(std::string, std::string)>& finding);
 
+void CjkAcceleratorFind(const std::u16string& source, const std::u16string& text,
+                        const std::function<void(std::string, std::string)>& finding);
+
 // Half-width punctuation beside ideographs or kana, where the full-width form belongs; and
 // full-width brackets around an accelerator, where "(&X)" is the rule.
 void CjkPunctuationFind(const std::u16string& text, const std::function<void(std::string, std::string)>& finding) {
@@ -333,6 +342,12 @@ TStringCheckFlags StringCheckFlagsRead(const std::vector<std::string>& flags, st
         read.MaxLength = limit;
       else
         faults.push_back("flag \"" + flag + "\" gives no limit");
+    } else if (flag.rfind("derived:", 0) == 0) {
+      const std::string code = flag.substr(8);
+      if (code.size() == 4 && code.find_first_not_of("0123456789ABCDEFabcdef") == std::string::npos)
+        read.DerivedFrom = AsciiUpperCase(code);
+      else
+        faults.push_back("flag \"" + flag + "\" names no language folder");
     } else if (flag.rfind("ignore-", 0) == 0) {
       const std::string name = flag.substr(7);
       if (TextCheckFind(name) != nullptr)
@@ -459,6 +474,10 @@ std::vector<TTextFinding> TextMarksCompare(const std::u16string& source, const s
   }
   if (checked("brackets")) BracketsCompare(source, text, finder("brackets"));
   if (checked("cjk-punctuation")) CjkPunctuationFind(text, finder("cjk-punctuation"));
+  if (checked("chinese-script")) ScriptMismatchesReport(text, settings.Chinese, finder("chinese-script"));
+  if (checked("regional-terms")) RegionalTermsReport(text, settings.Chinese.Region, finder("regional-terms"));
+  if (checked("cjk-accelerator") && settings.AcceleratorBracketed)
+    CjkAcceleratorFind(source, text, finder("cjk-accelerator"));
   const std::size_t width = TextDisplayWidth(text, settings.AmbiguousWide);
   const std::size_t sourceWidth = TextDisplayWidth(source, false);
   // The bracketed accelerator "(&X)" is the convention of the language, not a longer wording.
@@ -505,6 +524,68 @@ void BracketsCompare(const std::u16string& source, const std::u16string& text,
   else if (sourceBrackets.Unbalanced.empty() && !brackets.Unbalanced.empty())
     finding("bracket " + Quoted(brackets.Unbalanced) + " is not closed in order",
             "each bracket closed by its own pair");
+}
+
+bool UnitIsLatinOrDigit(char16_t unit) {
+  return (unit >= u'A' && unit <= u'Z') || (unit >= u'a' && unit <= u'z') || (unit >= u'0' && unit <= u'9');
+}
+
+// What may follow a bracketed accelerator at the end of a label: "...", "…", a colon, spaces, and
+// the arrows of a wizard's buttons ("下一步(&N) >").
+bool UnitEndsLabel(char16_t unit) {
+  return unit == u'.' || unit == u'\u2026' || unit == u':' || unit == u'\uFF1A' || unit == u'>' || unit == u'<' ||
+         unit == u'\u00BB' || unit == u'\u00AB' || CharacterIsSpace(unit);
+}
+
+// The label as the convention writes it: its words, "(&X)" with the source's letter, then the
+// end and the shortcut as they were.
+std::u16string AcceleratorBracketedLabel(const std::u16string& source, const std::u16string& text,
+                                         char16_t textLetter) {
+  const std::u16string plain = LabelPlain(text, false);
+  std::size_t end = plain.size();
+  while (end > 0 && UnitEndsLabel(plain[end - 1])) --end;
+  const std::optional<char16_t> sourceLetter = TextAcceleratorLetter(source);
+  char16_t letter = sourceLetter && UnitIsLatinOrDigit(*sourceLetter) ? *sourceLetter : textLetter;
+  if (!UnitIsLatinOrDigit(letter)) letter = u'X';
+  if (letter >= u'a' && letter <= u'z') letter = static_cast<char16_t>(letter - u'a' + u'A');
+  const std::size_t tab = text.find(u'\t');
+  return plain.substr(0, end) + u"(&" + letter + u")" + plain.substr(end) +
+         (tab == std::u16string::npos ? u"" : text.substr(tab));
+}
+
+// In a label of Chinese, Japanese or Korean words, an accelerator mark on an ideograph cannot be
+// typed on a Latin keyboard, and one in the middle of a label reads as part of its words.
+void CjkAcceleratorFind(const std::u16string& source, const std::u16string& text,
+                        const std::function<void(std::string, std::string)>& finding) {
+  const std::u16string label = LabelOf(text);
+  bool cjk = false;
+  for (std::size_t index = 0; index < label.size() && !cjk; ++index) cjk = UnitIsCjk(label, index);
+  if (!cjk) return;  // a label kept in English keeps its own convention
+  for (std::size_t index = 0; index + 1 < label.size(); ++index) {
+    if (label[index] != u'&') continue;
+    const char16_t letter = label[index + 1];
+    if (letter == u'&') {
+      ++index;
+      continue;
+    }
+    const bool bracketed = index > 0 && AcceleratorBracketAt(label, index - 1) != 0;
+    std::string what;
+    if (!UnitIsLatinOrDigit(letter)) {
+      const std::size_t length = letter >= 0xD800 && letter <= 0xDBFF ? 2 : 1;  // a pair beyond the BMP
+      what = "accelerator mark \"&\" on " + Quoted(label.substr(index + 1, length)) +
+             ", which is no Latin letter or digit";
+    } else if (!bracketed) {
+      what = "accelerator \"&" + Utf8Of(std::u16string(1, letter)) + "\" within the label, not in brackets at its end";
+    } else if (!std::all_of(label.begin() + static_cast<std::ptrdiff_t>(index) + 3, label.end(), UnitEndsLabel)) {
+      what = "accelerator \"(&" + Utf8Of(std::u16string(1, letter)) + ")\" in the middle of the label";
+    } else {
+      continue;
+    }
+    finding(what, Quoted(AcceleratorBracketedLabel(source, text, letter)) +
+                      ": a Latin letter or digit in brackets at the end of the label, before \"...\", a colon or "
+                      "the shortcut");
+    return;  // one warning says how the label is written
+  }
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tools/checks/ChineseScript.h"
+
 enum class TCheckLevel { Warning, Error };
 
 struct TCheck {
@@ -29,6 +31,10 @@ inline constexpr double WidthFactorDefault = 2.5;
 struct TTextCheckSettings {
   bool AmbiguousWide = false;  // ambiguous characters take two columns (Chinese, Japanese, Korean)
   double WidthFactor = WidthFactorDefault;
+  // Chinese, Japanese and Korean write an accelerator as a Latin letter or digit in brackets at
+  // the end of a label, "開啟舊檔(&O)...".
+  bool AcceleratorBracketed = false;
+  TChineseVariant Chinese;  // the script and region of a Chinese language
   // A pseudo-locale's texts are made from the source by rule, brackets and padding on purpose: the
   // checks of a wording (unchanged, end-punctuation, double-space, brackets, consistency,
   // cjk-punctuation, width) do not apply to them.
@@ -39,12 +45,16 @@ struct TTextCheckSettings {
 struct TStringCheckFlags {
   std::optional<std::size_t> MaxLength;  // in columns, as TextDisplayWidth counts them
   std::vector<std::string> Ignored;      // names of the checks silenced for this string
+  // The code of the language that lctool po derive converted the translation from ("derived:0404"),
+  // while nobody has reviewed it; empty otherwise.
+  std::string DerivedFrom;
 };
 
 // A limit in columns written as decimal digits, 1 to 999999999; no value for anything else.
 std::optional<std::size_t> ColumnLimitParse(std::string_view text);
 
-// The PO flags of one message: "max-length:N" sets MaxLength, "ignore-<name>" silences a check.
+// The PO flags of one message: "max-length:N" sets MaxLength, "ignore-<name>" silences a check,
+// "derived:CODE" (four hex digits) sets DerivedFrom.
 // Other flags (fuzzy, the formats) are gettext's and pass. A fault (a limit that is no number, a
 // check that does not exist) lands in `faults`, one sentence each.
 TStringCheckFlags StringCheckFlagsRead(const std::vector<std::string>& flags, std::vector<std::string>& faults);

@@ -244,7 +244,7 @@ TTranslationStates TranslationStatesCollect(TPoMaster master, const TStringsFile
       for (std::string& fault : faults)
         diagnostics.push_back({master.Path, message.Line,
                                StringLabel(entry.Data.ID, entry.Data.TextPoint) + ": " + fault,
-                               "max-length:N or ignore-<check>, a check of lctool check --help", true});
+                               "max-length:N, ignore-<check> (a check of lctool check --help) or derived:CODE", true});
       if (message.Translation.empty())
         record.State = TTranslationState::Untranslated;
       else if (message.Fuzzy)
@@ -275,6 +275,9 @@ TTranslationStates TranslationStatesCollect(TPoMaster master, const TStringsFile
         record.Warnings.push_back({master.Path, record.Line, label() + ": " + finding.What, std::move(finding.Expected),
                                    !finding.Error, finding.Check});
     diagnostics.insert(diagnostics.end(), record.Warnings.begin(), record.Warnings.end());
+    if (!record.Flags.DerivedFrom.empty() && record.State != TTranslationState::Untranslated &&
+        record.State != TTranslationState::Stale)
+      ++states.Counts.Derived;
     switch (record.State) {
       case TTranslationState::Translated:
         ++states.Counts.Translated;

@@ -6,6 +6,7 @@
 
 #include "tools/common/FolderLock.h"
 #include "tools/common/OutputFiles.h"
+#include "tools/exchange/PoDerive.h"
 #include "tools/exchange/PoExchange.h"
 #include "tools/exchange/TranslationExchange.h"
 #include "tools/exchange/XliffExchange.h"
@@ -190,6 +191,26 @@ void ExchangeCommandsAdd(CLI::App& app, TLctoolCommandRun& run) {
   poImport->add_flag("--strict", options->Strict, strictHelp);
   poImport->callback([&run, options] {
     run = [options](std::ostream& out, std::ostream& err) { return ImportRun(*options, false, out, err); };
+  });
+
+  const auto derive = std::make_shared<TDeriveOptions>();
+  CLI::App* poDerive = po->add_subcommand(
+      "derive",
+      "Make a Chinese language folder of another region from one with a PO master, such as resources/0804 from "
+      "resources/0404: every translated message converted with OpenCC (Taiwan to the Mainland with its phrases, to "
+      "Hong Kong, and back) and flagged derived:<code> until a reviewer removes the flag; locale.toml written where "
+      "the folder has none. Derived messages are packed, and check, status and review count them.");
+  poDerive->add_option("from", derive->From, "the language folder to convert, such as resources/0404")
+      ->required()
+      ->check(CLI::ExistingDirectory);
+  poDerive->add_option("new", derive->To, "the new language folder, named by its code, such as resources/0804")
+      ->required();
+  poDerive->add_option("--reference", derive->Reference, referenceHelp)->check(CLI::ExistingDirectory);
+  poDerive->add_flag("--update", derive->Update,
+                     "the new folder has a master already: convert again only its messages still flagged derived, "
+                     "keep the reviewed ones");
+  poDerive->callback([&run, derive] {
+    run = [derive](std::ostream& out, std::ostream& err) { return PoDeriveRun(*derive, out, err); };
   });
 
   CLI::App* xliff = app.add_subcommand("xliff", "XLIFF 1.2 files for CAT tools.");

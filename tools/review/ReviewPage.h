@@ -16,6 +16,7 @@ enum class TReviewState {
   Fuzzy,         // translated, but marked for another look
   Stale,         // translated from a source text that has changed since: see PreviousSource
   Untranslated,  // missing, or empty where the source has a text
+  Derived,       // converted from another language by lctool po derive, not yet reviewed
 };
 
 // A check warning on one string, in words, with the line it concerns.

@@ -37,6 +37,7 @@ u.accelerator.clash::after { content: "\26A0"; font-size: .8em; vertical-align: 
 .state-fuzzy { color: #8a5a00; }
 .state-stale { color: #8a3a00; }
 .state-untranslated { color: #a00; }
+.state-derived { color: #5a3a8a; }
 tr.untranslated td.translation { background: #fff0f0; }
 .previous { font-size: .9rem; margin-top: .3rem; }
 del { background: #ffe0e0; }

@@ -96,6 +96,9 @@ void MasterStringsFill(TReviewPage& page, const TStringsFile& reference, const T
       const TTranslationRecord& record = *found->second;
       string.Translation = record.Translation;
       string.State = ReviewStateOf(record.State);
+      // A converted translation waits for its reviewer; a fuzzy one is fuzzy first.
+      if (!record.Flags.DerivedFrom.empty() && record.State == TTranslationState::Translated)
+        string.State = TReviewState::Derived;
       if (record.State == TTranslationState::Stale) string.PreviousSource = record.TranslatedFrom;
       if (record.State == TTranslationState::Fuzzy && record.PreviousSource)
         string.PreviousSource = *record.PreviousSource;

@@ -32,12 +32,14 @@ TStateLook StateLook(TReviewState state) {
       return {"stale", "\u21BB"};
     case TReviewState::Untranslated:
       return {"untranslated", "\u2717"};
+    case TReviewState::Derived:
+      return {"derived", "\u21C4"};
   }
   return {"", ""};
 }
 
-const TReviewState AllStates[] = {TReviewState::Translated, TReviewState::Fuzzy, TReviewState::Stale,
-                                  TReviewState::Untranslated};
+const TReviewState AllStates[] = {TReviewState::Translated, TReviewState::Derived, TReviewState::Fuzzy,
+                                  TReviewState::Stale, TReviewState::Untranslated};
 
 std::string Escaped(const std::u16string& text) { return HtmlEscape(Utf8Of(text)); }
 
@@ -160,7 +162,7 @@ std::string StringRowHtml(const TReviewString& string, const TTextCheckSettings&
   html += "<td class=\"translation\" data-label=\"Translation\"><bdi>" +
           ReviewTextHtml(string.Translation, string.AcceleratorClash) + "</bdi></td>";
   // A translation with an error (a limit passed) is not done, though its message is translated.
-  const bool failed = string.State == TReviewState::Translated &&
+  const bool failed = (string.State == TReviewState::Translated || string.State == TReviewState::Derived) &&
                       std::any_of(string.Warnings.begin(), string.Warnings.end(),
                                   [](const TReviewWarning& warning) { return warning.Error; });
   const TStateLook shown = failed ? TStateLook{"error", "\u26A0"} : look;
@@ -234,7 +236,8 @@ std::string WindowPartHtml(const TWindowGroup& window, const TWindowPart& part, 
 
 // The figures of lctool status and check, in the order of their columns.
 const char* const FigureNames[] = {
-    "Strings", "Translated", "Fuzzy", "Stale", "Untranslated", "Empty in every language", "Warnings", "Errors", "Done"};
+    "Strings", "Translated", "Fuzzy",  "Stale", "Untranslated", "Empty in every language",
+    "Derived", "Warnings",   "Errors", "Done"};
 
 std::string FiguresHead() {
   std::string head;
@@ -244,8 +247,9 @@ std::string FiguresHead() {
 
 std::string FiguresCells(const TLanguageStatus& status) {
   const TReferenceCounts& counts = status.Counts;
-  const std::size_t figures[] = {counts.Strings(),    counts.Translated,  counts.Fuzzy,    counts.Stale,
-                                 counts.Untranslated, counts.AlwaysEmpty, status.Warnings, status.Errors};
+  const std::size_t figures[] = {counts.Strings(), counts.Translated,   counts.Fuzzy,
+                                 counts.Stale,     counts.Untranslated, counts.AlwaysEmpty,
+                                 counts.Derived,   status.Warnings,     status.Errors};
   std::string cells;
   for (std::size_t index = 0; index < std::size(figures); ++index)
     cells += std::string("<td data-label=\"") + FigureNames[index] + "\">" + std::to_string(figures[index]) + "</td>";
@@ -277,7 +281,8 @@ const char* const FiltersHtml =
     "<form class=\"filters\" role=\"search\" aria-label=\"Filters\" hidden>"
     "<label>State <select id=\"filter-state\"><option value=\"\">any</option>"
     "<option value=\"translated\">translated</option><option value=\"fuzzy\">fuzzy</option>"
-    "<option value=\"stale\">stale</option><option value=\"untranslated\">untranslated</option></select></label>"
+    "<option value=\"stale\">stale</option><option value=\"untranslated\">untranslated</option>"
+    "<option value=\"derived\">derived, not reviewed</option></select></label>"
     "<label><input type=\"checkbox\" id=\"filter-warnings\"> with warnings only</label>"
     "<label><input type=\"checkbox\" id=\"filter-unchanged\"> identical to the source only</label>"
     "<label>Text <input type=\"search\" id=\"filter-text\" size=\"24\"></label>"

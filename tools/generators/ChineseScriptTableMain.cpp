@@ -1,0 +1,166 @@
+// Writes ChineseScriptTable.cpp, the characters of one Chinese script that the other never uses,
+// from OpenCC's character dictionaries.
+//
+// Usage: chinese-script-table OPENCC_DATA_FOLDER OUTPUT_CPP
+//
+// A character is Simplified only when STCharacters converts it and none of its Traditional forms
+// is the character itself, no dictionary gives it as a Traditional form (TSCharacters' keys,
+// STCharacters' values) and neither Taiwan's nor Hong Kong's variants use it (TWVariants,
+// HKVariants: 群 is Taiwan's form of 羣). Its Traditional forms are then written as each region
+// writes them. Traditional only is the reverse, by TSCharacters, for the Simplified languages.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iomanip>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <opencc/Lexicon.hpp>
+#include <opencc/MarisaDict.hpp>
+
+namespace {
+
+using TCharacterForms = std::map<char32_t, std::vector<char32_t>>;
+
+// One UTF-8 character as a code point; 0 for a key of more than one character.
+char32_t CodePointOf(const std::string& text) {
+  const auto unit = [&](std::size_t index) { return static_cast<unsigned char>(text[index]); };
+  if (text.empty()) return 0;
+  std::size_t length = unit(0) < 0x80 ? 1 : unit(0) < 0xE0 ? 2 : unit(0) < 0xF0 ? 3 : 4;
+  if (text.size() != length) return 0;
+  char32_t codePoint = length == 1 ? unit(0) : unit(0) & (0x7F >> length);
+  for (std::size_t index = 1; index < length; ++index) codePoint = (codePoint << 6) | (unit(index) & 0x3F);
+  return codePoint;
+}
+
+TCharacterForms DictionaryRead(const std::filesystem::path& folder, const char* name) {
+  const std::filesystem::path path = folder / (std::string(name) + ".ocd2");
+  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+  if (!file) throw std::runtime_error(path.string() + ": cannot be opened");
+  const opencc::MarisaDictPtr dictionary = opencc::MarisaDict::NewFromFile(file.get());
+  TCharacterForms forms;
+  const opencc::LexiconPtr lexicon = dictionary->GetLexicon();
+  for (const auto& entry : *lexicon) {
+    const char32_t key = CodePointOf(entry->Key());
+    if (key == 0) throw std::runtime_error(path.string() + ": \"" + entry->Key() + "\" is no single character");
+    for (const std::string& value : entry->Values()) {
+      const char32_t form = CodePointOf(value);
+      if (form == 0) throw std::runtime_error(path.string() + ": \"" + value + "\" is no single character");
+      forms[key].push_back(form);
+    }
+  }
+  if (forms.empty()) throw std::runtime_error(path.string() + ": no entries");
+  return forms;
+}
+
+std::set<char32_t> FormsOf(const TCharacterForms& forms) {
+  std::set<char32_t> all;
+  for (const auto& [key, values] : forms) all.insert(values.begin(), values.end());
+  return all;
+}
+
+bool Contains(const std::vector<char32_t>& values, char32_t wanted) {
+  for (const char32_t value : values)
+    if (value == wanted) return true;
+  return false;
+}
+
+// Each form as the region writes it, without repeats.
+std::vector<char32_t> RegionForms(const std::vector<char32_t>& forms, const TCharacterForms& variants) {
+  std::vector<char32_t> written;
+  for (const char32_t form : forms) {
+    const auto variant = variants.find(form);
+    const char32_t regional = variant == variants.end() ? form : variant->second.front();
+    if (!Contains(written, regional)) written.push_back(regional);
+  }
+  return written;
+}
+
+std::string Literal(const std::vector<char32_t>& forms) {
+  std::ostringstream text;
+  text << "u\"" << std::uppercase << std::hex << std::setfill('0');
+  for (const char32_t form : forms) {
+    if (form > 0xFFFF)
+      text << "\\U" << std::setw(8) << static_cast<unsigned>(form);
+    else
+      text << "\\u" << std::setw(4) << static_cast<unsigned>(form);
+  }
+  return text.str() + "\"";
+}
+
+std::string Hex(char32_t codePoint) {
+  std::ostringstream text;
+  text << "0x" << std::uppercase << std::hex << std::setfill('0') << std::setw(4) << static_cast<unsigned>(codePoint);
+  return text.str();
+}
+
+std::string TableWrite(const std::filesystem::path& folder) {
+  const TCharacterForms toTraditional = DictionaryRead(folder, "STCharacters");
+  const TCharacterForms toSimplified = DictionaryRead(folder, "TSCharacters");
+  const TCharacterForms taiwan = DictionaryRead(folder, "TWVariants");
+  const TCharacterForms hongKong = DictionaryRead(folder, "HKVariants");
+  std::set<char32_t> traditionalUsed = FormsOf(toTraditional);
+  for (const auto& [key, values] : toSimplified) traditionalUsed.insert(key);
+  for (const TCharacterForms* variants : {&taiwan, &hongKong})
+    for (const char32_t form : FormsOf(*variants)) traditionalUsed.insert(form);
+  std::set<char32_t> simplifiedUsed = FormsOf(toSimplified);
+  for (const auto& [key, values] : toTraditional) simplifiedUsed.insert(key);
+
+  std::ostringstream source;
+  source << "// Generated by tools/generators/ChineseScriptTableMain.cpp from OpenCC's dictionaries; do not edit.\n"
+            "// STCharacters and TSCharacters give the forms, TWVariants and HKVariants each region's.\n"
+            "#include \"tools/checks/ChineseScriptTable.h\"\n\n"
+            "// Sorted by character. Hong Kong's forms are given where they differ from Taiwan's.\n"
+            "const TScriptCounterpart SimplifiedOnlyCharacters[] = {\n";
+  std::size_t simplifiedOnly = 0;
+  for (const auto& [character, forms] : toTraditional) {
+    if (Contains(forms, character) || traditionalUsed.count(character) != 0) continue;
+    const std::vector<char32_t> taiwanForms = RegionForms(forms, taiwan);
+    const std::vector<char32_t> hongKongForms = RegionForms(forms, hongKong);
+    source << "    {" << Hex(character) << ", " << Literal(taiwanForms) << ", "
+           << (hongKongForms == taiwanForms ? std::string("nullptr") : Literal(hongKongForms)) << "},\n";
+    ++simplifiedOnly;
+  }
+  source << "};\nconst std::size_t SimplifiedOnlyCharacterCount = " << simplifiedOnly << ";\n\n"
+         << "const TScriptCounterpart TraditionalOnlyCharacters[] = {\n";
+  std::size_t traditionalOnly = 0;
+  for (const auto& [character, forms] : toSimplified) {
+    if (Contains(forms, character) || simplifiedUsed.count(character) != 0) continue;
+    source << "    {" << Hex(character) << ", " << Literal(forms) << ", nullptr},\n";
+    ++traditionalOnly;
+  }
+  source << "};\nconst std::size_t TraditionalOnlyCharacterCount = " << traditionalOnly << ";\n";
+  if (simplifiedOnly == 0 || traditionalOnly == 0) throw std::runtime_error("no character of one script only");
+  return source.str();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::cerr << "usage: chinese-script-table OPENCC_DATA_FOLDER OUTPUT_CPP\n";
+    return 2;
+  }
+  try {
+    const std::string table = TableWrite(argv[1]);
+    const std::filesystem::path output = argv[2];
+    // A run stopped halfway must not leave a truncated table that looks whole.
+    const std::filesystem::path temporary = output.string() + ".tmp";
+    {
+      std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+      file << table;
+      file.close();
+      if (!file) throw std::runtime_error(temporary.string() + ": cannot be written");
+    }
+    std::filesystem::rename(temporary, output);
+  } catch (const std::exception& error) {
+    std::cerr << "chinese-script-table: " << error.what() << "\n";
+    return 1;
+  }
+  return 0;
+}
