@@ -6,6 +6,8 @@
 #include <map>
 #include <set>
 #include <tuple>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "base/TextPointKey.h"
 #include "tools/checks/ReferenceCheck.h"
@@ -210,14 +212,16 @@ std::string ExtractedExtras(const std::string& comments) {
 
 TPoMaster PoMasterUpdate(const TPoMaster& master, const TLanguageMaster& language) {
   TPoMaster updated{master.Path, master.Header, master.HeaderComments, {}};
-  std::set<std::u16string> referenceKeys;
+  std::unordered_set<std::u16string> referenceKeys;
+  referenceKeys.reserve(language.Reference.Entries.size());
   for (const TStringsSourceEntry& entry : language.Reference.Entries)
     referenceKeys.insert(TextPointNormalize(entry.Data.TextPoint));
-  std::map<std::u16string, const TPoMessage*> oldByKey;
+  std::unordered_map<std::u16string, const TPoMessage*> oldByKey;
+  oldByKey.reserve(master.Messages.size());
   // A string renamed under the same identifier: its old text point is gone from the reference.
-  std::map<std::uint32_t, const TPoMessage*> renamedByIdentifier;
+  std::unordered_map<std::uint32_t, const TPoMessage*> renamedByIdentifier;
   // The first finished translation of each English text, for a string that has none.
-  std::map<std::u16string, const TPoMessage*> translationOfSource;
+  std::unordered_map<std::u16string, const TPoMessage*> translationOfSource;
   // A current message wins over an obsolete one.
   for (const bool obsolete : {false, true})
     for (const TPoMessage& message : master.Messages) {
@@ -235,7 +239,7 @@ TPoMaster PoMasterUpdate(const TPoMaster& master, const TLanguageMaster& languag
       if (!message.Translation.empty() && !message.Fuzzy) translationOfSource.emplace(message.Source, &message);
     }
   const std::map<std::size_t, std::string> sections = SectionComments(language.ReferenceText);
-  std::set<const TPoMessage*> taken;
+  std::unordered_set<const TPoMessage*> taken;
   TProgress progress("updating the messages", language.Reference.Entries.size());
   for (const TStringsSourceEntry& entry : language.Reference.Entries) {
     progress.Step();
