@@ -166,7 +166,8 @@ void IcuWrite(const std::string& tsvPath, const std::string& path) {
 // identifiers (16 bits there), in wide strings.
 void RcWrite(const std::string& tsvPath, const std::string& path) {
   std::ofstream out(path, std::ios::binary);
-  out << "STRINGTABLE\n{\n";
+  // Language-neutral, as the locale libraries' own resources are.
+  out << "LANGUAGE 0, 0\nSTRINGTABLE\n{\n";
   for (const TBenchEntry& entry : BenchTableRead(tsvPath)) {
     if (entry.Text.empty()) continue;
     if (entry.ID == 0 || entry.ID > 0xFFFF)
