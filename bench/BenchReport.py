@@ -28,6 +28,11 @@ PEERS = {"ById": "TextPointRandom"}
 # lookup by text point may cost against the peer's.
 SIDES = [("Gettext", "gettext", 2, 0.3), ("Qt", "Qt", 3, 0.5), ("Icu", "ICU", 4, 0.6)]
 TEXT_POINT_OPERATIONS = ["TextPointKeyOrder", "TextPointWindowOrder", "TextPointRandom"]
+# A lookup by text point must read the host's text point, which one by identifier need not: the
+# floor is a lookup by identifier that waits for that read, and a lookup by text point at random
+# may cost at most this much of it at the largest size.
+FLOOR_MOST = 1.2
+FLOOR_ENTRIES = 100000
 TO_MICROSECONDS = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}
 # Benchmarks that report counters rather than a time per operation.
 COUNTER_OPERATIONS = {"FirstLookups", "Memory"}
@@ -133,8 +138,9 @@ def table_write(context, times, counters, command):
               "made to wait for the host's read of its text point, as a lookup by text point must: the reads of a "
               "lookup by text point, without its hashing and comparing:", "",
               "| Entries | by text point ÷ by identifier | the same, host's text points cached (µs) | ÷ by identifier "
-              "| by identifier after the host's text point (µs) | ÷ by identifier |",
-              "|---:|---:|---:|---:|---:|---:|"]
+              "| by identifier after the host's text point (µs) | ÷ by identifier | by text point ÷ that "
+              f"(at most {FLOOR_MOST}× at {FLOOR_ENTRIES:,}) |",
+              "|---:|---:|---:|---:|---:|---:|---:|"]
     for entries in sizes:
         byIdentifier = times.get(("Library", "ById", entries))
         cells = []
@@ -143,6 +149,8 @@ def table_write(context, times, counters, command):
             if operation != "TextPointRandom":
                 cells.append(figure(byTextPoint))
             cells.append(f"{byTextPoint / byIdentifier:,.2f}×" if byTextPoint and byIdentifier else "—")
+        random, floor = times.get(("Library", "TextPointRandom", entries)), times.get(("Library", "ByIdAfterTextPoint", entries))
+        cells.append(f"{random / floor:,.2f}×" if random and floor else "—")
         lines.append(f"| {entries:,} | " + " | ".join(cells) + " |")
     lines += ["", f"Growth from {sizes[0]:,} to {sizes[-1]:,} entries ({sizes[-1] / sizes[0]:,.0f}× the entries):", "",
               "| Operation | Library | gettext | Qt | ICU |", "|---|---:|---:|---:|---:|"]
