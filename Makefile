@@ -111,7 +111,8 @@ fuzz: fuzz-build
 
 # The benchmarks: the Linux build's library next to GNU gettext's, Qt's and ICU's lookups, written
 # into bench/README.md and bench/cost-vs-size.svg; then the Windows DLL under Wine next to Win32
-# string tables, with the loader counted (about 6 minutes, 3 processes), into bench/README.md.
+# string tables, with the loader counted (about 6 minutes, 3 processes), into bench/README.md and
+# bench/string-table-vs-size.svg.
 BENCH_RESULTS := build/linux32/bench/LocaleLookupVsGettextBench.json
 bench:
 	@scripts/install-deps bench
@@ -123,7 +124,7 @@ bench:
 	python3 bench/BenchReport.py $(BENCH_RESULTS) bench/README.md bench/cost-vs-size.svg "make bench"
 	cmake --preset win32 >/dev/null
 	cmake --build --preset win32 --target LocaleLookupVsStringTableBenchData
-	python3 bench/StringTableBench.py build/win32 bench/README.md "make bench"
+	python3 bench/StringTableBench.py build/win32 bench/README.md bench/string-table-vs-size.svg "make bench"
 
 # Each lctool command on generated references of BENCH_TOOLS_SIZES strings beside the gettext or
 # translate-toolkit command that a team would otherwise run for the same job: wall time and peak

@@ -4,7 +4,7 @@ markers): lc0404.dll and a library of 10,000 strings through their exports besid
 DLLs with the same texts in STRINGTABLE blocks (LoadStringW), the loads with the loader counted,
 and where the loader's time goes.
 
-StringTableBench.py BUILD README COMMAND [PROCESSES]
+StringTableBench.py BUILD README PLOT.svg COMMAND [PROCESSES]
 
 BUILD is the Windows build tree (build/win32), after its target LocaleLookupVsStringTableBenchData.
 The benchmark runs in PROCESSES processes (3) of 5 rounds each; each figure is the median of the
@@ -32,6 +32,16 @@ PROBES = [
     ("LoaderProbeCrt", "with the C run-time library's start-up as mingw-w64 links it (msvcrt)"),
     ("LoaderProbeUser32", "the same, importing USER32's CharUpperBuffW"),
     ("lc0404", "lc0404.dll"),
+]
+# Measurement, the plot's label and whether the library (solid) or the string table (dashed) draws it.
+PLOTTED = [
+    ("Library/Load", "library: load, loader counted", 1, True),
+    ("StringTable/Load", "string table: LoadLibraryW plus the first LoadStringW", 1, False),
+    ("Library/ById", "library: by identifier", 2, True),
+    ("Library/ByIdSizeFirst", "library: by identifier, size asked first", 3, True),
+    ("StringTable/ById", "string table: LoadStringW into a buffer", 2, False),
+    ("StringTable/ByIdPointer", "string table: LoadStringW, pointer to the resource", 3, False),
+    ("Library/TextPointRandom", "library: by text point, random order", 4, True),
 ]
 # The goals: by identifier with the size asked first at most 0.4× LoadStringW; the load with the
 # loader counted at most 1.1× the resource-only DLL's.
@@ -147,18 +157,47 @@ def section_write(medians, fresh, processes, command):
         lines.append(f"| {description} | {spread(medians.get(f'Probe/Load/{name}', []))} | {figure(statistics.median(fresh[name]))} |")
     goals = (f"by identifier with the size asked first at most {SIZE_FIRST_MOST}× `LoadStringW`, the load with the "
              f"loader counted at most {LOAD_MOST}× the resource-only DLL's")
-    lines += ["", f"The goals ({goals}): " + ("met." if not missed else "missed: " + "; ".join(missed) + "."), "", END]
+    lines += ["", f"The goals ({goals}): " + ("met." if not missed else "missed: " + "; ".join(missed) + "."), "",
+              "![The DLL beside Win32 string tables under Wine](string-table-vs-size.svg)", "", END]
     return "\n".join(lines)
 
 
+def plot_write(medians, path):
+    series = []
+    with tempfile.TemporaryDirectory() as folder:
+        for index, (measurement, label, colour, library) in enumerate(PLOTTED):
+            points = sorted((int(name.split("/")[2]), statistics.median(values)) for name, values in medians.items()
+                            if name.rsplit("/", 1)[0] == measurement)
+            if not points:
+                continue
+            data = os.path.join(folder, f"{index}.dat")
+            with open(data, "w", encoding="utf-8") as file:
+                file.writelines(f"{entries} {time}\n" for entries, time in points)
+            style = "dashtype 1 pointtype 7" if library else "dashtype 2 pointtype 4"
+            series.append(f"'{data}' using 1:2 with linespoints linecolor {colour} linewidth 2 {style} title '{label}'")
+        script = "\n".join([
+            "set terminal svg size 900,480 dynamic font 'sans,11'",
+            f"set output '{path}'",
+            "set logscale xy",
+            "set xlabel 'entries in the table'",
+            "set ylabel 'microseconds per operation (under Wine)'",
+            "set key outside right top",
+            "set xrange [300:20000]",
+            "set grid",
+            "plot " + ", \\\n  ".join(series),
+        ])
+        subprocess.run(["gnuplot"], input=script, text=True, check=True)
+
+
 def main():
-    if len(sys.argv) not in (4, 5):
+    if len(sys.argv) not in (5, 6):
         sys.exit(__doc__)
-    build, readme, command = sys.argv[1:4]
-    processes = int(sys.argv[4]) if len(sys.argv) == 5 else 3
+    build, readme, plot, command = sys.argv[1:5]
+    processes = int(sys.argv[5]) if len(sys.argv) == 6 else 3
     medians, arguments = benchmark_runs(build, processes)
     fresh = probe_runs(build, arguments)
     readme_section_replace(readme, section_write(medians, fresh, processes, command), BEGIN, END)
+    plot_write(medians, plot)
 
 
 if __name__ == "__main__":
