@@ -17,13 +17,15 @@ END = "<!-- end of lookup-vs-gettext results -->"
 # Benchmark name, the table's description, the plot's label.
 OPERATIONS = [
     ("Load", "load: initialise plus the first string query / bindtextdomain plus the first lookup", "load"),
+    ("LoadWithLoader", "load with the loader counted: dlopen, the exports, initialise and the first string query "
+     "/ bindtextdomain plus the first lookup", "load, dlopen counted"),
     ("ById", "lookup by identifier (gettext: by text point, random order)", "by identifier"),
     ("TextPointKeyOrder", "lookup by text point, in key order", "by text point, key order"),
     ("TextPointWindowOrder", "lookup by text point, one window's strings after another", "by text point, window order"),
     ("TextPointRandom", "lookup by text point, random order", "by text point, random order"),
 ]
 # The peers have no lookup by number: a lookup by identifier is set beside their lookup at random.
-PEERS = {"ById": "TextPointRandom"}
+PEERS = {"ById": "TextPointRandom", "LoadWithLoader": "Load"}
 # The peers beside the library: benchmark side, name, the plot's dash type, and the most that a
 # lookup by text point may cost against the peer's.
 SIDES = [("Gettext", "gettext", 2, 0.3), ("Qt", "Qt", 3, 0.5), ("Icu", "ICU", 4, 0.6)]

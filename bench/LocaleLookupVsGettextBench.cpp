@@ -3,10 +3,10 @@
 // point) on a .mo catalogue whose msgids are the text points, and beside it with the longer keys
 // that pgettext builds ("text point\004identifier"); Qt's QTranslator::translate(window, text
 // point) on a .qm from lrelease; ICU's ures_getStringByKey(text point) on a bundle from genrb.
-// Measured: the load (LocaleDLLInitialize plus the first string query; each peer's opening of its
-// file plus the first lookup), lookups by identifier (the library only: the peers have none), and
-// lookups by text point in key order, in the order a host asks for one window's strings after
-// another, and in random order.
+// Measured: the load (LocaleDLLInitialize plus the first string query, and the same after dlopen;
+// each peer's opening of its file plus the first lookup), lookups by identifier (the library only: the peers have
+// none), and lookups by text point in key order, in the order a host asks for one window's strings after another, and
+// in random order.
 #include <benchmark/benchmark.h>
 #include <libintl.h>
 #include <malloc.h>
@@ -148,6 +148,34 @@ void LibraryLoadRun(benchmark::State& state, TBenchSetup& setup) {
     misses += setup.Host->TextGet(firstId, nullptr, 0) ? 0 : 1;
   }
   if (misses != 0) state.SkipWithError("the first query missed");
+}
+
+// The load with the loader counted: dlopen of the library, its exports looked up,
+// LocaleDLLInitialize and the first string query. The benchmark's own handle is let go first, so
+// that each load maps the library afresh; the uninitialisation and dlclose after each are not timed.
+void LibraryLoadWithLoaderRun(benchmark::State& state, TBenchSetup& setup) {
+  setup.Host.reset();
+  const std::uint32_t firstId = setup.Entries.front().ID;
+  std::int64_t misses = 0;
+  for (auto _ : state) {
+    TLibraryHandle library = LibraryLoad(setup.Files.Library);
+    TLocaleDLLFunctions functions;
+    bool found = false;
+    if (library != nullptr && LocaleDLLFunctionsFind(library, functions).empty() && functions.Initialize() == 1) {
+      TLocaleDataRecord record{};
+      record.ID = firstId;
+      std::uint32_t errorCode = 0;
+      found = LocaleDLLQueryCall(functions.DataGet, 0, HostAddressOf(&record), sizeof record, errorCode) == 1;
+    }
+    state.PauseTiming();
+    if (functions.UnInitialize != nullptr) functions.UnInitialize();
+    LibraryUnload(library);
+    state.ResumeTiming();
+    misses += found ? 0 : 1;
+  }
+  setup.Host = std::make_unique<TBenchLocaleHost>(setup.Files.Library);
+  if (setup.Host->Initialize() != 1) state.SkipWithError("the library does not initialise again");
+  if (misses != 0) state.SkipWithError("a load or its first query failed");
 }
 
 // After each load, the slowest and the median of the first lookups by text point (random order),
@@ -293,6 +321,9 @@ void BenchmarksRegister(TBenchSetup& setup) {
 
   unit(benchmark::RegisterBenchmark(named("Library", "Load").c_str(),
                                     [table](benchmark::State& state) { LibraryLoadRun(state, *table); }));
+  unit(benchmark::RegisterBenchmark(named("Library", "LoadWithLoader").c_str(), [table](benchmark::State& state) {
+         LibraryLoadWithLoaderRun(state, *table);
+       })->Iterations(200));
   // gettext keeps every catalogue it loaded until the process ends: a fixed number of loads.
   unit(benchmark::RegisterBenchmark(named("Gettext", "Load").c_str(), [table](benchmark::State& state) {
          GettextLoadRun(state, *table);
