@@ -109,8 +109,10 @@ fuzz-build: deps
 fuzz: fuzz-build
 	LCLIB_FUZZ_SECONDS=$(FUZZ_SECONDS) ctest --preset fuzz
 
-# The benchmarks of the Linux build; the library's lookups next to GNU gettext's are written into
-# bench/README.md and bench/cost-vs-size.svg.
+# The benchmarks: the Linux build's library next to GNU gettext's, Qt's and ICU's lookups, written
+# into bench/README.md and bench/cost-vs-size.svg; then the Windows DLL under Wine next to Win32
+# string tables, with the loader counted (about 6 minutes, 3 processes), into bench/README.md and
+# bench/string-table-vs-size.svg.
 BENCH_RESULTS := build/linux32/bench/LocaleLookupVsGettextBench.json
 bench:
 	@scripts/install-deps bench
@@ -120,6 +122,9 @@ bench:
 	build/linux32/bin/LibraryLockBench
 	build/linux32/bin/LocaleLookupVsGettextBench --benchmark_out=$(BENCH_RESULTS) --benchmark_out_format=json
 	python3 bench/BenchReport.py $(BENCH_RESULTS) bench/README.md bench/cost-vs-size.svg "make bench"
+	cmake --preset win32 >/dev/null
+	cmake --build --preset win32 --target LocaleLookupVsStringTableBenchData
+	python3 bench/StringTableBench.py build/win32 bench/README.md bench/string-table-vs-size.svg "make bench"
 
 # Each lctool command on generated references of BENCH_TOOLS_SIZES strings beside the gettext or
 # translate-toolkit command that a team would otherwise run for the same job: wall time and peak

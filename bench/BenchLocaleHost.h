@@ -51,6 +51,19 @@ class TBenchLocaleHost {
     return found;
   }
   bool TextPointGet(const TBenchKey& key) { return TextGet(0, key.TextPoint, key.Units); }
+  // As hosts ask when they size their buffer to the text: its size first, then the text.
+  bool IdentifierSizeFirstGet(const TBenchKey& key) {
+    TLocaleDataRecord record{};
+    record.ID = key.ID;
+    record.TextBuffer = HostAddressOf(Buffer);
+    std::uint32_t errorCode = 0;
+    if (LocaleDLLQueryCall(Functions.DataGet, 0, HostAddressOf(&record), sizeof record, errorCode) != 1 ||
+        record.TextSize > sizeof Buffer)
+      return false;
+    const bool found = LocaleDLLQueryCall(Functions.DataGet, 0, HostAddressOf(&record), sizeof record, errorCode) == 1;
+    TextSize = record.TextSize;
+    return found;
+  }
   bool IdentifierGet(const TBenchKey& key) { return TextGet(key.ID, nullptr, 0); }
   // A lookup by identifier that cannot start before the host has read its text point's first and
   // last code units, as a lookup by text point cannot: the reads of a lookup by text point where the

@@ -4,7 +4,7 @@
 // caches hold what a running host's would.
 //   LocaleLookupCount TABLE FORM ORDER COUNT [LIBRARY]
 //   TABLE: 550, 10000 or 100000; FORM: id, id-after-text-point (the lookup by identifier made to wait
-//   for the host's read of its text point), text-point, gettext or gettext-context;
+//   for the host's read of its text point), text-point, gettext, gettext-context, qt or icu;
 //   ORDER: random, window or key, or random-keys-cached: random, the host's text points laid out in
 //   that order; LIBRARY: another build of the table's library, such as one from before a change
 #include <libintl.h>
@@ -17,24 +17,30 @@
 #include <vector>
 
 #include "bench/BenchLocaleHost.h"
+#include "bench/BenchPeers.h"
 #include "bench/BenchTable.h"
 #include "bench/LocaleLookupVsGettextBenchTables.h"
 
 namespace {
 
-enum class TForm { Identifier, IdentifierAfterTextPoint, TextPoint, Gettext };
+enum class TForm { Identifier, IdentifierAfterTextPoint, TextPoint, Gettext, Qt, Icu };
 
 struct TLookups {
   TBenchLocaleHost* Host = nullptr;
   TBenchKeys HostKeys;
-  TBenchGettextKeys GettextKeys;
+  TBenchGettextKeys GettextKeys;  // gettext's keys, or the text points as Qt and ICU take them
+  TBenchGettextKeys Windows;      // Qt's contexts
   TForm Form;
+  TBenchQtTranslator Qt;
+  TBenchIcuBundle Icu;
 
   bool Lookup(std::size_t entry) {
     if (Form == TForm::Identifier) return Host->IdentifierGet(HostKeys.Keys[entry]);
     if (Form == TForm::IdentifierAfterTextPoint) return Host->IdentifierAfterTextPointGet(HostKeys.Keys[entry]);
     if (Form == TForm::TextPoint) return Host->TextPointGet(HostKeys.Keys[entry]);
     const char* key = GettextKeys.At(entry);
+    if (Form == TForm::Qt) return Qt.Translate(Windows.At(entry), key);
+    if (Form == TForm::Icu) return Icu.StringGet(key);
     return gettext(key) != key;
   }
 };
@@ -55,7 +61,7 @@ struct TLookups {
 int main(int argc, char** argv) {
   if (argc != 5 && argc != 6) {
     std::fprintf(stderr,
-                 "usage: LocaleLookupCount TABLE id|id-after-text-point|text-point|gettext|gettext-context "
+                 "usage: LocaleLookupCount TABLE id|id-after-text-point|text-point|gettext|gettext-context|qt|icu "
                  "random|window|key|random-keys-cached "
                  "COUNT "
                  "[LIBRARY]\n");
@@ -82,15 +88,27 @@ int main(int argc, char** argv) {
   const TForm lookupForm = form == "id"                    ? TForm::Identifier
                            : form == "id-after-text-point" ? TForm::IdentifierAfterTextPoint
                            : form == "text-point"          ? TForm::TextPoint
+                           : form == "qt"                  ? TForm::Qt
+                           : form == "icu"                 ? TForm::Icu
                                                            : TForm::Gettext;
-  TLookups lookups{&host, keysCached ? BenchKeysInOrderBuild(entries, order) : BenchKeysBuild(entries), {}, lookupForm};
+  TLookups lookups;
+  lookups.Host = &host;
+  lookups.HostKeys = keysCached ? BenchKeysInOrderBuild(entries, order) : BenchKeysBuild(entries);
+  lookups.Form = lookupForm;
+  std::string icuError;
+  if (lookupForm == TForm::Qt && !lookups.Qt.Load(files->QtFolder, files->Domain))
+    BenchFail(std::string(files->QtFolder) + ": QTranslator cannot load " + files->Domain + ".qm");
+  if (lookupForm == TForm::Icu && !lookups.Icu.Open(files->IcuFolder, files->Domain, icuError))
+    BenchFail(std::string(files->IcuFolder) + "/" + files->Domain + ".res: " + icuError);
   const char* domain = form == "gettext-context" ? files->ContextDomain : files->Domain;
   bindtextdomain(domain, files->Catalogues);
   bind_textdomain_codeset(domain, "UTF-8");
   textdomain(domain);
-  for (const TBenchEntry& entry : entries)
+  for (const TBenchEntry& entry : entries) {
     lookups.GettextKeys.Add(form == "gettext-context" ? entry.TextPoint + '\004' + std::to_string(entry.ID)
                                                       : entry.TextPoint);
+    lookups.Windows.Add(BenchTextPointWindow(entry.TextPoint));
+  }
   std::size_t misses = 0;
   for (const std::size_t entry : order) misses += lookups.Lookup(entry) ? 0 : 1;
   const auto start = std::chrono::steady_clock::now();

@@ -1,10 +1,12 @@
-// The library next to GNU gettext on the same strings, each called as its users call it: the
-// library through its exports after the loader has loaded it, gettext as gettext(text point) on a
-// .mo catalogue whose msgids are the text points, and beside it with the longer keys that pgettext
-// builds ("text point\004identifier"). Measured: the load (LocaleDLLInitialize plus the first
-// string query; bindtextdomain plus the first lookup), lookups by identifier (the library only:
-// gettext has none), and lookups by text point in key order, in the order a host asks for one
-// window's strings after another, and in random order.
+// The library next to GNU gettext, Qt and ICU on the same strings, each called as its users call
+// it: the library through its exports after the loader has loaded it; gettext as gettext(text
+// point) on a .mo catalogue whose msgids are the text points, and beside it with the longer keys
+// that pgettext builds ("text point\004identifier"); Qt's QTranslator::translate(window, text
+// point) on a .qm from lrelease; ICU's ures_getStringByKey(text point) on a bundle from genrb.
+// Measured: the load (LocaleDLLInitialize plus the first string query, and the same after dlopen;
+// each peer's opening of its file plus the first lookup), lookups by identifier (the library only: the peers have
+// none), and lookups by text point in key order, in the order a host asks for one window's strings after another, and
+// in random order.
 #include <benchmark/benchmark.h>
 #include <libintl.h>
 #include <malloc.h>
@@ -21,12 +23,31 @@
 #include <vector>
 
 #include "bench/BenchLocaleHost.h"
+#include "bench/BenchPeers.h"
 #include "bench/BenchTable.h"
 #include "bench/LocaleLookupVsGettextBenchTables.h"
 
 namespace {
 
-// One table of strings, served by its locale library and by its two gettext catalogues.
+constexpr int LoadsMax = 200;
+
+struct TBenchLoadFolders {
+  std::vector<std::string> Folders;
+  std::size_t Used = 0;
+  // Links to `target` that no load has read yet.
+  void Make(const std::filesystem::path& root, const std::string& target) {
+    std::filesystem::create_directories(root);
+    for (int load = 0; load < LoadsMax; ++load) {
+      const std::filesystem::path folder = root / std::to_string(load);
+      std::filesystem::create_directory_symlink(target, folder);
+      Folders.push_back(folder.string());
+    }
+  }
+  const std::string* Next() { return Used == Folders.size() ? nullptr : &Folders[Used++]; }
+};
+
+// One table of strings, served by its locale library, by its two gettext catalogues, by a .qm and by
+// an ICU bundle.
 struct TBenchSetup {
   TBenchTableFiles Files;
   std::vector<TBenchEntry> Entries;
@@ -34,10 +55,15 @@ struct TBenchSetup {
   TBenchKeys HostKeysAsked;       // the same laid out in random order, the order that they are asked in
   TBenchGettextKeys Keys;         // the text point, as gettext(text point) takes it
   TBenchGettextKeys ContextKeys;  // "text point\004identifier", as pgettext builds them
+  TBenchGettextKeys Windows;      // each text point's window, Qt's context
   TBenchOrders Orders;
-  std::vector<std::string> LoadFolders;  // a folder per gettext load, so that each load reads afresh
-  std::size_t LoadFoldersUsed = 0;
+  // A folder per load of gettext and of ICU, which keep what they opened by its path, so that each
+  // load reads afresh.
+  TBenchLoadFolders GettextFolders;
+  TBenchLoadFolders IcuFolders;
   std::unique_ptr<TBenchLocaleHost> Host;
+  TBenchQtTranslator Qt;
+  TBenchIcuBundle Icu;
 
   bool TextPointGet(std::size_t entry) { return Host->TextPointGet(HostKeys.Keys[entry]); }
   bool IdentifierGet(std::size_t entry) { return Host->IdentifierGet(HostKeys.Keys[entry]); }
@@ -45,8 +71,6 @@ struct TBenchSetup {
     return Host->IdentifierAfterTextPointGet(HostKeys.Keys[entry]);
   }
 };
-
-constexpr int GettextLoadsMax = 200;
 
 void GettextBind(const char* domain, const std::string& folder) {
   if (bindtextdomain(domain, folder.c_str()) == nullptr || bind_textdomain_codeset(domain, "UTF-8") == nullptr)
@@ -63,6 +87,7 @@ std::unique_ptr<TBenchSetup> SetupBuild(const TBenchTableFiles& files, const std
   for (const TBenchEntry& entry : setup->Entries) {
     setup->Keys.Add(entry.TextPoint);
     setup->ContextKeys.Add(entry.TextPoint + '\004' + std::to_string(entry.ID));
+    setup->Windows.Add(BenchTextPointWindow(entry.TextPoint));
   }
   setup->Orders = BenchOrdersBuild(setup->Entries);
   setup->HostKeysAsked = BenchKeysInOrderBuild(setup->Entries, setup->Orders.Random);
@@ -71,6 +96,11 @@ std::unique_ptr<TBenchSetup> SetupBuild(const TBenchTableFiles& files, const std
   if (setup->Host->Initialize() != 1) BenchFail(std::string(files.Library) + ": LocaleDLLInitialize failed");
   GettextBind(files.Domain, files.Catalogues);
   GettextBind(files.ContextDomain, files.Catalogues);
+  if (!setup->Qt.Load(files.QtFolder, files.Domain))
+    BenchFail(std::string(files.QtFolder) + "/" + files.Domain + ".qm: QTranslator cannot load it");
+  std::string icuError;
+  if (!setup->Icu.Open(files.IcuFolder, files.Domain, icuError))
+    BenchFail(std::string(files.IcuFolder) + "/" + files.Domain + ".res: " + icuError);
   for (std::size_t index : setup->Orders.Key) {
     const TBenchEntry& entry = setup->Entries[index];
     if (!setup->TextPointGet(index) || setup->Host->Text() != BenchUtf16(entry.Text))
@@ -83,15 +113,14 @@ std::unique_ptr<TBenchSetup> SetupBuild(const TBenchTableFiles& files, const std
       if (std::strcmp(translated, entry.Text.c_str()) != 0)
         BenchFail(std::string("gettext gives \"") + translated + "\" for \"" + entry.TextPoint + "\" in " + domain);
     }
+    if (setup->Qt.TranslatedText(setup->Windows.At(index), setup->Keys.At(index)) != BenchUtf16(entry.Text))
+      BenchFail("Qt gives a wrong text for \"" + entry.TextPoint + "\"");
+    if (setup->Icu.StringText(setup->Keys.At(index)) != BenchUtf16(entry.Text))
+      BenchFail("ICU gives a wrong text for \"" + entry.TextPoint + "\"");
   }
 
-  const std::filesystem::path loadFolders = loadRoot / files.Name;
-  std::filesystem::create_directories(loadFolders);
-  for (int load = 0; load < GettextLoadsMax; ++load) {
-    const std::filesystem::path folder = loadFolders / std::to_string(load);
-    std::filesystem::create_directory_symlink(files.Catalogues, folder);
-    setup->LoadFolders.push_back(folder.string());
-  }
+  setup->GettextFolders.Make(loadRoot / files.Name / "gettext", files.Catalogues);
+  setup->IcuFolders.Make(loadRoot / files.Name / "icu", files.IcuFolder);
   return setup;
 }
 
@@ -119,6 +148,34 @@ void LibraryLoadRun(benchmark::State& state, TBenchSetup& setup) {
     misses += setup.Host->TextGet(firstId, nullptr, 0) ? 0 : 1;
   }
   if (misses != 0) state.SkipWithError("the first query missed");
+}
+
+// The load with the loader counted: dlopen of the library, its exports looked up,
+// LocaleDLLInitialize and the first string query. The benchmark's own handle is let go first, so
+// that each load maps the library afresh; the uninitialisation and dlclose after each are not timed.
+void LibraryLoadWithLoaderRun(benchmark::State& state, TBenchSetup& setup) {
+  setup.Host.reset();
+  const std::uint32_t firstId = setup.Entries.front().ID;
+  std::int64_t misses = 0;
+  for (auto _ : state) {
+    TLibraryHandle library = LibraryLoad(setup.Files.Library);
+    TLocaleDLLFunctions functions;
+    bool found = false;
+    if (library != nullptr && LocaleDLLFunctionsFind(library, functions).empty() && functions.Initialize() == 1) {
+      TLocaleDataRecord record{};
+      record.ID = firstId;
+      std::uint32_t errorCode = 0;
+      found = LocaleDLLQueryCall(functions.DataGet, 0, HostAddressOf(&record), sizeof record, errorCode) == 1;
+    }
+    state.PauseTiming();
+    if (functions.UnInitialize != nullptr) functions.UnInitialize();
+    LibraryUnload(library);
+    state.ResumeTiming();
+    misses += found ? 0 : 1;
+  }
+  setup.Host = std::make_unique<TBenchLocaleHost>(setup.Files.Library);
+  if (setup.Host->Initialize() != 1) state.SkipWithError("the library does not initialise again");
+  if (misses != 0) state.SkipWithError("a load or its first query failed");
 }
 
 // After each load, the slowest and the median of the first lookups by text point (random order),
@@ -157,8 +214,9 @@ std::size_t HeapInUse() {
   return info.uordblks + info.hblkhd;
 }
 
-// The heap that a load leaves in use, per entry, next to the size of gettext's catalogue file,
-// which gettext maps whole.
+// The heap that a load leaves in use, per entry, next to what each side's file takes per entry: the
+// library's string data and its index, gettext's catalogue, the .qm and the ICU bundle, each of
+// which its runtime maps whole.
 void LibraryMemoryRun(benchmark::State& state, TBenchSetup& setup) {
   const std::uint32_t firstId = setup.Entries.front().ID;
   double heapBytes = 0;
@@ -174,6 +232,18 @@ void LibraryMemoryRun(benchmark::State& state, TBenchSetup& setup) {
   const double entries = static_cast<double>(setup.Entries.size());
   state.counters["LibraryBytesPerEntry"] = heapBytes / entries;
   state.counters["CatalogueBytesPerEntry"] = static_cast<double>(std::filesystem::file_size(catalogue)) / entries;
+  const std::filesystem::path data(setup.Files.StringData);
+  state.counters["StringDataBytesPerEntry"] =
+      static_cast<double>(std::filesystem::file_size(data / "LocaleAxisSingle.bin") +
+                          std::filesystem::file_size(data / "LocaleAxisSingleIndex.bin")) /
+      entries;
+  const std::string name = setup.Files.Domain;
+  state.counters["QtFileBytesPerEntry"] =
+      static_cast<double>(std::filesystem::file_size(std::filesystem::path(setup.Files.QtFolder) / (name + ".qm"))) /
+      entries;
+  state.counters["IcuFileBytesPerEntry"] =
+      static_cast<double>(std::filesystem::file_size(std::filesystem::path(setup.Files.IcuFolder) / (name + ".res"))) /
+      entries;
 }
 
 void GettextLoadRun(benchmark::State& state, TBenchSetup& setup) {
@@ -181,11 +251,12 @@ void GettextLoadRun(benchmark::State& state, TBenchSetup& setup) {
   std::int64_t misses = 0;
   textdomain(setup.Files.Domain);
   for (auto _ : state) {
-    if (setup.LoadFoldersUsed == setup.LoadFolders.size()) {
+    const std::string* folder = setup.GettextFolders.Next();
+    if (folder == nullptr) {
       state.SkipWithError("no fresh catalogue folder left");
       break;
     }
-    GettextBind(setup.Files.Domain, setup.LoadFolders[setup.LoadFoldersUsed++]);
+    GettextBind(setup.Files.Domain, *folder);
     misses += gettext(firstKey) == firstKey ? 1 : 0;
   }
   GettextBind(setup.Files.Domain, setup.Files.Catalogues);
@@ -204,6 +275,42 @@ void GettextLookupsRun(benchmark::State& state, const char* domain, const TBench
   });
 }
 
+// A new QTranslator, its load of the .qm and the first lookup; the one before is destroyed untimed.
+void QtLoadRun(benchmark::State& state, TBenchSetup& setup) {
+  const std::size_t first = setup.Orders.Random.front();
+  std::int64_t misses = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    setup.Qt.Unload();
+    state.ResumeTiming();
+    misses += setup.Qt.Load(setup.Files.QtFolder, setup.Files.Domain) &&
+                      setup.Qt.Translate(setup.Windows.At(first), setup.Keys.At(first))
+                  ? 0
+                  : 1;
+  }
+  if (misses != 0) state.SkipWithError("a load or its first lookup failed");
+}
+
+// ures_openDirect of the bundle and the first lookup, from a folder that no load has opened.
+void IcuLoadRun(benchmark::State& state, TBenchSetup& setup) {
+  const char* firstKey = setup.Keys.At(setup.Orders.Random.front());
+  std::int64_t misses = 0;
+  std::string error;
+  for (auto _ : state) {
+    state.PauseTiming();
+    setup.Icu.Close();
+    const std::string* folder = setup.IcuFolders.Next();
+    if (folder == nullptr) {
+      state.SkipWithError("no fresh bundle folder left");
+      break;
+    }
+    state.ResumeTiming();
+    misses += setup.Icu.Open(*folder, setup.Files.Domain, error) && setup.Icu.StringGet(firstKey) ? 0 : 1;
+  }
+  if (misses != 0) state.SkipWithError("a load or its first lookup failed");
+  if (!setup.Icu.Open(setup.Files.IcuFolder, setup.Files.Domain, error)) state.SkipWithError("the bundle is gone");
+}
+
 void BenchmarksRegister(TBenchSetup& setup) {
   const std::string size = setup.Files.Name;
   const auto named = [&](const char* side, const char* operation) {
@@ -214,9 +321,18 @@ void BenchmarksRegister(TBenchSetup& setup) {
 
   unit(benchmark::RegisterBenchmark(named("Library", "Load").c_str(),
                                     [table](benchmark::State& state) { LibraryLoadRun(state, *table); }));
+  unit(benchmark::RegisterBenchmark(named("Library", "LoadWithLoader").c_str(), [table](benchmark::State& state) {
+         LibraryLoadWithLoaderRun(state, *table);
+       })->Iterations(200));
   // gettext keeps every catalogue it loaded until the process ends: a fixed number of loads.
   unit(benchmark::RegisterBenchmark(named("Gettext", "Load").c_str(), [table](benchmark::State& state) {
          GettextLoadRun(state, *table);
+       })->Iterations(table->Entries.size() > 1000 ? 20 : 100));
+  unit(benchmark::RegisterBenchmark(named("Qt", "Load").c_str(),
+                                    [table](benchmark::State& state) { QtLoadRun(state, *table); }));
+  // ICU too keeps what it opened: a fixed number of loads.
+  unit(benchmark::RegisterBenchmark(named("Icu", "Load").c_str(), [table](benchmark::State& state) {
+         IcuLoadRun(state, *table);
        })->Iterations(table->Entries.size() > 1000 ? 20 : 100));
   unit(benchmark::RegisterBenchmark(named("Library", "FirstLookups").c_str(), [table](benchmark::State& state) {
          LibraryFirstLookupsRun(state, *table);
@@ -244,6 +360,14 @@ void BenchmarksRegister(TBenchSetup& setup) {
         named("GettextContext", operation).c_str(), [table, order](benchmark::State& state) {
           GettextLookupsRun(state, table->Files.ContextDomain, table->ContextKeys, *order);
         }));
+    unit(benchmark::RegisterBenchmark(named("Qt", operation).c_str(), [table, order](benchmark::State& state) {
+      LookupsRun(state, *order, [table](std::size_t index) {
+        return table->Qt.Translate(table->Windows.At(index), table->Keys.At(index));
+      });
+    }));
+    unit(benchmark::RegisterBenchmark(named("Icu", operation).c_str(), [table, order](benchmark::State& state) {
+      LookupsRun(state, *order, [table](std::size_t index) { return table->Icu.StringGet(table->Keys.At(index)); });
+    }));
   }
   // Random order again, the host's text points read from the cache: what the library's own reads
   // cost, against the lookup by identifier.

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <cstring>
 #include <new>
 
@@ -15,6 +16,25 @@ HMODULE OwnModuleFind() {
   GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
                      reinterpret_cast<LPCWSTR>(&OwnModuleFind), &module);
   return module;
+}
+
+using TCharUpperBuffW = DWORD(WINAPI*)(LPWSTR, DWORD);
+
+constinit std::atomic<TCharUpperBuffW> CharUpperBuffFound{nullptr};
+
+// USER32's CharUpperBuffW, looked up on the first key that needs it rather than imported: a
+// program without windows would otherwise pay USER32's start-up when it loads the library (25 ms
+// under Wine, bench/README.md). USER32 is one of the system's known DLLs, so its name alone loads
+// the system's copy, never a file beside the host. It stays loaded; threads that race here load it
+// twice and find the same function. Null when the system has none.
+TCharUpperBuffW CharUpperBuffFind() {
+  TCharUpperBuffW function = CharUpperBuffFound.load(std::memory_order_acquire);
+  if (function != nullptr) return function;
+  HMODULE user32 = LoadLibraryW(L"user32.dll");
+  if (user32 == nullptr) return nullptr;
+  function = reinterpret_cast<TCharUpperBuffW>(reinterpret_cast<void*>(GetProcAddress(user32, "CharUpperBuffW")));
+  CharUpperBuffFound.store(function, std::memory_order_release);
+  return function;
 }
 
 }  // namespace
@@ -42,10 +62,18 @@ std::optional<std::span<const std::uint8_t>> ResourceBytesFind(std::u16string_vi
 
 void CodeUnitsUpperCase(char16_t* units, std::size_t count) {
   static_assert(sizeof(wchar_t) == sizeof(char16_t));
+  const TCharUpperBuffW charUpperBuff = CharUpperBuffFind();
+  if (charUpperBuff == nullptr) {
+    // Without USER32 only ASCII letters have a capital: a key that differs from its text point in
+    // the case of another letter is then not found, and no other record is.
+    for (std::size_t index = 0; index < count; ++index)
+      if (units[index] >= u'a' && units[index] <= u'z') units[index] = static_cast<char16_t>(units[index] - 0x20);
+    return;
+  }
   // CharUpperBuffW takes a 32-bit count; larger buffers go in pieces.
   while (count > 0) {
     DWORD piece = count > 0x40000000u ? 0x40000000u : static_cast<DWORD>(count);
-    CharUpperBuffW(reinterpret_cast<LPWSTR>(units), piece);
+    charUpperBuff(reinterpret_cast<LPWSTR>(units), piece);
     units += piece;
     count -= piece;
   }

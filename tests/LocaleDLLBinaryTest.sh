@@ -1,7 +1,7 @@
 #!/bin/sh
 # Reads a built locale library's tables as the loader sees them: exactly the six exports, undecorated
-# and in protocol order, and (for the DLL) imports of Windows' own system DLLs only and version
-# information that names the file and its locale.
+# and in protocol order, and (for the DLL) imports of Windows' own system DLLs only, USER32 not among
+# them, and version information that names the file and its locale.
 # Usage: LocaleDLLBinaryTest.sh windows|linux LIBRARY
 set -eu
 platform=$1 library=$2
@@ -18,7 +18,10 @@ if [ "$platform" = windows ]; then
   imports=$(printf '%s\n' "$dump" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr 'A-Z' 'a-z' | sort -u | tr '\n' ' ')
   for dll in $imports; do
     case "$dll" in
-      kernel32.dll|user32.dll|msvcrt.dll|advapi32.dll|ntdll.dll|api-ms-win-*) ;;
+      # USER32's start-up costs a host without windows 25 ms under Wine: the library loads it when
+      # a key needs its upper-casing, and never imports it.
+      user32.dll) fail "imports USER32 (imports: $imports)" ;;
+      kernel32.dll|msvcrt.dll|advapi32.dll|ntdll.dll|api-ms-win-*) ;;
       *) fail "imports $dll, which is not a Windows system DLL (imports: $imports)" ;;
     esac
   done
