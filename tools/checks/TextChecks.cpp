@@ -221,6 +221,9 @@ const TBracketPair BracketPairs[] = {
 };
 
 const TBracketPair* BracketOf(char16_t unit, bool& opens) {
+  // Every bracket is one of "()[]{}" or above U+3000: other units are none at a glance.
+  if (unit < 0x3000 && unit != u'(' && unit != u')' && unit != u'[' && unit != u']' && unit != u'{' && unit != u'}')
+    return nullptr;
   for (const TBracketPair& pair : BracketPairs) {
     if (unit == pair.Open || unit == pair.Close) {
       opens = unit == pair.Open;
@@ -506,6 +509,12 @@ namespace {
 void BracketsCompare(const std::u16string& source, const std::u16string& text,
                      const std::function<void(std::string, std::string)>& finding) {
   static const char* const Kinds[] = {"round", "square", "curly"};
+  // Most texts hold no bracket at all.
+  const auto bracketed = [](const std::u16string& either) {
+    bool opens = false;
+    return std::any_of(either.begin(), either.end(), [&opens](char16_t unit) { return BracketOf(unit, opens); });
+  };
+  if (!bracketed(source) && !bracketed(text)) return;
   const TBrackets sourceBrackets = BracketsCount(source);
   const TBrackets brackets = BracketsCount(text);
   std::string differences;

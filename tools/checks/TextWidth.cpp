@@ -28,6 +28,11 @@ std::size_t TextDisplayWidth(const std::u16string& text, bool ambiguousWide) {
       codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (text[index + 1] - 0xDC00);
       ++index;
     }
+    // Printable ASCII, most of a program's text, takes one column.
+    if (codePoint >= 0x20 && codePoint < 0x7F) {
+      line += 1;
+      continue;
+    }
     switch (CodePointWidthClass(codePoint)) {
       case TWidthClass::Zero:
         break;
