@@ -39,6 +39,7 @@ kitFolder=$PWD
 sha256sum -c --quiet SHA256SUMS || fail "the kit's SHA256SUMS"
 [ ! -e lc0501.dll ] || fail "lc0501.dll belongs in the developer zip only"
 for file in lclib.h lclib.hpp lclib.pas lclib_load.h lclib_load.c lclib_language.h lclib_language.c lclib_language.pas \
+  lclib_language_table.h lclib_language_table.inc \
   lclib_strings.h lclib_strings.pas lclib-config.cmake lclib-config-version.cmake lclib.pc LICENSE NOTICES README-hosts.md; do
   [ -f "$file" ] || fail "$file is not in the kit"
 done

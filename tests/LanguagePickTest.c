@@ -1,7 +1,7 @@
-/* The kit's language-picking rule in C (include/lclib_language.c) against the table of cases that
- * the Pascal twin runs too; then each pick among the built libraries is loaded and confirmed with
- * LocaleInfoGet mode 0.
- * Usage: LanguagePickTest CASES [LIBRARY_FOLDER LIBRARY_SUFFIX] */
+/* The kit's language-picking rule in C (include/lclib_language.c) against the tables of cases that
+ * the Pascal twin runs too, the kit's own and the one drawn from CLDR; then each pick among the
+ * built libraries is loaded and confirmed with LocaleInfoGet mode 0.
+ * Usage: LanguagePickTest CASES CLDR_CASES [LIBRARY_FOLDER LIBRARY_SUFFIX] */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -62,26 +62,24 @@ static int Confirm(const char* folder, const char* suffix, TLocaleDLLUInt32 code
   return confirmed;
 }
 
-int main(int argc, char** argv) {
-  FILE* cases;
+/* Runs one table of cases: "PREFERRED | PRESENT | EXPECTED", where EXPECTED lists the codes any of
+ * which may be picked, and "tag TEXT | PARSED" lines. */
+static int CasesRun(const char* fileName, int* passed, int* failed) {
+  FILE* cases = fopen(fileName, "r");
   char line[512];
-  int lineNumber = 0, passed = 0, failed = 0;
-  if (argc != 2 && argc != 4) {
-    fprintf(stderr, "usage: %s CASES [LIBRARY_FOLDER LIBRARY_SUFFIX]\n", argv[0]);
-    return 2;
-  }
-  cases = fopen(argv[1], "r");
+  int lineNumber = 0;
   if (cases == NULL) {
-    fprintf(stderr, "%s: cannot be read\n", argv[1]);
-    return 2;
+    fprintf(stderr, "%s: cannot be read\n", fileName);
+    return 0;
   }
   while (fgets(line, sizeof line, cases) != NULL) {
     char *preferredText, *presentText, *expectedText;
     char* preferred[LIST_MAX];
-    char* presentItems[LIST_MAX];
+    char* items[LIST_MAX];
     TLocaleDLLUInt32 present[LIST_MAX];
-    size_t preferredCount, presentCount, index;
-    TLocaleDLLUInt32 expected, chosen;
+    size_t preferredCount, presentCount, expectedCount, index;
+    TLocaleDLLUInt32 chosen;
+    int allowed = 0;
     ++lineNumber;
     line[strcspn(line, "\r\n")] = '\0';
     if (line[0] == '#' || line[0] == '\0') continue;
@@ -89,42 +87,55 @@ int main(int argc, char** argv) {
       char* expectedParse = strstr(line, " | ");
       int understood;
       if (expectedParse == NULL) {
-        fprintf(stderr, "%s:%d: expected tag TEXT | PARSED\n", argv[1], lineNumber);
-        return 2;
+        fprintf(stderr, "%s:%d: expected tag TEXT | PARSED\n", fileName, lineNumber);
+        fclose(cases);
+        return 0;
       }
       *expectedParse = '\0';
       understood = TagCheck(line + 4, expectedParse + 3);
-      passed += understood;
-      failed += !understood;
-      if (!understood) fprintf(stderr, "FAIL: %s:%d: %s\n", argv[1], lineNumber, line + 4);
+      *passed += understood;
+      *failed += !understood;
+      if (!understood) fprintf(stderr, "FAIL: %s:%d: %s\n", fileName, lineNumber, line + 4);
       continue;
     }
     preferredText = line;
     presentText = strstr(line, " | ");
     expectedText = presentText != NULL ? strstr(presentText + 3, " | ") : NULL;
     if (expectedText == NULL) {
-      fprintf(stderr, "%s:%d: expected PREFERRED | PRESENT | EXPECTED\n", argv[1], lineNumber);
-      return 2;
+      fprintf(stderr, "%s:%d: expected PREFERRED | PRESENT | EXPECTED\n", fileName, lineNumber);
+      fclose(cases);
+      return 0;
     }
     *presentText = '\0';
     presentText += 3;
     *expectedText = '\0';
     expectedText += 3;
-    expected = (TLocaleDLLUInt32)strtoul(expectedText, NULL, 16);
-    presentCount = Split(presentText, presentItems);
-    for (index = 0; index < presentCount; ++index)
-      present[index] = (TLocaleDLLUInt32)strtoul(presentItems[index], NULL, 16);
+    presentCount = Split(presentText, items);
+    for (index = 0; index < presentCount; ++index) present[index] = (TLocaleDLLUInt32)strtoul(items[index], NULL, 16);
     preferredCount = Split(preferredText, preferred);
     chosen = LclibLanguagePick((const char* const*)preferred, preferredCount, present, presentCount);
-    if (chosen == expected) {
-      ++passed;
+    expectedCount = Split(expectedText, items);
+    for (index = 0; index < expectedCount; ++index)
+      if ((TLocaleDLLUInt32)strtoul(items[index], NULL, 16) == chosen) allowed = 1;
+    if (allowed) {
+      ++*passed;
     } else {
-      ++failed;
-      fprintf(stderr, "FAIL: %s:%d: picked %04X, expected %04X\n", argv[1], lineNumber, (unsigned)chosen,
-              (unsigned)expected);
+      ++*failed;
+      fprintf(stderr, "FAIL: %s:%d: %s picked %04X, expected %s\n", fileName, lineNumber, preferredText,
+              (unsigned)chosen, expectedText);
     }
   }
   fclose(cases);
+  return 1;
+}
+
+int main(int argc, char** argv) {
+  int passed = 0, failed = 0;
+  if (argc != 3 && argc != 5) {
+    fprintf(stderr, "usage: %s CASES CLDR_CASES [LIBRARY_FOLDER LIBRARY_SUFFIX]\n", argv[0]);
+    return 2;
+  }
+  if (!CasesRun(argv[1], &passed, &failed) || !CasesRun(argv[2], &passed, &failed)) return 2;
   /* Identifiers as GetUserDefaultUILanguage gives them. */
   {
     const TLocaleDLLUInt32 present[] = {0x0404, 0x0409, 0x0501};
@@ -146,14 +157,14 @@ int main(int argc, char** argv) {
     }
   }
   /* The built libraries: each pick is confirmed by the library itself. */
-  if (argc == 4) {
+  if (argc == 5) {
     const char* users[] = {"zh-HK", "zh-CN", "qps-ploc", "fr-FR"};
     const TLocaleDLLUInt32 present[] = {0x0404, 0x0409, 0x0501};
     const TLocaleDLLUInt32 expected[] = {0x0404, 0x0409, 0x0501, 0x0409};
     size_t index;
     for (index = 0; index < 4; ++index) {
       const TLocaleDLLUInt32 chosen = LclibLanguagePick(&users[index], 1, present, 3);
-      if (chosen == expected[index] && Confirm(argv[2], argv[3], chosen)) {
+      if (chosen == expected[index] && Confirm(argv[3], argv[4], chosen)) {
         ++passed;
       } else {
         ++failed;
