@@ -261,39 +261,42 @@ class Library {
   // Picks among the libraries beside the executable for `preferred` (BCP 47 tags or identifiers;
   // the user's preferred languages when empty) by the kit's rule, opens the pick by full path and
   // confirms that it reports the identifier its file name promises; a pick that fails is dropped
-  // and the next one tried. Not open when none is left. Compile lclib_language.c and lclib_load.c
-  // with the host to use it.
+  // and the next one tried. A language that this process has open already through it (or C's
+  // LclibLanguageOpen) is the same library, counted: the last Close uninitialises and unloads it.
+  // Not open when none is left, and ErrorText() then says why (LclibLanguageOpenReport). Compile
+  // lclib_language.c and lclib_load.c with the host to use it.
   static Library OpenPreferred(const std::vector<std::string>& preferred = {}) {
     std::vector<const char*> tags;
-    TLclibLanguageList system;
-    if (preferred.empty()) {
-      LclibPreferredLanguagesGet(&system);
-      tags.assign(system.Tags, system.Tags + system.Count);
-    }
     for (const std::string& tag : preferred) tags.push_back(tag.c_str());
-    TLocaleDLLUInt32 present[64];
-    std::size_t presentCount = LclibLibrariesPresent(present, sizeof present / sizeof present[0]);
-    for (;;) {
-      const TLocaleDLLUInt32 code = LclibLanguagePick(tags.data(), tags.size(), present, presentCount);
-      if (code == 0)
-        return Failed(OpenError::NotLoaded,
-                      "no library of the languages asked for, nor English, beside the executable");
-      char path[4096];
-      if (LclibLibraryPath(code, path, sizeof path)) {
-        Library library = Open(path);
-        const std::optional<LocaleNames> names = library.Locale();
-        if (names && names->ID == code) return library;
-      }
-      std::size_t kept = 0;
-      for (std::size_t index = 0; index < presentCount; ++index)
-        if (present[index] != code) present[kept++] = present[index];
-      presentCount = kept;
-    }
+    TLclibFunctions functions;
+    if (LclibLanguageOpen(preferred.empty() ? nullptr : tags.data(), tags.size(), &functions) == 0)
+      return Failed(OpenError::NotLoaded, LclibLanguageOpenReport());
+    Library library;
+    library.module_ = functions.Library;
+    library.initialize_ = functions.Initialize;
+    library.unInitialize_ = functions.UnInitialize;
+    library.dllInfoGet_ = functions.DLLInfoGet;
+    library.infoGet_ = functions.InfoGet;
+    library.dataGet_ = functions.DataGet;
+    library.protocolVersionGet_ = functions.ProtocolVersionGet;
+    // Taken by address here alone, so that a host without the C files still links Close.
+    library.sharedClose_ = &LclibLanguageClose;
+    library.error_ = OpenError::None;
+    return library;
   }
 
   // Uninitialises and unloads; the Library is then not open. Open libraries close by themselves.
   void Close() noexcept {
     if (module_ == nullptr) return;
+    if (sharedClose_ != nullptr) {
+      TLclibFunctions functions = {module_, protocolVersionGet_, initialize_, unInitialize_, dllInfoGet_, infoGet_, dataGet_};
+      sharedClose_(&functions);
+      sharedClose_ = nullptr;
+      module_ = nullptr;
+      error_ = OpenError::NotOpened;
+      errorText_ = "closed";
+      return;
+    }
     if (error_ == OpenError::None) unInitialize_();
     Unload(OpenError::NotOpened, "closed");
   }
@@ -468,6 +471,8 @@ class Library {
     dllInfoGet_ = other.dllInfoGet_;
     infoGet_ = other.infoGet_;
     dataGet_ = other.dataGet_;
+    protocolVersionGet_ = other.protocolVersionGet_;
+    sharedClose_ = std::exchange(other.sharedClose_, nullptr);
   }
 
   static TLocaleDLLAddress Address(const void* pointer) { return reinterpret_cast<std::uintptr_t>(pointer); }
@@ -525,6 +530,9 @@ class Library {
   TLocaleDLLQueryFunction dllInfoGet_ = nullptr;
   TLocaleDLLQueryFunction infoGet_ = nullptr;
   TLocaleDLLQueryFunction dataGet_ = nullptr;
+  TLocaleDLLLifecycleFunction protocolVersionGet_ = nullptr;
+  // Set for a library of OpenPreferred, which LclibLanguageClose gives back.
+  int (*sharedClose_)(TLclibFunctions*) = nullptr;
 };
 
 }  // namespace lclib

@@ -582,30 +582,136 @@ int LclibLibraryPath(TLocaleDLLUInt32 code, char* path, size_t capacity) {
 }
 #endif
 
+/* The libraries that LclibLanguageOpen has open in this process: each module once, with its count
+ * of opens, and whether this kit initialised it (a library that another part of the process had
+ * initialised already is shared, never uninitialised here). */
+typedef struct TLclibOpenLibrary {
+  void* Library;
+  TLocaleDLLUInt32 Code;
+  size_t Opens;
+  int Owned;
+} TLclibOpenLibrary;
+
+enum { LclibOpenLibrariesMax = 16, LclibOpenReportMax = 1024 };
+
+static TLclibOpenLibrary LclibOpenLibraries[LclibOpenLibrariesMax];
+static char LclibOpenReport[LclibOpenReportMax];
+
+static TLclibOpenLibrary* LclibOpenLibraryFind(const void* library) {
+  size_t index;
+  for (index = 0; index < LclibOpenLibrariesMax; ++index)
+    if (LclibOpenLibraries[index].Opens > 0 && LclibOpenLibraries[index].Library == library)
+      return &LclibOpenLibraries[index];
+  return NULL;
+}
+
+/* Appends to the report; what does not fit is cut, with the report still terminated. */
+static void LclibReportAdd(const char* text) {
+  const size_t used = strlen(LclibOpenReport);
+  strncat(LclibOpenReport, text, LclibOpenReportMax - 1 - used);
+}
+
+static void LclibReportCode(const char* before, TLocaleDLLUInt32 code, const char* after) {
+  char name[8];
+  sprintf(name, "lc%04X", (unsigned)(code & 0xFFFFU));
+  LclibReportAdd(before);
+  LclibReportAdd(name);
+  LclibReportAdd(after);
+}
+
+const char* LclibLanguageOpenReport(void) { return LclibOpenReport; }
+
+/* Loads, initialises and confirms `code`, or shares it when this process has it open already. 1
+ * with `functions` filled; 0 with the reason added to the report. */
+static int LclibLanguageLoad(TLocaleDLLUInt32 code, TLclibFunctions* functions) {
+  char path[4096];
+  TLclibOpenLibrary* open;
+  int owned;
+  if (!LclibLibraryPath(code, path, sizeof path)) {
+    LclibReportCode("; ", code, " refused: its path is too long or the executable's is unknown");
+    return 0;
+  }
+  if (LclibLoad(path, functions) != LclibLoadDone) {
+    LclibReportCode("; ", code, " refused: ");
+    LclibReportAdd(LclibLoadErrorText());
+    return 0;
+  }
+  open = LclibOpenLibraryFind(functions->Library);
+  if (open != NULL) {
+    /* The module's own count went up with the load; the close gives it back. */
+    ++open->Opens;
+    LclibReportCode("; ", code, " shared: this process has it open already");
+    return 1;
+  }
+  owned = functions->Initialize() == 1;
+  if (!LclibLanguageConfirm(functions->InfoGet, code)) {
+    if (owned) functions->UnInitialize();
+    LclibUnload(functions);
+    LclibReportCode("; ", code,
+                    owned ? " refused: it does not report the identifier of its file name"
+                          : " refused: LocaleDLLInitialize returned 0 (memory ran out)");
+    return 0;
+  }
+  for (open = LclibOpenLibraries; open < LclibOpenLibraries + LclibOpenLibrariesMax && open->Opens > 0; ++open) {
+  }
+  if (open == LclibOpenLibraries + LclibOpenLibrariesMax) {
+    if (owned) functions->UnInitialize();
+    LclibUnload(functions);
+    LclibReportCode("; ", code, " refused: this process has 16 libraries open already");
+    return 0;
+  }
+  open->Library = functions->Library;
+  open->Code = code;
+  open->Opens = 1;
+  open->Owned = owned;
+  if (!owned) LclibReportCode("; ", code, " shared: initialised already elsewhere in this process");
+  return 1;
+}
+
 TLocaleDLLUInt32 LclibLanguageOpen(const char* const* preferred, size_t preferredCount, TLclibFunctions* functions) {
   TLclibLanguageList system;
   TLocaleDLLUInt32 present[64];
-  size_t presentCount = LclibLibrariesPresent(present, sizeof present / sizeof present[0]);
+  size_t presentCount = LclibLibrariesPresent(present, sizeof present / sizeof present[0]), index;
+  LclibOpenReport[0] = '\0';
+  if (functions == NULL) {
+    LclibReportAdd("no TLclibFunctions to fill");
+    return 0;
+  }
   memset(functions, 0, sizeof *functions);
   if (preferred == NULL) {
     LclibPreferredLanguagesGet(&system);
     preferred = system.Tags;
     preferredCount = system.Count;
   }
+  LclibReportAdd("asked:");
+  for (index = 0; index < preferredCount; ++index) {
+    LclibReportAdd(" ");
+    LclibReportAdd(preferred[index] != NULL ? preferred[index] : "(null)");
+  }
+  LclibReportAdd(preferredCount == 0 ? " none; found:" : "; found:");
+  for (index = 0; index < presentCount; ++index) LclibReportCode(" ", present[index], "");
+  if (presentCount == 0) LclibReportAdd(" none beside the executable");
   for (;;) {
-    char path[4096];
-    size_t index, kept = 0;
+    size_t kept = 0;
     const TLocaleDLLUInt32 code = LclibLanguagePick(preferred, preferredCount, present, presentCount);
-    if (code == 0) return 0;
-    if (LclibLibraryPath(code, path, sizeof path) && LclibLoad(path, functions) == LclibLoadDone) {
-      if (functions->Initialize() == 1) {
-        if (LclibLanguageConfirm(functions->InfoGet, code)) return code;
-        functions->UnInitialize();
-      }
-      LclibUnload(functions);
+    if (code == 0) {
+      LclibReportAdd("; no library left of the languages asked for, nor lc0409 (English)");
+      return 0;
+    }
+    if (LclibLanguageLoad(code, functions)) {
+      LclibReportCode("; opened ", code, "");
+      return code;
     }
     for (index = 0; index < presentCount; ++index)
       if (present[index] != code) present[kept++] = present[index];
     presentCount = kept;
   }
+}
+
+int LclibLanguageClose(TLclibFunctions* functions) {
+  TLclibOpenLibrary* open = functions != NULL ? LclibOpenLibraryFind(functions->Library) : NULL;
+  if (open == NULL) return 0;
+  if (--open->Opens == 0 && open->Owned) functions->UnInitialize();
+  LclibUnload(functions);
+  return 1;
 }

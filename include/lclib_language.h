@@ -91,9 +91,20 @@ int LclibLibraryPath(TLocaleDLLUInt32 code, char* path, size_t capacity);
 /* Picks among the libraries beside the executable for `preferred` (the user's preferred languages
  * when it is null), loads the pick by full path, initialises and confirms it; a pick that does not
  * load, initialise or confirm is dropped and the next one picked. The code opened, with
- * `functions` filled and initialised (call functions->UnInitialize() and LclibUnload when done),
- * or 0 with nothing loaded when no library is left. */
+ * `functions` filled and initialised (give it back with LclibLanguageClose), or 0 with nothing
+ * loaded when no library is left (or `functions` is null). A language that this process has open
+ * already through LclibLanguageOpen is the same library, shared: a count of opens, and the last
+ * LclibLanguageClose uninitialises and unloads it. A library that another part of the process
+ * initialised itself is shared too and never uninitialised here. Opens and closes belong to one
+ * thread, as loading does. */
 TLocaleDLLUInt32 LclibLanguageOpen(const char* const* preferred, size_t preferredCount, TLclibFunctions* functions);
+/* Gives back one open of LclibLanguageOpen and clears `functions`: 1, or 0 (and nothing done) when
+ * `functions` is null or holds no library that LclibLanguageOpen opened. */
+int LclibLanguageClose(TLclibFunctions* functions);
+/* What the last LclibLanguageOpen did, in English, for a log or a message: the languages asked for,
+ * the libraries found beside the executable, each one refused and why, and the one opened, such as
+ * "asked: zh-TW; found: lc0804; no library left of the languages asked for, nor lc0409 (English)". */
+const char* LclibLanguageOpenReport(void);
 
 #ifdef __cplusplus
 }

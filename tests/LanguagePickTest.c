@@ -129,6 +129,48 @@ static int CasesRun(const char* fileName, int* passed, int* failed) {
   return 1;
 }
 
+/* LclibLanguageOpen beside the built libraries: a second open of a language is the same library,
+ * counted, and the last close uninitialises it; a library that the host initialised itself is shared
+ * and left initialised; the report names what was asked, found and opened. */
+static int OpenShared(const char* folder, const char* suffix) {
+  const char* traditional[] = {"zh-TW"};
+  const char* pseudo[] = {"qps-ploc"};
+  TLclibFunctions first, second, own, again;
+  char path[512];
+  int sound = 1;
+  sound &= LclibLanguageOpen(traditional, 1, &first) == 0x0404 && LclibLanguageOpen(traditional, 1, &second) == 0x0404;
+  sound &= first.Library == second.Library && strstr(LclibLanguageOpenReport(), "lc0404 shared") != NULL;
+  sound &= LclibLanguageClose(&first) == 1 && first.Library == NULL && LclibLanguageConfirm(second.InfoGet, 0x0404);
+  sound &= LclibLanguageClose(&second) == 1 && LclibLanguageClose(&second) == 0;
+  /* Closed by the last close: a new load initialises it afresh. */
+  sprintf(path, "%s/lc0404%s", folder, suffix);
+  if (LclibLoad(path, &again) == LclibLoadDone) {
+    sound &= again.Initialize() == 1;
+    again.UnInitialize();
+    LclibUnload(&again);
+  } else {
+    sound = 0;
+  }
+  sprintf(path, "%s/lc0501%s", folder, suffix);
+  if (LclibLoad(path, &own) == LclibLoadDone && own.Initialize() == 1) {
+    sound &= LclibLanguageOpen(pseudo, 1, &first) == 0x0501 &&
+             strstr(LclibLanguageOpenReport(), "initialised already elsewhere") != NULL;
+    sound &= LclibLanguageClose(&first) == 1 && LclibLanguageConfirm(own.InfoGet, 0x0501);
+    own.UnInitialize();
+    LclibUnload(&own);
+  } else {
+    sound = 0;
+  }
+  sound &= LclibLanguageOpen(traditional, 1, NULL) == 0 && LclibLanguageClose(NULL) == 0;
+  sound &= LclibLanguageOpen(traditional, 1, &first) == 0x0404 &&
+           strncmp(LclibLanguageOpenReport(), "asked: zh-TW; found:", 20) == 0 &&
+           strstr(LclibLanguageOpenReport(), " lc0409") != NULL &&
+           strstr(LclibLanguageOpenReport(), "; opened lc0404") != NULL;
+  LclibLanguageClose(&first);
+  if (!sound) fprintf(stderr, "FAIL: LclibLanguageOpen shared: %s\n", LclibLanguageOpenReport());
+  return sound;
+}
+
 int main(int argc, char** argv) {
   int passed = 0, failed = 0;
   if (argc != 3 && argc != 5) {
@@ -172,6 +214,24 @@ int main(int argc, char** argv) {
                 (unsigned)expected[index]);
       }
     }
+  }
+  /* NULL where a text, a tag or a list is expected: refused, as lclib_language.h documents. */
+  {
+    const char* tags[] = {"zh-TW"};
+    const TLocaleDLLUInt32 present[] = {0x0404, 0x0409};
+    TLclibLocaleTag tag;
+    const int refused = LclibLocaleTagParse(NULL, &tag) == 0 && LclibLocaleTagParse("zh", NULL) == 0 &&
+                        LclibLocaleTagOfId(0x0404, NULL) == 0 && LclibLanguagePick(NULL, 3, present, 2) == 0x0409 &&
+                        LclibLanguagePick(tags, 1, NULL, 2) == 0 && LclibLanguagePickById(NULL, 3, present, 2) == 0x0409 &&
+                        LclibLanguagePickById(present, 1, NULL, 2) == 0;
+    passed += refused;
+    failed += !refused;
+    if (!refused) fprintf(stderr, "FAIL: a NULL argument was not refused\n");
+  }
+  if (argc == 5) {
+    const int shared = OpenShared(argv[3], argv[4]);
+    passed += shared;
+    failed += !shared;
   }
   printf("%d passed, %d failed\n", passed, failed);
   return failed == 0 ? 0 : 1;
