@@ -289,7 +289,8 @@ class Library {
   void Close() noexcept {
     if (module_ == nullptr) return;
     if (sharedClose_ != nullptr) {
-      TLclibFunctions functions = {module_, protocolVersionGet_, initialize_, unInitialize_, dllInfoGet_, infoGet_, dataGet_};
+      TLclibFunctions functions = {module_, protocolVersionGet_, initialize_, unInitialize_, dllInfoGet_, infoGet_,
+                                   dataGet_};
       sharedClose_(&functions);
       sharedClose_ = nullptr;
       module_ = nullptr;

@@ -222,7 +222,8 @@ int main(int argc, char** argv) {
     TLclibLocaleTag tag;
     const int refused = LclibLocaleTagParse(NULL, &tag) == 0 && LclibLocaleTagParse("zh", NULL) == 0 &&
                         LclibLocaleTagOfId(0x0404, NULL) == 0 && LclibLanguagePick(NULL, 3, present, 2) == 0x0409 &&
-                        LclibLanguagePick(tags, 1, NULL, 2) == 0 && LclibLanguagePickById(NULL, 3, present, 2) == 0x0409 &&
+                        LclibLanguagePick(tags, 1, NULL, 2) == 0 &&
+                        LclibLanguagePickById(NULL, 3, present, 2) == 0x0409 &&
                         LclibLanguagePickById(present, 1, NULL, 2) == 0;
     passed += refused;
     failed += !refused;
