@@ -57,11 +57,7 @@ typedef struct TLclibLanguageMatch {
 
 #define LCLIB_COUNT(table) (sizeof table / sizeof table[0])
 
-enum {
-  LclibSubtagsMax = 8,
-  /* Deeper than any chain of CLDR's parent locales, so that a loop in the data cannot hang. */
-  LclibParentDepthMax = 8
-};
+enum { LclibSubtagsMax = 8 };
 
 static char LclibLower(char c) { return c >= 'A' && c <= 'Z' ? (char)(c - 'A' + 'a') : c; }
 static char LclibUpper(char c) { return c >= 'a' && c <= 'z' ? (char)(c - 'a' + 'A') : c; }
@@ -111,24 +107,25 @@ static int LclibLikelySubtagsAdd(TLclibLocaleTag* tag) {
   if (found == NULL) found = LclibLikelyFind(tag->Language, tag->Script, "");
   if (found == NULL) found = LclibLikelyFind(tag->Language, "", "");
   if (found == NULL && tag->Script[0] != '\0') found = LclibLikelyFind("und", tag->Script, "");
+  /* CLDR has an entry for "und" alone, so und never stays. */
   if (found != NULL) {
     if (strcmp(tag->Language, "und") == 0) strcpy(tag->Language, found->Language);
     if (tag->Script[0] == '\0') strcpy(tag->Script, found->Script);
     if (tag->Region[0] == '\0') strcpy(tag->Region, found->Region);
   }
-  return strcmp(tag->Language, "und") != 0 && tag->Script[0] != '\0';
+  return tag->Script[0] != '\0';
 }
 
-/* Digits in base 10 or 16, at most 0xFFFF; 0 for anything else. */
+/* Digits in base 10 or 16, at most 0xFFFF (none reads as 0, which is no identifier); 0 for
+ * anything else. */
 static int LclibNumberRead(const char* text, unsigned base, TLocaleDLLUInt32* id) {
   unsigned long value = 0;
-  if (*text == '\0') return 0;
   for (; *text != '\0'; ++text) {
     const char c = LclibLower(*text);
     unsigned digit;
     if (LclibIsDigit(c))
       digit = (unsigned)(c - '0');
-    else if (base == 16 && c >= 'a' && c <= 'f')
+    else if (base == 16 && strchr("abcdef", c) != NULL)
       digit = (unsigned)(c - 'a' + 10);
     else
       return 0;
@@ -161,12 +158,12 @@ static int LclibSubtagAlpha(const TLclibSubtag* subtag) {
   return 1;
 }
 
-/* The first `count` subtags as CLDR writes an alias: lower case, joined by '_'; 0 when they do not
- * fit `key` or are not all letters. */
+/* The first `count` subtags as CLDR writes an alias: lower case, joined by '_'; 0 when they are
+ * longer than every alias. */
 static int LclibAliasKey(const TLclibSubtag* subtags, size_t count, char* key, size_t capacity) {
   size_t index, used = 0, character;
   for (index = 0; index < count; ++index) {
-    if (!LclibSubtagAlpha(&subtags[index]) || used + subtags[index].Length + 1 > capacity) return 0;
+    if (used + (index > 0) + subtags[index].Length >= capacity) return 0;
     if (index > 0) key[used++] = '_';
     for (character = 0; character < subtags[index].Length; ++character)
       key[used++] = LclibLower(subtags[index].Text[character]);
@@ -180,7 +177,7 @@ static int LclibAliasKey(const TLclibSubtag* subtags, size_t count, char* key, s
 static size_t LclibAliasFollow(const TLclibSubtag* subtags, size_t count, TLclibLocaleTag* tag) {
   size_t length, index;
   for (length = count < 3 ? count : 3; length > 0; --length) {
-    char key[32];
+    char key[LCLIB_ALIAS_KEY_MAX];
     if (!LclibAliasKey(subtags, length, key, sizeof key)) continue;
     for (index = 0; index < LCLIB_COUNT(LclibLanguageAliases); ++index) {
       const TLclibLanguageAlias* alias = &LclibLanguageAliases[index];
@@ -193,12 +190,23 @@ static size_t LclibAliasFollow(const TLclibSubtag* subtags, size_t count, TLclib
   return 0;
 }
 
+/* Copies a subtag into `target` (room for it and a terminator): lower case, or upper case, or
+ * title case for a script. */
+static void LclibSubtagCopy(const TLclibSubtag* subtag, char* target, char (*change)(char)) {
+  size_t index;
+  memcpy(target, subtag->Text, subtag->Length);
+  target[subtag->Length] = '\0';
+  for (index = 0; target[index] != '\0'; ++index) target[index] = change(target[index]);
+}
+
 int LclibLocaleTagParse(const char* text, TLclibLocaleTag* tag) {
-  TLclibSubtag subtags[LclibSubtagsMax];
-  size_t count = 0, next, index;
+  /* Past `count`, the subtags are empty: a test of the next one finds nothing. */
+  TLclibSubtag subtags[LclibSubtagsMax + 1];
+  size_t count = 0, next;
   int region = 0; /* 1 once a region or a variant has been read: a script may no longer follow */
   if (tag == NULL) return 0;
   memset(tag, 0, sizeof *tag);
+  memset(subtags, 0, sizeof subtags);
   if (text == NULL) return 0;
   if (LclibIsDigit(text[0])) return LclibIdParse(text, tag) && LclibLikelySubtagsAdd(tag);
   while (*text != '\0' && *text != '.' && *text != '@') {
@@ -220,30 +228,26 @@ int LclibLocaleTagParse(const char* text, TLclibLocaleTag* tag) {
       if (*text == '\0') return 0;
     }
   }
-  if (count == 0) return 0;
   next = LclibAliasFollow(subtags, count, tag);
   if (next == 0) {
     if (subtags[0].Length < 2 || subtags[0].Length > 3 || !LclibSubtagAlpha(&subtags[0])) return 0;
-    for (index = 0; index < subtags[0].Length; ++index) tag->Language[index] = LclibLower(subtags[0].Text[index]);
-    tag->Language[subtags[0].Length] = '\0';
+    LclibSubtagCopy(&subtags[0], tag->Language, LclibLower);
     next = 1;
     /* An extended language subtag names the language itself: zh-hak is hak. */
-    if (count > 1 && subtags[1].Length == 3 && LclibSubtagAlpha(&subtags[1])) {
-      for (index = 0; index < 3; ++index) tag->Language[index] = LclibLower(subtags[1].Text[index]);
+    if (subtags[1].Length == 3 && LclibSubtagAlpha(&subtags[1])) {
+      LclibSubtagCopy(&subtags[1], tag->Language, LclibLower);
       next = 2;
     }
   }
   for (; next < count && !region; ++next) {
     const TLclibSubtag* subtag = &subtags[next];
     if (subtag->Length == 4 && LclibIsAlpha(subtag->Text[0])) {
-      tag->Script[0] = LclibUpper(subtag->Text[0]);
-      for (index = 1; index < 4; ++index) tag->Script[index] = LclibLower(subtag->Text[index]);
-      tag->Script[4] = '\0';
+      LclibSubtagCopy(subtag, tag->Script, LclibLower);
+      tag->Script[0] = LclibUpper(tag->Script[0]);
     } else if ((subtag->Length == 2 && LclibSubtagAlpha(subtag)) ||
                (subtag->Length == 3 && LclibIsDigit(subtag->Text[0]) && LclibIsDigit(subtag->Text[1]) &&
                 LclibIsDigit(subtag->Text[2]))) {
-      for (index = 0; index < subtag->Length; ++index) tag->Region[index] = LclibUpper(subtag->Text[index]);
-      tag->Region[subtag->Length] = '\0';
+      LclibSubtagCopy(subtag, tag->Region, LclibUpper);
       region = 1;
     } else {
       region = 1; /* a variant */
@@ -270,14 +274,12 @@ static const char* LclibParentRegion(const char* language, const char* script, c
   return NULL;
 }
 
-/* 1 when `region` is on the library's chain of parents, the language and script ("") included. */
+/* 1 when `region` is on the library's chain of parents, the language and script ("") included.
+ * The generator refuses parents that loop. */
 static int LclibRegionInherits(const TLclibLocaleEntry* library, const char* region) {
-  const char* step = library->Region;
-  int depth;
-  for (depth = 0; step != NULL && depth < LclibParentDepthMax; ++depth) {
+  const char* step;
+  for (step = library->Region; step != NULL; step = LclibParentRegion(library->Language, library->Script, step))
     if (strcmp(step, region) == 0) return 1;
-    step = LclibParentRegion(library->Language, library->Script, step);
-  }
   return region[0] == '\0';
 }
 
@@ -285,13 +287,13 @@ static int LclibRegionInherits(const TLclibLocaleEntry* library, const char* reg
  * region to its language and script alone: at each step a library of exactly that locale, then
  * one that inherits from it. Lower is nearer; -1 for another script. */
 static int LclibNearness(const TLclibLocaleTag* wanted, const TLclibLocaleEntry* library) {
-  const char* step = wanted->Region;
-  int depth;
+  const char* step;
+  int depth = 0;
   if (strcmp(library->Script, wanted->Script) != 0) return -1;
-  for (depth = 0; step != NULL && depth < LclibParentDepthMax; ++depth) {
+  for (step = wanted->Region; step != NULL; step = LclibParentRegion(wanted->Language, wanted->Script, step)) {
     if (strcmp(library->Region, step) == 0) return 2 * depth;
     if (LclibRegionInherits(library, step)) return 2 * depth + 1;
-    step = LclibParentRegion(wanted->Language, wanted->Script, step);
+    ++depth;
   }
   /* Every library of the script inherits from its language and script alone. */
   return 2 * depth + (library->Region[0] == '\0' ? 0 : 1);
@@ -307,32 +309,35 @@ static int LclibLanguageServes(const char* desired, const char* supported) {
   return 0;
 }
 
-/* The nearest library of the wanted language, else of a language that serves it; of several
- * equally near, the lowest identifier. */
+/* The nearest library of the wanted language (`served` 0) or of a language that serves it (1); of
+ * several equally near, the lowest identifier; 0 for none. */
+static TLocaleDLLUInt32 LclibPickAmong(const TLclibLocaleTag* wanted, const TLocaleDLLUInt32* present,
+                                       size_t presentCount, int served) {
+  TLocaleDLLUInt32 best = 0;
+  int bestNearness = 0;
+  size_t index;
+  for (index = 0; index < presentCount; ++index) {
+    const TLclibLocaleEntry* library = LclibLocaleFind(present[index]);
+    int nearness;
+    if (library == NULL) continue;
+    if (served ? !LclibLanguageServes(wanted->Language, library->Language)
+               : strcmp(library->Language, wanted->Language) != 0)
+      continue;
+    nearness = LclibNearness(wanted, library);
+    if (nearness < 0) continue;
+    if (best == 0 || nearness < bestNearness || (nearness == bestNearness && present[index] < best)) {
+      best = present[index];
+      bestNearness = nearness;
+    }
+  }
+  return best;
+}
+
+/* A library of the wanted language, else one of a language that serves it. */
 static TLocaleDLLUInt32 LclibPickOne(const TLclibLocaleTag* wanted, const TLocaleDLLUInt32* present,
                                      size_t presentCount) {
-  int served;
-  for (served = 0; served < 2; ++served) {
-    TLocaleDLLUInt32 best = 0;
-    int bestNearness = 0;
-    size_t index;
-    for (index = 0; index < presentCount; ++index) {
-      const TLclibLocaleEntry* library = LclibLocaleFind(present[index]);
-      int nearness;
-      if (library == NULL) continue;
-      if (served ? !LclibLanguageServes(wanted->Language, library->Language)
-                 : strcmp(library->Language, wanted->Language) != 0)
-        continue;
-      nearness = LclibNearness(wanted, library);
-      if (nearness < 0) continue;
-      if (best == 0 || nearness < bestNearness || (nearness == bestNearness && present[index] < best)) {
-        best = present[index];
-        bestNearness = nearness;
-      }
-    }
-    if (best != 0) return best;
-  }
-  return 0;
+  const TLocaleDLLUInt32 own = LclibPickAmong(wanted, present, presentCount, 0);
+  return own != 0 ? own : LclibPickAmong(wanted, present, presentCount, 1);
 }
 
 static TLocaleDLLUInt32 LclibEnglish(const TLocaleDLLUInt32* present, size_t presentCount) {
@@ -367,7 +372,9 @@ TLocaleDLLUInt32 LclibLanguagePickById(const TLocaleDLLUInt32* preferred, size_t
     /* An identifier that the table does not know still finds its own library. */
     for (other = 0; other < presentCount; ++other)
       if (present[other] == preferred[index]) return preferred[index];
-    if (!LclibLocaleTagOfId(preferred[index], &wanted) || !LclibLikelySubtagsAdd(&wanted)) continue;
+    /* The table's tag has its script; the region that a neutral identifier's tag lacks would lead
+     * to the lowest library of the script all the same. */
+    if (!LclibLocaleTagOfId(preferred[index], &wanted)) continue;
     chosen = LclibPickOne(&wanted, present, presentCount);
     if (chosen != 0) return chosen;
   }
@@ -398,17 +405,14 @@ static void LclibLanguageListAdd(TLclibLanguageList* list, const char* tag, size
 /* "lc" and four hexadecimal digits, then `suffix`, in any letter case: the code, else 0. */
 static TLocaleDLLUInt32 LclibLibraryNameCode(const char* name, const char* suffix) {
   TLocaleDLLUInt32 code = 0;
+  char lower[16];
   size_t index;
-  char digits[5];
-  if (LclibLower(name[0]) != 'l' || LclibLower(name[1]) != 'c') return 0;
-  for (index = 0; index < 4; ++index) {
-    digits[index] = name[2 + index];
-    if (digits[index] == '\0') return 0;
-  }
-  digits[4] = '\0';
-  for (index = 0; suffix[index] != '\0' || name[6 + index] != '\0'; ++index)
-    if (LclibLower(name[6 + index]) != suffix[index]) return 0;
-  return LclibNumberRead(digits, 16, &code) ? code : 0;
+  if (strlen(name) != 6 + strlen(suffix)) return 0;
+  for (index = 0; name[index] != '\0'; ++index) lower[index] = LclibLower(name[index]);
+  lower[index] = '\0';
+  if (strncmp(lower, "lc", 2) != 0 || strcmp(lower + 6, suffix) != 0) return 0;
+  lower[6] = '\0';
+  return LclibNumberRead(lower + 2, 16, &code) ? code : 0;
 }
 
 /* Adds `code` in order; when `codes` is full, the highest code gives way. */

@@ -103,10 +103,6 @@ type
 
 {$I lclib_language_table.inc}
 
-const
-  { Deeper than any chain of CLDR's parent locales, so that a loop in the data cannot hang. }
-  LclibParentDepthMax = 8;
-
 function LclibLower(C: Char): Char;
 begin
   if (C >= 'A') and (C <= 'Z') then
@@ -236,10 +232,11 @@ begin
     if Tag.Region = '' then
       Tag.Region := string(LclibLikelySubtags[Found].Region);
   end;
-  Result := (Tag.Language <> 'und') and (Tag.Script <> '');
+  { CLDR has an entry for und alone, so und never stays. }
+  Result := Tag.Script <> '';
 end;
 
-{ Digits in base 10 or 16, at most $FFFF. }
+{ Digits in base 10 or 16, at most $FFFF (none reads as 0, which is no identifier). }
 function LclibNumberRead(const Text: string; Base: LongWord; out ID: TLocaleDLLUInt32): Boolean;
 var
   Index: Integer;
@@ -248,8 +245,6 @@ var
 begin
   Result := False;
   ID := 0;
-  if Text = '' then
-    Exit;
   Value := 0;
   for Index := 1 to Length(Text) do
   begin
@@ -418,17 +413,13 @@ end;
 function LclibRegionInherits(const Library_: TLclibLocaleEntry; const Region: string): Boolean;
 var
   Step: string;
-  Depth: Integer;
 begin
   Result := True;
   Step := string(Library_.Region);
-  for Depth := 1 to LclibParentDepthMax do
-  begin
+  repeat
     if Step = Region then
       Exit;
-    if not LclibParentRegion(string(Library_.Language), string(Library_.Script), Step) then
-      Break;
-  end;
+  until not LclibParentRegion(string(Library_.Language), string(Library_.Script), Step);
   Result := Region = '';
 end;
 
@@ -444,7 +435,7 @@ begin
     Exit;
   Step := Wanted.Region;
   Depth := 0;
-  while Depth < LclibParentDepthMax do
+  while True do
   begin
     if string(Library_.Region) = Step then
     begin
@@ -553,7 +544,9 @@ begin
         Result := Preferred[Index];
         Exit;
       end;
-    if LclibLocaleTagOfId(Preferred[Index], Wanted) and LclibLikelySubtagsAdd(Wanted) then
+    { The table's tag has its script; the region that a neutral identifier's tag lacks would lead
+      to the lowest library of the script all the same. }
+    if LclibLocaleTagOfId(Preferred[Index], Wanted) then
     begin
       Result := LclibPickOne(Wanted, Present);
       if Result <> 0 then

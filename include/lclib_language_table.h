@@ -636,6 +636,7 @@ static const TLclibLikelySubtag LclibLikelySubtags[] = {
 };
 
 /* CLDR's aliases: the subtags, in lower case joined by '_', and their replacement. */
+#define LCLIB_ALIAS_KEY_MAX 12 /* the longest alias and its terminator */
 static const TLclibLanguageAlias LclibLanguageAliases[] = {
     {"ara", "ar", "", ""},
     {"arb", "ar", "", ""},
@@ -664,8 +665,6 @@ static const TLclibLanguageAlias LclibLanguageAliases[] = {
     {"hin", "hi", "", ""},
     {"hrv", "hr", "", ""},
     {"hun", "hu", "", ""},
-    {"i_hak", "hak", "", ""},
-    {"i_lux", "lb", "", ""},
     {"in", "id", "", ""},
     {"ind", "id", "", ""},
     {"ita", "it", "", ""},

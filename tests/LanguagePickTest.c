@@ -1,7 +1,9 @@
 /* The kit's language-picking rule in C (include/lclib_language.c) against the tables of cases that
  * the Pascal twin runs too, the kit's own and the one drawn from CLDR; then each pick among the
  * built libraries is loaded and confirmed with LocaleInfoGet mode 0.
- * Usage: LanguagePickTest CASES CLDR_CASES [LIBRARY_FOLDER LIBRARY_SUFFIX] */
+ * Usage: LanguagePickTest CASES CLDR_CASES [LIBRARY_FOLDER LIBRARY_SUFFIX]
+ *        LanguagePickTest --present CAPACITY   (prints LclibLibrariesPresent's codes, for
+ *                                               LibrariesPresentTest.sh) */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -173,6 +175,17 @@ static int OpenShared(const char* folder, const char* suffix) {
 
 int main(int argc, char** argv) {
   int passed = 0, failed = 0;
+  if (argc == 3 && strcmp(argv[1], "--present") == 0) {
+    TLocaleDLLUInt32 codes[LIST_MAX + 1];
+    const size_t capacity = (size_t)atoi(argv[2]);
+    size_t count, index;
+    /* One more than asked for: a code written past the capacity shows. */
+    codes[capacity < LIST_MAX ? capacity : LIST_MAX] = 0xFFFF;
+    count = LclibLibrariesPresent(codes, capacity < LIST_MAX ? capacity : LIST_MAX);
+    for (index = 0; index < count; ++index) printf("%s%04X", index > 0 ? " " : "", (unsigned)codes[index]);
+    printf("%s\n", codes[capacity < LIST_MAX ? capacity : LIST_MAX] == 0xFFFF ? "" : " (past the capacity)");
+    return 0;
+  }
   if (argc != 3 && argc != 5) {
     fprintf(stderr, "usage: %s CASES CLDR_CASES [LIBRARY_FOLDER LIBRARY_SUFFIX]\n", argv[0]);
     return 2;
