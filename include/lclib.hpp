@@ -288,6 +288,19 @@ class Library {
   // Uninitialises and unloads; the Library is then not open. Open libraries close by themselves.
   void Close() noexcept {
     if (module_ == nullptr) return;
+    if (error_ == OpenError::None && sharedClose_ == nullptr) {
+      std::vector<OpenLibrary>& open = OpenLibraries();
+      for (std::size_t index = 0; index < open.size(); ++index) {
+        if (open[index].Module != module_) continue;
+        if (--open[index].Opens == 0) {
+          if (open[index].Owned) unInitialize_();
+          open.erase(open.begin() + static_cast<std::ptrdiff_t>(index));
+        }
+        break;
+      }
+      Unload(OpenError::NotOpened, "closed");
+      return;
+    }
     if (sharedClose_ != nullptr) {
       TLclibFunctions functions = {module_, protocolVersionGet_, initialize_, unInitialize_, dllInfoGet_, infoGet_,
                                    dataGet_};
@@ -444,9 +457,22 @@ class Library {
       Unload(OpenError::ExportMissing, "the library lacks an export of protocol version 2");
       return;
     }
-    if (initialize_() != 1) {
-      Unload(OpenError::InitializeRefused, "LocaleDLLInitialize returned 0");
-      return;
+    // The module's own count went up with the load; Close gives it back.
+    std::vector<OpenLibrary>& open = OpenLibraries();
+    bool shared = false;
+    for (OpenLibrary& library : open)
+      if (library.Module == module_) {
+        ++library.Opens;
+        shared = true;
+      }
+    if (!shared) {
+      const bool owned = initialize_() == 1;
+      TLocaleInfoNamesRecord record{};
+      if (!owned && Query(infoGet_, LocaleInfoNamesMode, &record, sizeof record) != 1) {
+        Unload(OpenError::InitializeRefused, "LocaleDLLInitialize returned 0");
+        return;
+      }
+      open.push_back({module_, 1, owned});
     }
     error_ = OpenError::None;
     errorText_.clear();
@@ -522,6 +548,19 @@ class Library {
     return Wide(*text);
   }
 #endif
+
+  // A library that Library objects have open in this process: its module, their count, and whether
+  // this header initialised it (one that another part of the process initialised is only shared).
+  struct OpenLibrary {
+    void* Module;
+    int Opens;
+    bool Owned;
+  };
+  // Never destroyed, so that a Library closed after exit() began still finds it.
+  static std::vector<OpenLibrary>& OpenLibraries() {
+    static std::vector<OpenLibrary>* const libraries = new std::vector<OpenLibrary>();
+    return *libraries;
+  }
 
   void* module_ = nullptr;
   OpenError error_ = OpenError::NotOpened;

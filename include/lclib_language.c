@@ -239,7 +239,8 @@ int LclibLocaleTagParse(const char* text, TLclibLocaleTag* tag) {
       next = 2;
     }
   }
-  for (; next < count && !region; ++next) {
+  /* The empty subtag past the last ones ends the loop, as a variant does. */
+  for (; !region; ++next) {
     const TLclibSubtag* subtag = &subtags[next];
     if (subtag->Length == 4 && LclibIsAlpha(subtag->Text[0])) {
       LclibSubtagCopy(subtag, tag->Script, LclibLower);
@@ -386,6 +387,7 @@ int LclibLanguageConfirm(TLocaleDLLQueryFunction localeInfoGet, TLocaleDLLUInt32
   const TLocaleDLLUInt32 mode = LocaleInfoNamesMode, size = sizeof record;
   TLocaleDLLAddress address;
   TLocaleDLLUInt32 errorCode = 0;
+  if (localeInfoGet == NULL) return 0;
   memset(&record, 0, sizeof record);
   address = (TLocaleDLLAddress)(size_t)&record;
   return localeInfoGet(&mode, &address, &size, &errorCode) == 1 && record.ID == id;
@@ -441,6 +443,7 @@ void LclibPreferredLanguagesGet(TLclibLanguageList* list) {
   TLclibPreferredLanguagesFunction preferred = NULL;
   WCHAR names[LclibLanguageListTextMax];
   ULONG count = 0, size = LclibLanguageListTextMax;
+  if (list == NULL) return;
   memset(list, 0, sizeof *list);
   memcpy(&preferred, &symbol, sizeof preferred);
   if (preferred != NULL && preferred(0x8 /* MUI_LANGUAGE_NAME */, &count, names, &size)) {
@@ -480,10 +483,12 @@ static void LclibWideAppend(WCHAR* end, const char* text) {
 }
 
 size_t LclibLibrariesPresent(TLocaleDLLUInt32* codes, size_t capacity) {
-  WCHAR* pattern = (WCHAR*)malloc(LclibPathUnits * sizeof(WCHAR));
+  WCHAR* pattern;
   WIN32_FIND_DATAW found;
   HANDLE search;
   size_t length, count = 0;
+  if (codes == NULL) return 0;
+  pattern = (WCHAR*)malloc(LclibPathUnits * sizeof(WCHAR));
   if (pattern == NULL) return 0;
   length = LclibExecutableFolder(pattern, LclibPathUnits - 16);
   if (length == 0) {
@@ -508,10 +513,13 @@ size_t LclibLibrariesPresent(TLocaleDLLUInt32* codes, size_t capacity) {
 }
 
 int LclibLibraryPath(TLocaleDLLUInt32 code, char* path, size_t capacity) {
-  WCHAR* wide = (WCHAR*)malloc(LclibPathUnits * sizeof(WCHAR));
+  WCHAR* wide;
   size_t length;
   int written = 0;
-  if (capacity > 0) path[0] = '\0';
+  /* With no room, WideCharToMultiByte would report the size it needs, not write the path. */
+  if (path == NULL || capacity == 0) return 0;
+  path[0] = '\0';
+  wide = (WCHAR*)malloc(LclibPathUnits * sizeof(WCHAR));
   if (wide == NULL) return 0;
   length = LclibExecutableFolder(wide, LclibPathUnits - 16);
   if (length != 0 && code <= 0xFFFF) {
@@ -522,7 +530,7 @@ int LclibLibraryPath(TLocaleDLLUInt32 code, char* path, size_t capacity) {
                                   NULL, NULL) != 0;
   }
   free(wide);
-  if (!written && capacity > 0) path[0] = '\0';
+  if (!written) path[0] = '\0';
   return written;
 }
 #else
@@ -531,6 +539,7 @@ void LclibPreferredLanguagesGet(TLclibLanguageList* list) {
   const char* locale = NULL;
   const char* languages = getenv("LANGUAGE");
   size_t index;
+  if (list == NULL) return;
   memset(list, 0, sizeof *list);
   for (index = 0; index < 3 && locale == NULL; ++index) {
     const char* value = getenv(variables[index]);
@@ -564,7 +573,7 @@ size_t LclibLibrariesPresent(TLocaleDLLUInt32* codes, size_t capacity) {
   DIR* directory;
   struct dirent* entry;
   size_t count = 0;
-  if (LclibExecutableFolder(folder, sizeof folder) == 0) return 0;
+  if (codes == NULL || LclibExecutableFolder(folder, sizeof folder) == 0) return 0;
   directory = opendir(folder);
   if (directory == NULL) return 0;
   while ((entry = readdir(directory)) != NULL)
@@ -577,7 +586,8 @@ int LclibLibraryPath(TLocaleDLLUInt32 code, char* path, size_t capacity) {
   char folder[4096];
   const size_t length = LclibExecutableFolder(folder, sizeof folder);
   char name[16];
-  if (capacity > 0) path[0] = '\0';
+  if (path == NULL || capacity == 0) return 0;
+  path[0] = '\0';
   if (length == 0 || code > 0xFFFF || length + sizeof "lc0000.so" > capacity) return 0;
   sprintf(name, "lc%04X.so", (unsigned)code);
   memcpy(path, folder, length);

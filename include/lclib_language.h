@@ -67,7 +67,8 @@ TLocaleDLLUInt32 LclibLanguagePick(const char* const* preferred, size_t preferre
 TLocaleDLLUInt32 LclibLanguagePickById(const TLocaleDLLUInt32* preferred, size_t preferredCount,
                                        const TLocaleDLLUInt32* present, size_t presentCount);
 
-/* 1 when the initialised library behind `localeInfoGet` reports `id` in LocaleInfoGet mode 0. */
+/* 1 when the initialised library behind `localeInfoGet` reports `id` in LocaleInfoGet mode 0; 0
+ * for a NULL `localeInfoGet`. */
 int LclibLanguageConfirm(TLocaleDLLQueryFunction localeInfoGet, TLocaleDLLUInt32 id);
 
 /* The user's preferred user-interface languages, most preferred first; Tags point into Text. */
@@ -78,14 +79,14 @@ typedef struct TLclibLanguageList {
 } TLclibLanguageList;
 
 /* Windows: GetUserPreferredUILanguages, else GetUserDefaultUILanguage ("0x0404"). Linux: LANGUAGE,
- * LC_ALL, LC_MESSAGES and LANG. Count is 0 when the system names none. */
+ * LC_ALL, LC_MESSAGES and LANG. Count is 0 when the system names none; a NULL `list` is left alone. */
 void LclibPreferredLanguagesGet(TLclibLanguageList* list);
 /* The codes of the libraries beside the executable (lc<code>.dll; lc<code>.so on Linux), in
- * ascending order, the lowest `capacity` of them; returns how many it wrote. */
+ * ascending order, the lowest `capacity` of them; returns how many it wrote (0 for NULL `codes`). */
 size_t LclibLibrariesPresent(TLocaleDLLUInt32* codes, size_t capacity);
 /* The full path of lc<code>.dll (lc<code>.so) in the executable's folder, UTF-8 with a terminator.
- * 1, or 0 when `capacity` is too small or the executable's path is unknown (then "" when capacity
- * allows). */
+ * 1, or 0 when `capacity` is too small or the executable's path is unknown (then ""); 0 with
+ * nothing written for a NULL `path` or a capacity of 0. */
 int LclibLibraryPath(TLocaleDLLUInt32 code, char* path, size_t capacity);
 
 /* Picks among the libraries beside the executable for `preferred` (the user's preferred languages

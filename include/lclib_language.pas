@@ -69,6 +69,10 @@ function LclibLibraryPath(Code: TLocaleDLLUInt32): UnicodeString;
   when empty), opens the pick in Library_ and confirms it; a pick that does not open or confirm is
   dropped and the next one picked. The code opened, or 0 with Library_ closed when none is left. }
 function LclibLanguageOpen(Library_: TLclibLibrary; const Preferred: array of string): TLocaleDLLUInt32;
+{ What the last LclibLanguageOpen did, in English, as in lclib_language.h: the languages asked for,
+  the libraries found, each one refused and why, and the one opened. A language that the process has
+  open already is the same library, shared (TLclibLibrary counts its opens). }
+function LclibLanguageOpenReport: string;
 
 implementation
 
@@ -278,6 +282,9 @@ end;
 type
   TLclibSubtags = array of string;
 
+const
+  LclibSubtagsMax = 8;
+
 { Follows CLDR's alias of the longest run of leading subtags (zh-min-nan is nan, cmn is zh); the
   number of subtags it stood for, or 0. }
 function LclibAliasFollow(const Subtags: TLclibSubtags; var Tag: TLclibLocaleTag): Integer;
@@ -338,8 +345,12 @@ begin
     Part := Copy(Text, Start, Finish - Start);
     if (Part = '') or (Length(Part) > 8) or ((Finish <= Length(Text)) and not (Text[Finish] in ['-', '_', '.', '@'])) then
       Exit;
-    SetLength(Subtags, Length(Subtags) + 1);
-    Subtags[High(Subtags)] := Part;
+    { Subtags past the first few are variants and extensions: checked for their form only. }
+    if Length(Subtags) < LclibSubtagsMax then
+    begin
+      SetLength(Subtags, Length(Subtags) + 1);
+      Subtags[High(Subtags)] := Part;
+    end;
     Start := Finish;
     if (Start <= Length(Text)) and ((Text[Start] = '-') or (Text[Start] = '_')) then
     begin
@@ -770,6 +781,14 @@ begin
     Result := '';
 end;
 
+var
+  LclibOpenReport: string;
+
+function LclibLanguageOpenReport: string;
+begin
+  Result := LclibOpenReport;
+end;
+
 function LclibLanguageOpen(Library_: TLclibLibrary; const Preferred: array of string): TLocaleDLLUInt32;
 var
   Tags: TLclibLanguageTags;
@@ -787,12 +806,31 @@ begin
       Tags[Index] := Preferred[Index];
   end;
   Present := LclibLibrariesPresent;
+  LclibOpenReport := 'asked:';
+  for Index := 0 to High(Tags) do
+    LclibOpenReport := LclibOpenReport + ' ' + Tags[Index];
+  if Length(Tags) = 0 then
+    LclibOpenReport := LclibOpenReport + ' none';
+  LclibOpenReport := LclibOpenReport + '; found:';
+  for Index := 0 to High(Present) do
+    LclibOpenReport := LclibOpenReport + ' lc' + string(LclibHex4(Present[Index]));
+  if Length(Present) = 0 then
+    LclibOpenReport := LclibOpenReport + ' none beside the executable';
   repeat
     Code := LclibLanguagePick(Tags, Present);
     if Code = 0 then
-      Break;
-    if (Library_.Open(LclibLibraryPath(Code)) = lclibOpenDone) and LclibLanguageConfirm(Library_.Functions.InfoGet, Code) then
     begin
+      LclibOpenReport := LclibOpenReport + '; no library left of the languages asked for, nor lc0409 (English)';
+      Break;
+    end;
+    if Library_.Open(LclibLibraryPath(Code)) <> lclibOpenDone then
+      LclibOpenReport := LclibOpenReport + '; lc' + string(LclibHex4(Code)) + ' refused: ' + Library_.ErrorText
+    else if not LclibLanguageConfirm(Library_.Functions.InfoGet, Code) then
+      LclibOpenReport := LclibOpenReport + '; lc' + string(LclibHex4(Code)) +
+        ' refused: it does not report the identifier of its file name'
+    else
+    begin
+      LclibOpenReport := LclibOpenReport + '; opened lc' + string(LclibHex4(Code));
       Result := Code;
       Exit;
     end;

@@ -79,7 +79,15 @@ static TLocaleDLLQueryFunction LclibQueryFind(void* library, const char* name) {
 
 int LclibLoad(const char* fileName, TLclibFunctions* functions) {
   void* library;
+  if (functions == NULL) {
+    LclibLoadErrorSet("no TLclibFunctions to fill");
+    return LclibLoadNotLoaded;
+  }
   memset(functions, 0, sizeof *functions);
+  if (fileName == NULL) {
+    LclibLoadErrorSet("no file name");
+    return LclibLoadNotLoaded;
+  }
   library = LclibModuleOpen(fileName);
   if (library == NULL) return LclibLoadNotLoaded;
   /* The version first: a library of another protocol may lack the other exports. */
@@ -107,6 +115,7 @@ int LclibLoad(const char* fileName, TLclibFunctions* functions) {
 }
 
 void LclibUnload(TLclibFunctions* functions) {
+  if (functions == NULL) return;
   if (functions->Library != NULL) LclibModuleClose(functions->Library);
   memset(functions, 0, sizeof *functions);
 }
@@ -163,6 +172,7 @@ TLclibChar16* LclibStringText(const TLclibFunctions* functions, const TLclibStri
   TLclibChar16* units = NULL;
   size_t count = 0;
   int fromEnglish = 1;
+  if (functions == NULL || name == NULL) return NULL;
   memset(&record, 0, sizeof record);
   record.ID = name->ID;
   /* Size first, then a buffer of that size; again only if the text grew in between. */

@@ -49,9 +49,11 @@ enum {
   LclibLoadExportMissing = 3  /* protocol 2, but one of the other five exports is missing */
 };
 
-/* Loads `fileName` (UTF-8, a full path) and fills `functions`. The library is not initialised. */
+/* Loads `fileName` (UTF-8, a full path) and fills `functions`. The library is not initialised. A
+ * NULL `fileName` or `functions` is LclibLoadNotLoaded. */
 int LclibLoad(const char* fileName, TLclibFunctions* functions);
-/* Unloads what LclibLoad loaded and clears `functions`; nothing happens when nothing is loaded. */
+/* Unloads what LclibLoad loaded and clears `functions`; nothing happens when nothing is loaded or
+ * `functions` is NULL. */
 void LclibUnload(TLclibFunctions* functions);
 /* Why the last LclibLoad failed, in English, for a log or a message. */
 const char* LclibLoadErrorText(void);
@@ -67,7 +69,8 @@ typedef unsigned short TLclibChar16;
  * library has no such string or none is loaded, its English text: UTF-16 with a terminator, in
  * memory that the caller gives back with free(). An empty translation is an answer, not a miss.
  * `length` receives the code units before the terminator and `english` 1 when the English was
- * given, 0 for the library's text (either may be null). Null only when memory ran out. */
+ * given, 0 for the library's text (either may be null). Null when memory ran out, or when
+ * `functions` or `name` is NULL. */
 TLclibChar16* LclibStringText(const TLclibFunctions* functions, const TLclibStringName* name, size_t* length,
                               int* english);
 

@@ -228,19 +228,25 @@ int main(int argc, char** argv) {
       }
     }
   }
-  /* NULL where a text, a tag or a list is expected: refused, as lclib_language.h documents. */
+  /* NULL where a text, a tag or a list is expected: sound, as lclib_language.h documents. */
   {
     const char* tags[] = {"zh-TW"};
     const TLocaleDLLUInt32 present[] = {0x0404, 0x0409};
     TLclibLocaleTag tag;
-    const int refused = LclibLocaleTagParse(NULL, &tag) == 0 && LclibLocaleTagParse("zh", NULL) == 0 &&
-                        LclibLocaleTagOfId(0x0404, NULL) == 0 && LclibLanguagePick(NULL, 3, present, 2) == 0x0409 &&
-                        LclibLanguagePick(tags, 1, NULL, 2) == 0 &&
-                        LclibLanguagePickById(NULL, 3, present, 2) == 0x0409 &&
-                        LclibLanguagePickById(present, 1, NULL, 2) == 0;
-    passed += refused;
-    failed += !refused;
-    if (!refused) fprintf(stderr, "FAIL: a NULL argument was not refused\n");
+    /* A text in memory of its own size: nothing past its terminator is read. */
+    char* exact = (char*)malloc(sizeof "zh_TW.UTF-8");
+    int sound;
+    if (exact == NULL) return 2;
+    strcpy(exact, "zh_TW.UTF-8");
+    sound = LclibLocaleTagParse(exact, &tag) == 1 && strcmp(tag.Script, "Hant") == 0;
+    free(exact);
+    sound = sound && LclibLocaleTagParse(NULL, &tag) == 0 && LclibLocaleTagParse("zh", NULL) == 0 &&
+            LclibLocaleTagOfId(0x0404, NULL) == 0 && LclibLanguagePick(NULL, 3, present, 2) == 0x0409 &&
+            LclibLanguagePick(tags, 1, NULL, 2) == 0 && LclibLanguagePickById(NULL, 3, present, 2) == 0x0409 &&
+            LclibLanguagePickById(present, 1, NULL, 2) == 0;
+    passed += sound;
+    failed += !sound;
+    if (!sound) fprintf(stderr, "FAIL: a NULL argument was not refused, or a text was read past its end\n");
   }
   if (argc == 5) {
     const int shared = OpenShared(argv[3], argv[4]);

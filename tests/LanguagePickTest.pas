@@ -129,6 +129,31 @@ begin
   end;
 end;
 
+{ LclibLanguageOpen beside the built libraries: a second open of a language is the same library and
+  outlives the first one's close; the report names what was asked, found and opened. }
+procedure SharedRun;
+var
+  First, Second: TLclibLibrary;
+  Names: TLclibLocaleNames;
+begin
+  First := TLclibLibrary.Create;
+  Second := TLclibLibrary.Create;
+  try
+    Check((LclibLanguageOpen(First, ['zh-TW']) = $0404) and (LclibLanguageOpen(Second, ['zh-TW']) = $0404),
+      'shared: zh-TW opened twice: ' + LclibLanguageOpenReport);
+    Check((Pos('asked: zh-TW; found:', LclibLanguageOpenReport) = 1) and (Pos(' lc0409', LclibLanguageOpenReport) > 0) and
+      (Pos('; opened lc0404', LclibLanguageOpenReport) > 0), 'shared: the report: ' + LclibLanguageOpenReport);
+    First.Close;
+    Check(Second.LocaleNames(Names) and (Names.ID = $0404), 'shared: the second open outlives the first close');
+    Second.Close;
+    Check((First.Open(LclibLibraryPath($0404)) = lclibOpenDone) and First.LocaleNames(Names),
+      'shared: opened afresh after the last close: ' + First.ErrorText);
+  finally
+    First.Free;
+    Second.Free;
+  end;
+end;
+
 begin
   if (ParamCount <> 2) and (ParamCount <> 4) then
   begin
@@ -142,6 +167,9 @@ begin
   Check(LclibLanguagePickById([$7777, $0404], [$0404, $0409, $0501]) = $0404, 'by identifier: 7777 0404');
   Check(LclibLanguagePickById([$7777, $0404], [$7777, $0409]) = $7777, 'by identifier: 7777 present');
   if ParamCount = 4 then
+  begin
     ConfirmRun(ParamStr(3), ParamStr(4));
+    SharedRun;
+  end;
   ResultsReport;
 end.

@@ -74,17 +74,35 @@ TEST(LclibCppWrapperTest, SaysWhyALibraryDoesNotOpen) {
   EXPECT_EQ(lclib::Library().Error(), lclib::OpenError::NotOpened);
 }
 
-TEST(LclibCppWrapperTest, OneInitialisationPerProcessAndFile) {
+// A second open of the file in the process is the same library, counted: it outlives the first
+// close, and the last close uninitialises it. One that another loader initialised is only shared.
+TEST(LclibCppWrapperTest, OneLibraryPerProcessAndFileShared) {
   lclib::Library first = lclib::Library::Open(LCLIB_LIBRARY_PATH);
   ASSERT_TRUE(first);
-  // The same file loads as the same module, which is initialised already.
-  const lclib::Library second = lclib::Library::Open(LCLIB_LIBRARY_PATH);
-  EXPECT_EQ(second.Error(), lclib::OpenError::InitializeRefused);
-  EXPECT_EQ(first.TextById(331), u"確定");
+  lclib::Library second = lclib::Library::Open(LCLIB_LIBRARY_PATH);
+  ASSERT_TRUE(second) << second.ErrorText();
   first.Close();
   EXPECT_FALSE(first.TextById(331));
+  EXPECT_EQ(second.TextById(331), u"確定");
   const lclib::Library again = lclib::Library::Open(LCLIB_LIBRARY_PATH);
   EXPECT_EQ(again.TextById(331), u"確定");
+  second.Close();
+  EXPECT_EQ(again.TextById(331), u"確定");
+}
+
+TEST(LclibCppWrapperTest, ALibraryInitialisedElsewhereIsSharedAndLeftInitialised) {
+  TLclibFunctions own;
+  ASSERT_EQ(LclibLoad(LCLIB_LIBRARY_PATH, &own), LclibLoadDone);
+  ASSERT_EQ(own.Initialize(), 1);
+  {
+    const lclib::Library shared = lclib::Library::Open(LCLIB_LIBRARY_PATH);
+    ASSERT_TRUE(shared) << shared.ErrorText();
+    EXPECT_EQ(shared.TextById(331), u"確定");
+  }
+  // Still initialised for its owner, who gives it back.
+  EXPECT_EQ(own.Initialize(), 0);
+  EXPECT_EQ(own.UnInitialize(), 1);
+  LclibUnload(&own);
 }
 
 TEST(LclibCppWrapperTest, MovesOwnership) {

@@ -64,11 +64,23 @@ int main(void) {
   Check(LclibLibraryPath(0x0C04, path, sizeof path) && strstr(path, "lc0C04.") != NULL && path[0] != 'l',
         "a full path, four upper-case digits", 0x0C04);
   Check(!LclibLibraryPath(0x0404, path, 4) && path[0] == '\0', "a path that does not fit is empty", 4);
+  /* No room, or NULL where a buffer, a list or a name belongs: refused, nothing written. */
+  path[0] = 'x';
+  Check(!LclibLibraryPath(0x0404, path, 0) && path[0] == 'x', "capacity 0: 0, nothing written", 0);
+  Check(!LclibLibraryPath(0x0404, NULL, sizeof path), "a NULL path buffer is refused", 0);
+  Check(LclibLibrariesPresent(NULL, 8) == 0, "a NULL list of codes is refused", 0);
+  Check(LclibLoad(NULL, &lclib) == LclibLoadNotLoaded && lclib.Library == NULL, "a NULL file name is refused", 0);
+  Check(LclibLoad(path, NULL) == LclibLoadNotLoaded, "NULL functions are refused", 0);
+  Check(LclibStringText(NULL, &LclibString_About_OkButton, NULL, NULL) == NULL, "LclibStringText: NULL functions", 0);
+  Check(LclibLanguageConfirm(NULL, 0x0404) == 0, "LclibLanguageConfirm: a NULL export", 0);
+  LclibUnload(NULL);
+  LclibPreferredLanguagesGet(NULL);
   Check(LclibLibraryPath(0x0404, path, sizeof path) && LclibLoad(path, &lclib) == LclibLoadDone &&
             lclib.Initialize() == 1,
         "lc0404 loads by its full path", 0x0404);
   if (failed != 0) return 1;
 
+  Check(LclibStringText(&lclib, NULL, &length, &english) == NULL, "LclibStringText: a NULL name", 0);
   text = LclibStringText(&lclib, &missing, &length, &english);
   Check(text != NULL && english == 1 && UnitsAre(text, length, fallback), "a miss is answered in English", missing.ID);
   free(text);
