@@ -4,10 +4,11 @@
  * hashes every resource, a load reads none. Usage: verify LIBRARY... (full paths); exits 0 when
  * every library matches. The paths are taken as UTF-16 from the command line, since the ANSI argv
  * cannot spell a folder outside the ANSI code page, and handed on in UTF-8. */
-#include <shellapi.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <windows.h>
+/* After windows.h, whose types it uses. */
+#include <shellapi.h>
 
 #include "lclib_verify.h"
 

@@ -2,8 +2,9 @@
 // An installer runs it once the libraries are in place, a host at its first start after an update;
 // not on every start. Usage: verify-cpp LIBRARY... (full paths); exits 0 when every library matches.
 // The paths are taken as UTF-16 from the command line and handed on in UTF-8, as in verify.c.
-#include <shellapi.h>
 #include <windows.h>
+// After windows.h, whose types it uses.
+#include <shellapi.h>
 
 #include <cstdio>
 #include <string>
