@@ -80,10 +80,11 @@ for block in "$work"/blocks/block-*; do
     *.cmake)
       mkdir "$work/cmake-$number"
       cp "$block" "$work/cmake-$number/CMakeLists.txt"
-      cp host.c "$work/cmake-$number/"
+      cp host.c host.cpp "$work/cmake-$number/"
+      program=$(sed -n 's/^add_executable(\([^ ]*\) .*/\1/p' "$block" | head -n 1)
       if cmake -S "$work/cmake-$number" -B "$work/cmake-$number/build" -DCMAKE_TOOLCHAIN_FILE="$work/mingw.cmake" \
         -Dlclib_DIR="$kitFolder" >"$work/$name.log" 2>&1 && cmake --build "$work/cmake-$number/build" >>"$work/$name.log" 2>&1; then
-        run "README block $number (CMake)" "$expected" "$wineRun" "$work/cmake-$number/build/host-c.exe" "$@"
+        run "README block $number (CMake)" "$expected" "$wineRun" "$work/cmake-$number/build/$program.exe" "$@"
       else
         cat "$work/$name.log" >&2
         fail "README block $number (CMake)"
