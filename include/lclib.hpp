@@ -92,8 +92,8 @@ enum class OpenError {
   NotLoaded,          // no such file, or not a library for this platform
   OtherProtocol,      // no LocaleDLLProtocolVersionGet, or it does not answer 2
   ExportMissing,      // protocol 2 but one of the five other exports is missing
-  InitializeRefused,  // LocaleDLLInitialize returned 0: memory ran out, or this process has
-                      // initialised the same file already through another handle
+  InitializeRefused,  // LocaleDLLInitialize returned 0 and the library does not answer: memory
+                      // ran out (one that this process initialised already is shared)
   NotOpened           // a default-constructed or moved-from Library
 };
 
@@ -166,6 +166,13 @@ inline std::u16string Utf16(std::string_view text) {
   return out;
 }
 
+#ifdef __cpp_lib_char8_t
+// The same for the UTF-8 texts of C++20 (u8"...").
+inline std::u16string Utf16(std::u8string_view text) {
+  return Utf16(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
+}
+#endif
+
 #ifdef _WIN32
 // On Windows, wchar_t is a UTF-16 code unit.
 inline std::wstring Wide(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
@@ -230,8 +237,10 @@ class Library {
   }
   ~Library() { Close(); }
 
-  // Loads the library at `path` (UTF-8), checks its protocol version and initialises it.
+  // Loads the library at `path` (UTF-8), checks its protocol version and initialises it. A null
+  // `path` is NotLoaded.
   static Library Open(const char* path) {
+    if (path == nullptr) return Failed(OpenError::NotLoaded, "no file name");
 #ifdef _WIN32
     const std::u16string wide = Utf16(path);
     return Open(std::wstring(wide.begin(), wide.end()).c_str());
@@ -247,8 +256,14 @@ class Library {
 #endif
   }
   static Library Open(const std::string& path) { return Open(path.c_str()); }
+#ifdef __cpp_lib_char8_t
+  static Library Open(std::u8string_view path) {
+    return Open(std::string(reinterpret_cast<const char*>(path.data()), path.size()));
+  }
+#endif
 #ifdef _WIN32
   static Library Open(const wchar_t* path) {
+    if (path == nullptr) return Failed(OpenError::NotLoaded, "no file name");
     Library library;
     library.module_ = reinterpret_cast<void*>(LoadLibraryW(path));
     if (library.module_ == nullptr)
@@ -327,9 +342,16 @@ class Library {
   std::optional<std::u16string> TextByTextPoint(std::string_view utf8TextPoint) const {
     return Text(0, Utf16(utf8TextPoint));
   }
+  // A null `utf8TextPoint` finds nothing.
   std::optional<std::u16string> TextByTextPoint(const char* utf8TextPoint) const {
+    if (utf8TextPoint == nullptr) return std::nullopt;
     return TextByTextPoint(std::string_view(utf8TextPoint));
   }
+#ifdef __cpp_lib_char8_t
+  std::optional<std::u16string> TextByTextPoint(std::u8string_view utf8TextPoint) const {
+    return Text(0, Utf16(utf8TextPoint));
+  }
+#endif
   // The text of catalogue string `name` (lclib_strings.h), or its English text when the library
   // lacks it or is not open. An empty translation is an answer, not a miss.
   std::u16string TextOrEnglish(const TLclibStringName& name) const {

@@ -105,6 +105,18 @@ TEST(LclibCppWrapperTest, ALibraryInitialisedElsewhereIsSharedAndLeftInitialised
   LclibUnload(&own);
 }
 
+// C++20's UTF-8 texts open a library and name a text point; a null path or text point is refused.
+TEST(LclibCppWrapperTest, TakesUtf8TextsOfCpp20AndRefusesNull) {
+  const lclib::Library library = lclib::Library::Open(u8"" LCLIB_LIBRARY_PATH);
+  ASSERT_TRUE(library) << library.ErrorText();
+  EXPECT_EQ(library.TextByTextPoint(u8"About - OK button"), u"確定");
+  EXPECT_EQ(lclib::Utf16(u8"確定"), u"確定");
+  EXPECT_FALSE(library.TextByTextPoint(static_cast<const char*>(nullptr)));
+  const lclib::Library none = lclib::Library::Open(static_cast<const char*>(nullptr));
+  EXPECT_EQ(none.Error(), lclib::OpenError::NotLoaded);
+  EXPECT_EQ(none.ErrorText(), "no file name");
+}
+
 TEST(LclibCppWrapperTest, MovesOwnership) {
   lclib::Library first = lclib::Library::Open(LCLIB_LIBRARY_PATH);
   ASSERT_TRUE(first);
