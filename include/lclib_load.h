@@ -74,6 +74,27 @@ typedef unsigned short TLclibChar16;
 TLclibChar16* LclibStringText(const TLclibFunctions* functions, const TLclibStringName* name, size_t* length,
                               int* english);
 
+/* The initialised library's text for the text point `textPoint` (UTF-8; letter case is ignored),
+ * asked by its size and then fetched, in one call: UTF-16 with a terminator, in memory that the
+ * caller gives back with free(); `length` (may be null) receives its code units. Null when the
+ * library has no such text point, nothing is loaded, `functions` or `textPoint` is NULL, or memory
+ * ran out. An empty translation is an answer (a text of length 0), not a miss. */
+TLclibChar16* LclibTextByTextPoint(const TLclibFunctions* functions, const char* textPoint, size_t* length);
+
+/* `text` (`length` units) with %1 to %9 replaced by `arguments` (each UTF-16 with a terminator; a
+ * NULL one is empty) in the translation's order and %% by %. A placeholder without its argument
+ * and any other % (the %s and %d of texts that go to printf) stay as they are; the arguments are
+ * not searched for placeholders. UTF-16 with a terminator, to free(); `resultLength` (may be null)
+ * receives its units. Null when `text` is NULL, `arguments` is NULL with `count` above 0, or memory
+ * ran out. The C++ and Pascal helpers follow the same rule (lclib::Format, LclibFormat). */
+TLclibChar16* LclibFormat(const TLclibChar16* text, size_t length, const TLclibChar16* const* arguments, size_t count,
+                          size_t* resultLength);
+/* `text` (`length` units) as a label without a keyboard cue shows it: "&&" becomes "&", "&X"
+ * becomes "X", and an accelerator in parentheses, as East Asian texts write it ("File(&F)"), goes
+ * whole. UTF-16 with a terminator, to free(); null when `text` is NULL or memory ran out. As
+ * lclib::AcceleratorStrip and LclibAcceleratorStrip. */
+TLclibChar16* LclibAcceleratorStrip(const TLclibChar16* text, size_t length, size_t* resultLength);
+
 #ifdef __cplusplus
 }
 #endif

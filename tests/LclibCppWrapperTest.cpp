@@ -183,6 +183,15 @@ TEST(LclibCppWrapperTest, TextHelpersOnTheShippedStrings) {
     const std::size_t first = line.find(" | "), second = line.find(" | ", first + 3);
     ASSERT_NE(second, std::string::npos) << "line " << lineNumber;
     const std::string source = line.substr(0, first), action = line.substr(first + 3, second - first - 3);
+    const std::string expected = line.substr(second + 3);
+    if (source.rfind("lookup ", 0) == 0) {
+      const lclib::Library& library = source == "lookup 0404" ? chinese : english;
+      const std::optional<std::u16string> found = library.TextByTextPoint(action);
+      const std::string actual = !found ? "(none)" : found->empty() ? "(empty)" : lclib::Utf8(*found);
+      EXPECT_EQ(actual, lclib::Utf8(unescape(expected))) << "line " << lineNumber << ": " << line;
+      ++checked;
+      continue;
+    }
     std::u16string text;
     if (source.rfind("text ", 0) == 0) {
       text = unescape(source.substr(5));
