@@ -67,7 +67,8 @@ function LclibLibrariesPresent: TLclibLocaleIds;
 function LclibLibraryPath(Code: TLocaleDLLUInt32): UnicodeString;
 { Picks among the libraries beside the executable for Preferred (the user's preferred languages
   when empty), opens the pick in Library_ and confirms it; a pick that does not open or confirm is
-  dropped and the next one picked. The code opened, or 0 with Library_ closed when none is left. }
+  dropped and the next one picked. The code opened, or 0 with Library_ closed when none is left; 0
+  for a nil Library_. }
 function LclibLanguageOpen(Library_: TLclibLibrary; const Preferred: array of string): TLocaleDLLUInt32;
 { What the last LclibLanguageOpen did, in English, as in lclib_language.h: the languages asked for,
   the libraries found, each one refused and why, and the one opened. A language that the process has
@@ -796,6 +797,12 @@ var
   Index: Integer;
   Code: TLocaleDLLUInt32;
 begin
+  Result := 0;
+  if Library_ = nil then
+  begin
+    LclibOpenReport := 'no TLclibLibrary to open';
+    Exit;
+  end;
   Library_.Close;
   if Length(Preferred) = 0 then
     Tags := LclibPreferredLanguages

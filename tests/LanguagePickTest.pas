@@ -148,6 +148,8 @@ begin
     Second.Close;
     Check((First.Open(LclibLibraryPath($0404)) = lclibOpenDone) and First.LocaleNames(Names),
       'shared: opened afresh after the last close: ' + First.ErrorText);
+    Check((LclibLanguageOpen(nil, ['zh-TW']) = 0) and (LclibLanguageOpenReport = 'no TLclibLibrary to open'),
+      'a nil TLclibLibrary is refused');
   finally
     First.Free;
     Second.Free;
