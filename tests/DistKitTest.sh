@@ -80,11 +80,18 @@ for block in "$work"/blocks/block-*; do
     *.cmake)
       mkdir "$work/cmake-$number"
       cp "$block" "$work/cmake-$number/CMakeLists.txt"
-      cp host.c host.cpp "$work/cmake-$number/"
+      cp host.c host.cpp window.c "$work/cmake-$number/"
       program=$(sed -n 's/^add_executable(\([^ ]*\) .*/\1/p' "$block" | head -n 1)
       if cmake -S "$work/cmake-$number" -B "$work/cmake-$number/build" -DCMAKE_TOOLCHAIN_FILE="$work/mingw.cmake" \
         -Dlclib_DIR="$kitFolder" >"$work/$name.log" 2>&1 && cmake --build "$work/cmake-$number/build" >>"$work/$name.log" 2>&1; then
-        run "README block $number (CMake)" "$expected" "$wineRun" "$work/cmake-$number/build/$program.exe" "$@"
+        if [ "$program" = window ]; then
+          # A window: under Xvfb, reading its labels back itself (WindowSampleTest checks what it finds).
+          LC_ALL=zh_TW.UTF-8 sh "$root/tests/support/WineInXvfb.sh" "$work/cmake-$number/build/window.exe" \
+            --language zh-TW --check "$work/window-report.txt" "$work/window.bmp" >/dev/null 2>&1 ||
+            fail "README block $number (CMake): the window's labels differ from the library's"
+        else
+          run "README block $number (CMake)" "$expected" "$wineRun" "$work/cmake-$number/build/$program.exe" "$@"
+        fi
       else
         cat "$work/$name.log" >&2
         fail "README block $number (CMake)"
