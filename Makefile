@@ -1,6 +1,6 @@
 # Set-up, builds and tests of the project. `make test` and `make demo` work on a fresh machine:
 # both first install what is missing (scripts/install-deps).
-.PHONY: all deps build products test check mutate coverage format format-check fresh-check status review review-screenshot demo fuzz-build fuzz bench bench-tools dll-size dist dist-check clean
+.PHONY: all deps build products test check mutate coverage format format-check fresh-check status review review-screenshot window-screenshot demo fuzz-build fuzz bench bench-tools dll-size dist dist-check clean
 
 all: build
 
@@ -82,6 +82,13 @@ review: deps
 review-screenshot: review
 	scripts/chromium-headless --window-size=1200,900 --screenshot=$(CURDIR)/docs/review-0404.png \
 	  "file://$(CURDIR)/build/review/0404.html#text=styles%20dialog"
+
+# The picture of the window sample in README-hosts.md, as its test under Xvfb and Wine takes it.
+window-screenshot: deps
+	cmake --preset linux32 >/dev/null && cmake --build --preset linux32 --target lctool
+	cmake --preset win32 >/dev/null && cmake --build --preset win32
+	ctest --preset win32 --tests-regex '^WindowSampleTest$$'
+	cp build/win32/window-0404.png docs/window-0404.png
 
 # Applies .clang-format to every C and C++ source of the tree, with the clang-format that
 # format-check judges by; `make check` and `make test` fail on a file that differs.

@@ -216,7 +216,7 @@ int main(int argc, char** argv) {
    * confirms it (lclib_language.c); without --language, for the user's preferred languages. */
   if (LclibLanguageOpen(languageCount > 0 ? languages : NULL, languageCount, &lclib) == 0) {
     fprintf(stderr, "%s: no library of these languages, nor lc0409, beside the program: %s\n", argv[0],
-            LclibLoadErrorText());
+            LclibLanguageOpenReport());
     return 1;
   }
   printf("Protocol version: %d\n", (int)lclib.ProtocolVersionGet());
@@ -226,8 +226,7 @@ int main(int argc, char** argv) {
     ok = CataloguePrint(&lclib, &LclibString_About_OkButton, "LclibString_About_OkButton") &&
          CataloguePrint(&lclib, &LclibString_MainWindow_FileMenu_SaveAs, "LclibString_MainWindow_FileMenu_SaveAs");
   for (index = first; ok && index < argc; ++index) ok = StringPrint(lclib.DataGet, argv[index]);
-  lclib.UnInitialize();
-  LclibUnload(&lclib);
+  LclibLanguageClose(&lclib);
   if (!ok) fprintf(stderr, "%s: a query was refused\n", argv[0]);
   return ok ? 0 : 1;
 }

@@ -5,11 +5,18 @@
 #   lclib_copy_libraries(host)                 # or: lclib_copy_libraries(host CODES 0404 0409)
 #
 # lclib::lclib carries the kit's headers and its C sources (the loader and the language picking),
-# which a target that links it compiles: enable C in the project. The libraries themselves are
+# which a target that links it compiles: a project of C++ alone (project(app CXX)) gets C enabled
+# here, with the C compiler of its toolchain. The libraries themselves are
 # loaded at run time by full path, never linked; they are the target's LCLIB_RUNTIME_FILES, and
 # lclib_copy_libraries puts them beside the program after each build. 32-bit Windows programs only:
 # the version file refuses a 64-bit project.
 cmake_minimum_required(VERSION 3.19)
+
+get_property(_lclibLanguages GLOBAL PROPERTY ENABLED_LANGUAGES)
+if(NOT "C" IN_LIST _lclibLanguages)
+  enable_language(C)
+endif()
+unset(_lclibLanguages)
 
 if(NOT TARGET lclib::lclib)
   file(GLOB _lclibLibraries "${CMAKE_CURRENT_LIST_DIR}/lc[0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f].dll")

@@ -92,8 +92,8 @@ enum class OpenError {
   NotLoaded,          // no such file, or not a library for this platform
   OtherProtocol,      // no LocaleDLLProtocolVersionGet, or it does not answer 2
   ExportMissing,      // protocol 2 but one of the five other exports is missing
-  InitializeRefused,  // LocaleDLLInitialize returned 0: memory ran out, or this process has
-                      // initialised the same file already through another handle
+  InitializeRefused,  // LocaleDLLInitialize returned 0 and the library does not answer: memory
+                      // ran out (one that this process initialised already is shared)
   NotOpened           // a default-constructed or moved-from Library
 };
 
@@ -166,6 +166,13 @@ inline std::u16string Utf16(std::string_view text) {
   return out;
 }
 
+#ifdef __cpp_lib_char8_t
+// The same for the UTF-8 texts of C++20 (u8"...").
+inline std::u16string Utf16(std::u8string_view text) {
+  return Utf16(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
+}
+#endif
+
 #ifdef _WIN32
 // On Windows, wchar_t is a UTF-16 code unit.
 inline std::wstring Wide(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
@@ -230,8 +237,10 @@ class Library {
   }
   ~Library() { Close(); }
 
-  // Loads the library at `path` (UTF-8), checks its protocol version and initialises it.
+  // Loads the library at `path` (UTF-8), checks its protocol version and initialises it. A null
+  // `path` is NotLoaded.
   static Library Open(const char* path) {
+    if (path == nullptr) return Failed(OpenError::NotLoaded, "no file name");
 #ifdef _WIN32
     const std::u16string wide = Utf16(path);
     return Open(std::wstring(wide.begin(), wide.end()).c_str());
@@ -247,8 +256,14 @@ class Library {
 #endif
   }
   static Library Open(const std::string& path) { return Open(path.c_str()); }
+#ifdef __cpp_lib_char8_t
+  static Library Open(std::u8string_view path) {
+    return Open(std::string(reinterpret_cast<const char*>(path.data()), path.size()));
+  }
+#endif
 #ifdef _WIN32
   static Library Open(const wchar_t* path) {
+    if (path == nullptr) return Failed(OpenError::NotLoaded, "no file name");
     Library library;
     library.module_ = reinterpret_cast<void*>(LoadLibraryW(path));
     if (library.module_ == nullptr)
@@ -261,39 +276,56 @@ class Library {
   // Picks among the libraries beside the executable for `preferred` (BCP 47 tags or identifiers;
   // the user's preferred languages when empty) by the kit's rule, opens the pick by full path and
   // confirms that it reports the identifier its file name promises; a pick that fails is dropped
-  // and the next one tried. Not open when none is left. Compile lclib_language.c and lclib_load.c
-  // with the host to use it.
+  // and the next one tried. A language that this process has open already through it (or C's
+  // LclibLanguageOpen) is the same library, counted: the last Close uninitialises and unloads it.
+  // Not open when none is left, and ErrorText() then says why (LclibLanguageOpenReport). Compile
+  // lclib_language.c and lclib_load.c with the host to use it.
   static Library OpenPreferred(const std::vector<std::string>& preferred = {}) {
     std::vector<const char*> tags;
-    TLclibLanguageList system;
-    if (preferred.empty()) {
-      LclibPreferredLanguagesGet(&system);
-      tags.assign(system.Tags, system.Tags + system.Count);
-    }
     for (const std::string& tag : preferred) tags.push_back(tag.c_str());
-    TLocaleDLLUInt32 present[64];
-    std::size_t presentCount = LclibLibrariesPresent(present, sizeof present / sizeof present[0]);
-    for (;;) {
-      const TLocaleDLLUInt32 code = LclibLanguagePick(tags.data(), tags.size(), present, presentCount);
-      if (code == 0)
-        return Failed(OpenError::NotLoaded,
-                      "no library of the languages asked for, nor English, beside the executable");
-      char path[4096];
-      if (LclibLibraryPath(code, path, sizeof path)) {
-        Library library = Open(path);
-        const std::optional<LocaleNames> names = library.Locale();
-        if (names && names->ID == code) return library;
-      }
-      std::size_t kept = 0;
-      for (std::size_t index = 0; index < presentCount; ++index)
-        if (present[index] != code) present[kept++] = present[index];
-      presentCount = kept;
-    }
+    TLclibFunctions functions;
+    if (LclibLanguageOpen(preferred.empty() ? nullptr : tags.data(), tags.size(), &functions) == 0)
+      return Failed(OpenError::NotLoaded, LclibLanguageOpenReport());
+    Library library;
+    library.module_ = functions.Library;
+    library.initialize_ = functions.Initialize;
+    library.unInitialize_ = functions.UnInitialize;
+    library.dllInfoGet_ = functions.DLLInfoGet;
+    library.infoGet_ = functions.InfoGet;
+    library.dataGet_ = functions.DataGet;
+    library.protocolVersionGet_ = functions.ProtocolVersionGet;
+    // Taken by address here alone, so that a host without the C files still links Close.
+    library.sharedClose_ = &LclibLanguageClose;
+    library.error_ = OpenError::None;
+    return library;
   }
 
   // Uninitialises and unloads; the Library is then not open. Open libraries close by themselves.
   void Close() noexcept {
     if (module_ == nullptr) return;
+    if (error_ == OpenError::None && sharedClose_ == nullptr) {
+      std::vector<OpenLibrary>& open = OpenLibraries();
+      for (std::size_t index = 0; index < open.size(); ++index) {
+        if (open[index].Module != module_) continue;
+        if (--open[index].Opens == 0) {
+          if (open[index].Owned) unInitialize_();
+          open.erase(open.begin() + static_cast<std::ptrdiff_t>(index));
+        }
+        break;
+      }
+      Unload(OpenError::NotOpened, "closed");
+      return;
+    }
+    if (sharedClose_ != nullptr) {
+      TLclibFunctions functions = {module_, protocolVersionGet_, initialize_, unInitialize_, dllInfoGet_, infoGet_,
+                                   dataGet_};
+      sharedClose_(&functions);
+      sharedClose_ = nullptr;
+      module_ = nullptr;
+      error_ = OpenError::NotOpened;
+      errorText_ = "closed";
+      return;
+    }
     if (error_ == OpenError::None) unInitialize_();
     Unload(OpenError::NotOpened, "closed");
   }
@@ -310,9 +342,16 @@ class Library {
   std::optional<std::u16string> TextByTextPoint(std::string_view utf8TextPoint) const {
     return Text(0, Utf16(utf8TextPoint));
   }
+  // A null `utf8TextPoint` finds nothing.
   std::optional<std::u16string> TextByTextPoint(const char* utf8TextPoint) const {
+    if (utf8TextPoint == nullptr) return std::nullopt;
     return TextByTextPoint(std::string_view(utf8TextPoint));
   }
+#ifdef __cpp_lib_char8_t
+  std::optional<std::u16string> TextByTextPoint(std::u8string_view utf8TextPoint) const {
+    return Text(0, Utf16(utf8TextPoint));
+  }
+#endif
   // The text of catalogue string `name` (lclib_strings.h), or its English text when the library
   // lacks it or is not open. An empty translation is an answer, not a miss.
   std::u16string TextOrEnglish(const TLclibStringName& name) const {
@@ -440,9 +479,22 @@ class Library {
       Unload(OpenError::ExportMissing, "the library lacks an export of protocol version 2");
       return;
     }
-    if (initialize_() != 1) {
-      Unload(OpenError::InitializeRefused, "LocaleDLLInitialize returned 0");
-      return;
+    // The module's own count went up with the load; Close gives it back.
+    std::vector<OpenLibrary>& open = OpenLibraries();
+    bool shared = false;
+    for (OpenLibrary& library : open)
+      if (library.Module == module_) {
+        ++library.Opens;
+        shared = true;
+      }
+    if (!shared) {
+      const bool owned = initialize_() == 1;
+      TLocaleInfoNamesRecord record{};
+      if (!owned && Query(infoGet_, LocaleInfoNamesMode, &record, sizeof record) != 1) {
+        Unload(OpenError::InitializeRefused, "LocaleDLLInitialize returned 0");
+        return;
+      }
+      open.push_back({module_, 1, owned});
     }
     error_ = OpenError::None;
     errorText_.clear();
@@ -468,6 +520,8 @@ class Library {
     dllInfoGet_ = other.dllInfoGet_;
     infoGet_ = other.infoGet_;
     dataGet_ = other.dataGet_;
+    protocolVersionGet_ = other.protocolVersionGet_;
+    sharedClose_ = std::exchange(other.sharedClose_, nullptr);
   }
 
   static TLocaleDLLAddress Address(const void* pointer) { return reinterpret_cast<std::uintptr_t>(pointer); }
@@ -517,6 +571,19 @@ class Library {
   }
 #endif
 
+  // A library that Library objects have open in this process: its module, their count, and whether
+  // this header initialised it (one that another part of the process initialised is only shared).
+  struct OpenLibrary {
+    void* Module;
+    int Opens;
+    bool Owned;
+  };
+  // Never destroyed, so that a Library closed after exit() began still finds it.
+  static std::vector<OpenLibrary>& OpenLibraries() {
+    static std::vector<OpenLibrary>* const libraries = new std::vector<OpenLibrary>();
+    return *libraries;
+  }
+
   void* module_ = nullptr;
   OpenError error_ = OpenError::NotOpened;
   std::string errorText_ = "not opened";
@@ -525,6 +592,9 @@ class Library {
   TLocaleDLLQueryFunction dllInfoGet_ = nullptr;
   TLocaleDLLQueryFunction infoGet_ = nullptr;
   TLocaleDLLQueryFunction dataGet_ = nullptr;
+  TLocaleDLLLifecycleFunction protocolVersionGet_ = nullptr;
+  // Set for a library of OpenPreferred, which LclibLanguageClose gives back.
+  int (*sharedClose_)(TLclibFunctions*) = nullptr;
 };
 
 }  // namespace lclib

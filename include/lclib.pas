@@ -208,11 +208,14 @@ type
     lclibOpenNotLoaded,          { no such file, or not a library for this platform }
     lclibOpenOtherProtocol,      { no LocaleDLLProtocolVersionGet, or it does not answer 2 }
     lclibOpenExportMissing,      { protocol 2 but one of the five other exports is missing }
-    lclibOpenInitializeRefused   { LocaleDLLInitialize answered 0: memory ran out, or this process
-                                   has initialised the same file already through another handle }
+    lclibOpenInitializeRefused   { LocaleDLLInitialize answered 0 and the library does not answer:
+                                   memory ran out }
   );
 
-  { One loaded and initialised library. Free uninitialises and unloads it. }
+  { One loaded and initialised library. Free uninitialises and unloads it. A file that this process
+    has open already through another TLclibLibrary is the same library, shared: a count of opens,
+    and the last Close uninitialises it. A library that another part of the process initialised
+    itself (another loader, a C part of the host) is shared too and never uninitialised here. }
   TLclibLibrary = class
   private
     FHandle: PtrUInt;
@@ -225,7 +228,8 @@ type
     { Loads FileName (a full path), checks protocol version 2, finds the exports and initialises
       the library. }
     function Open(const FileName: UnicodeString): TLclibOpenResult;
-    { Uninitialises and unloads; the object can open a library again. }
+    { Gives its open back (the last one uninitialises) and unloads; the object can open a library
+      again. }
     procedure Close;
     { One string by identifier (not 0); False when the library has none. }
     function TextById(ID: TLocaleDLLUInt32; out Value: UnicodeString): Boolean;
@@ -555,6 +559,38 @@ begin
   end;
 end;
 
+type
+  { A library that TLclibLibrary objects have open: its module, their count, and whether this unit
+    initialised it. }
+  TLclibOpenLibrary = record
+    Handle: PtrUInt;
+    Opens: Integer;
+    Owned: Boolean;
+  end;
+
+var
+  LclibOpenLibraries: array of TLclibOpenLibrary;
+
+function LclibOpenLibraryFind(Handle: PtrUInt): Integer;
+var
+  Index: Integer;
+begin
+  Result := -1;
+  for Index := 0 to High(LclibOpenLibraries) do
+    if LclibOpenLibraries[Index].Handle = Handle then
+      Result := Index;
+end;
+
+{ True when an initialised library answers LocaleInfoGet mode 0: one that another part of the
+  process initialised. }
+function LclibLibraryAnswers(InfoGet: TLocaleDLLQueryFunction): Boolean;
+var
+  Rec: TLocaleInfoNamesRecord;
+begin
+  FillChar(Rec, SizeOf(Rec), 0);
+  Result := LclibQuery(InfoGet, LocaleInfoNamesMode, Rec, SizeOf(Rec)) = 1;
+end;
+
 destructor TLclibLibrary.Destroy;
 begin
   Close;
@@ -571,6 +607,9 @@ begin
 end;
 
 function TLclibLibrary.Open(const FileName: UnicodeString): TLclibOpenResult;
+var
+  Shared: Integer;
+  Owned: Boolean;
 begin
   Close;
   FHandle := LclibLoadLibrary(FileName);
@@ -602,12 +641,24 @@ begin
     Result := lclibOpenExportMissing;
     Exit;
   end;
-  if FFunctions.Initialize() <> 1 then
+  { The module's own count went up with the load; Close gives it back. }
+  Shared := LclibOpenLibraryFind(FHandle);
+  if Shared >= 0 then
+    Inc(LclibOpenLibraries[Shared].Opens)
+  else
   begin
-    Unload;
-    FErrorText := 'LocaleDLLInitialize returned 0';
-    Result := lclibOpenInitializeRefused;
-    Exit;
+    Owned := FFunctions.Initialize() = 1;
+    if not Owned and not LclibLibraryAnswers(FFunctions.InfoGet) then
+    begin
+      Unload;
+      FErrorText := 'LocaleDLLInitialize returned 0';
+      Result := lclibOpenInitializeRefused;
+      Exit;
+    end;
+    SetLength(LclibOpenLibraries, Length(LclibOpenLibraries) + 1);
+    LclibOpenLibraries[High(LclibOpenLibraries)].Handle := FHandle;
+    LclibOpenLibraries[High(LclibOpenLibraries)].Opens := 1;
+    LclibOpenLibraries[High(LclibOpenLibraries)].Owned := Owned;
   end;
   FOpen := True;
   FErrorText := '';
@@ -615,9 +666,21 @@ begin
 end;
 
 procedure TLclibLibrary.Close;
+var
+  Shared: Integer;
 begin
-  if FOpen then
-    FFunctions.UnInitialize();
+  Shared := LclibOpenLibraryFind(FHandle);
+  if FOpen and (Shared >= 0) then
+  begin
+    Dec(LclibOpenLibraries[Shared].Opens);
+    if LclibOpenLibraries[Shared].Opens = 0 then
+    begin
+      if LclibOpenLibraries[Shared].Owned then
+        FFunctions.UnInitialize();
+      LclibOpenLibraries[Shared] := LclibOpenLibraries[High(LclibOpenLibraries)];
+      SetLength(LclibOpenLibraries, Length(LclibOpenLibraries) - 1);
+    end;
+  end;
   Unload;
 end;
 

@@ -16,46 +16,24 @@
 #include <unistd.h>
 #endif
 
-/* Windows locale identifiers and their tags; the languages a host is likely to ship. */
+/* The tables below come from CLDR through scripts/language-table. */
 typedef struct TLclibLocaleEntry {
   TLocaleDLLUInt32 ID;
+  const char* Tag;
   const char* Language;
   const char* Script;
   const char* Region;
 } TLclibLocaleEntry;
 
-static const TLclibLocaleEntry LclibLocales[] = {
-    {0x0401, "ar", "Arab", "SA"}, {0x0402, "bg", "Cyrl", "BG"}, {0x0403, "ca", "Latn", "ES"},
-    {0x0404, "zh", "Hant", "TW"}, {0x0405, "cs", "Latn", "CZ"}, {0x0406, "da", "Latn", "DK"},
-    {0x0407, "de", "Latn", "DE"}, {0x0408, "el", "Grek", "GR"}, {0x0409, "en", "Latn", "US"},
-    {0x040A, "es", "Latn", "ES"}, {0x040B, "fi", "Latn", "FI"}, {0x040C, "fr", "Latn", "FR"},
-    {0x040D, "he", "Hebr", "IL"}, {0x040E, "hu", "Latn", "HU"}, {0x0410, "it", "Latn", "IT"},
-    {0x0411, "ja", "Jpan", "JP"}, {0x0412, "ko", "Kore", "KR"}, {0x0413, "nl", "Latn", "NL"},
-    {0x0414, "nb", "Latn", "NO"}, {0x0415, "pl", "Latn", "PL"}, {0x0416, "pt", "Latn", "BR"},
-    {0x0418, "ro", "Latn", "RO"}, {0x0419, "ru", "Cyrl", "RU"}, {0x041A, "hr", "Latn", "HR"},
-    {0x041B, "sk", "Latn", "SK"}, {0x041D, "sv", "Latn", "SE"}, {0x041E, "th", "Thai", "TH"},
-    {0x041F, "tr", "Latn", "TR"}, {0x0421, "id", "Latn", "ID"}, {0x0422, "uk", "Cyrl", "UA"},
-    {0x0424, "sl", "Latn", "SI"}, {0x0425, "et", "Latn", "EE"}, {0x0426, "lv", "Latn", "LV"},
-    {0x0427, "lt", "Latn", "LT"}, {0x042A, "vi", "Latn", "VN"}, {0x0439, "hi", "Deva", "IN"},
-    {0x043E, "ms", "Latn", "MY"}, {0x0501, "qps", "Ploc", ""},  {0x0804, "zh", "Hans", "CN"},
-    {0x0807, "de", "Latn", "CH"}, {0x0809, "en", "Latn", "GB"}, {0x080A, "es", "Latn", "MX"},
-    {0x080C, "fr", "Latn", "BE"}, {0x0814, "nn", "Latn", "NO"}, {0x0816, "pt", "Latn", "PT"},
-    {0x081A, "sr", "Latn", "CS"}, {0x0C04, "zh", "Hant", "HK"}, {0x0C07, "de", "Latn", "AT"},
-    {0x0C09, "en", "Latn", "AU"}, {0x0C0A, "es", "Latn", "ES"}, {0x0C0C, "fr", "Latn", "CA"},
-    {0x0C1A, "sr", "Cyrl", "CS"}, {0x1004, "zh", "Hans", "SG"}, {0x1009, "en", "Latn", "CA"},
-    {0x100A, "es", "Latn", "GT"}, {0x1404, "zh", "Hant", "MO"}, {0x1409, "en", "Latn", "NZ"},
-    {0x140A, "es", "Latn", "CR"}, {0x1809, "en", "Latn", "IE"}, {0x180A, "es", "Latn", "PA"},
-    {0x1C0A, "es", "Latn", "DO"}, {0x200A, "es", "Latn", "VE"}, {0x240A, "es", "Latn", "CO"},
-    {0x241A, "sr", "Latn", "RS"}, {0x280A, "es", "Latn", "PE"}, {0x281A, "sr", "Cyrl", "RS"},
-    {0x2C0A, "es", "Latn", "AR"}, {0x300A, "es", "Latn", "EC"}, {0x340A, "es", "Latn", "CL"},
-    {0x380A, "es", "Latn", "UY"}, {0x3C0A, "es", "Latn", "PY"}, {0x400A, "es", "Latn", "BO"},
-    {0x440A, "es", "Latn", "SV"}, {0x480A, "es", "Latn", "HN"}, {0x4C0A, "es", "Latn", "NI"},
-    {0x500A, "es", "Latn", "PR"}, {0x540A, "es", "Latn", "US"}, {0x580A, "es", "Latn", "419"},
-};
+typedef struct TLclibLikelySubtag {
+  const char* FromLanguage;
+  const char* FromScript;
+  const char* FromRegion;
+  const char* Language;
+  const char* Script;
+  const char* Region;
+} TLclibLikelySubtag;
 
-/* Languages that BCP 47 or the system write otherwise, and the script and region they imply when
- * the tag gives none: Mandarin is Chinese, Cantonese is Chinese of Hong Kong in Traditional
- * script, Norwegian is Bokmål; iw and in are the old codes of Hebrew and Indonesian. */
 typedef struct TLclibLanguageAlias {
   const char* From;
   const char* Language;
@@ -63,20 +41,36 @@ typedef struct TLclibLanguageAlias {
   const char* Region;
 } TLclibLanguageAlias;
 
-static const TLclibLanguageAlias LclibLanguageAliases[] = {
-    {"cmn", "zh", "", ""}, {"yue", "zh", "Hant", "HK"}, {"no", "nb", "", ""},
-    {"iw", "he", "", ""},  {"in", "id", "", ""},
-};
+typedef struct TLclibParentLocale {
+  const char* Language;
+  const char* Script;
+  const char* Region;
+  const char* Parent;
+} TLclibParentLocale;
 
-/* The regions that share a library of the group's region: Spanish of Latin America (UN M.49 419),
- * with the United States, whose Spanish is Latin American. */
-static const char LclibLatinAmerica[] = " 419 AR BO BR BZ CL CO CR CU DO EC GT HN MX NI PA PE PR PY SV US UY VE ";
+typedef struct TLclibLanguageMatch {
+  const char* Desired;
+  const char* Supported;
+} TLclibLanguageMatch;
+
+#include "lclib_language_table.h"
+
+#define LCLIB_COUNT(table) (sizeof table / sizeof table[0])
+
+enum { LclibSubtagsMax = 8 };
 
 static char LclibLower(char c) { return c >= 'A' && c <= 'Z' ? (char)(c - 'A' + 'a') : c; }
 static char LclibUpper(char c) { return c >= 'a' && c <= 'z' ? (char)(c - 'a' + 'A') : c; }
 static int LclibIsAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 static int LclibIsDigit(char c) { return c >= '0' && c <= '9'; }
 static int LclibIsAlphaNumeric(char c) { return LclibIsAlpha(c) || LclibIsDigit(c); }
+
+static const TLclibLocaleEntry* LclibLocaleFind(TLocaleDLLUInt32 id) {
+  size_t index;
+  for (index = 0; index < LCLIB_COUNT(LclibLocales); ++index)
+    if (LclibLocales[index].ID == id) return &LclibLocales[index];
+  return NULL;
+}
 
 static void LclibTagSet(TLclibLocaleTag* tag, const char* language, const char* script, const char* region) {
   strcpy(tag->Language, language);
@@ -85,61 +79,53 @@ static void LclibTagSet(TLclibLocaleTag* tag, const char* language, const char* 
 }
 
 int LclibLocaleTagOfId(TLocaleDLLUInt32 id, TLclibLocaleTag* tag) {
-  size_t index;
-  for (index = 0; index < sizeof LclibLocales / sizeof LclibLocales[0]; ++index) {
-    if (LclibLocales[index].ID == id) {
-      LclibTagSet(tag, LclibLocales[index].Language, LclibLocales[index].Script, LclibLocales[index].Region);
-      return 1;
-    }
-  }
-  return 0;
+  const TLclibLocaleEntry* entry = LclibLocaleFind(id);
+  if (tag == NULL) return 0;
+  memset(tag, 0, sizeof *tag);
+  if (entry == NULL) return 0;
+  LclibTagSet(tag, entry->Language, entry->Script, entry->Region);
+  return 1;
 }
 
-static void LclibAliasFollow(TLclibLocaleTag* tag) {
+static const TLclibLikelySubtag* LclibLikelyFind(const char* language, const char* script, const char* region) {
   size_t index;
-  for (index = 0; index < sizeof LclibLanguageAliases / sizeof LclibLanguageAliases[0]; ++index) {
-    const TLclibLanguageAlias* alias = &LclibLanguageAliases[index];
-    if (strcmp(tag->Language, alias->From) != 0) continue;
-    strcpy(tag->Language, alias->Language);
-    if (tag->Script[0] == '\0') strcpy(tag->Script, alias->Script);
-    if (tag->Region[0] == '\0') strcpy(tag->Region, alias->Region);
-    return;
+  for (index = 0; index < LCLIB_COUNT(LclibLikelySubtags); ++index) {
+    const TLclibLikelySubtag* entry = &LclibLikelySubtags[index];
+    if (strcmp(entry->FromLanguage, language) == 0 && strcmp(entry->FromScript, script) == 0 &&
+        strcmp(entry->FromRegion, region) == 0)
+      return entry;
   }
+  return NULL;
 }
 
-/* A tag without a script takes its language's usual one. */
-static void LclibScriptInfer(TLclibLocaleTag* tag) {
-  size_t index;
-  if (tag->Script[0] != '\0') return;
-  if (strcmp(tag->Language, "zh") == 0) {
-    const char* region = tag->Region;
-    strcpy(tag->Script,
-           strcmp(region, "TW") == 0 || strcmp(region, "HK") == 0 || strcmp(region, "MO") == 0 ? "Hant" : "Hans");
-    return;
+/* Fills in the script and region (and for "und" the language) that CLDR finds most likely, trying
+ * language-script-region, language-region, language-script, language, then und-script. 1 when the
+ * tag then names a language and a script. */
+static int LclibLikelySubtagsAdd(TLclibLocaleTag* tag) {
+  const TLclibLikelySubtag* found = LclibLikelyFind(tag->Language, tag->Script, tag->Region);
+  if (found == NULL) found = LclibLikelyFind(tag->Language, "", tag->Region);
+  if (found == NULL) found = LclibLikelyFind(tag->Language, tag->Script, "");
+  if (found == NULL) found = LclibLikelyFind(tag->Language, "", "");
+  if (found == NULL && tag->Script[0] != '\0') found = LclibLikelyFind("und", tag->Script, "");
+  /* CLDR has an entry for "und" alone, so und never stays. */
+  if (found != NULL) {
+    if (strcmp(tag->Language, "und") == 0) strcpy(tag->Language, found->Language);
+    if (tag->Script[0] == '\0') strcpy(tag->Script, found->Script);
+    if (tag->Region[0] == '\0') strcpy(tag->Region, found->Region);
   }
-  if (strcmp(tag->Language, "sr") == 0) {
-    strcpy(tag->Script, "Cyrl");
-    return;
-  }
-  for (index = 0; index < sizeof LclibLocales / sizeof LclibLocales[0]; ++index) {
-    if (strcmp(LclibLocales[index].Language, tag->Language) == 0) {
-      strcpy(tag->Script, LclibLocales[index].Script);
-      return;
-    }
-  }
-  strcpy(tag->Script, "Zyyy"); /* unknown language: compares by language alone */
+  return tag->Script[0] != '\0';
 }
 
-/* Digits in base 10 or 16, at most 0xFFFF; 0 for anything else. */
+/* Digits in base 10 or 16, at most 0xFFFF (none reads as 0, which is no identifier); 0 for
+ * anything else. */
 static int LclibNumberRead(const char* text, unsigned base, TLocaleDLLUInt32* id) {
   unsigned long value = 0;
-  if (*text == '\0') return 0;
   for (; *text != '\0'; ++text) {
     const char c = LclibLower(*text);
     unsigned digit;
     if (LclibIsDigit(c))
       digit = (unsigned)(c - '0');
-    else if (base == 16 && c >= 'a' && c <= 'f')
+    else if (base == 16 && strchr("abcdef", c) != NULL)
       digit = (unsigned)(c - 'a' + 10);
     else
       return 0;
@@ -159,45 +145,82 @@ static int LclibIdParse(const char* text, TLclibLocaleTag* tag) {
   return strlen(text) == 4 && LclibNumberRead(text, 16, &id) && LclibLocaleTagOfId(id, tag);
 }
 
-int LclibLocaleTagParse(const char* text, TLclibLocaleTag* tag) {
+/* One subtag of a tag: where it starts and how long it is. */
+typedef struct TLclibSubtag {
+  const char* Text;
+  size_t Length;
+} TLclibSubtag;
+
+static int LclibSubtagAlpha(const TLclibSubtag* subtag) {
+  size_t index;
+  for (index = 0; index < subtag->Length; ++index)
+    if (!LclibIsAlpha(subtag->Text[index])) return 0;
+  return 1;
+}
+
+/* The first `count` subtags as CLDR writes an alias: lower case, joined by '_'; 0 when they are
+ * longer than every alias. */
+static int LclibAliasKey(const TLclibSubtag* subtags, size_t count, char* key, size_t capacity) {
+  size_t index, used = 0, character;
+  for (index = 0; index < count; ++index) {
+    if (used + (index > 0) + subtags[index].Length >= capacity) return 0;
+    if (index > 0) key[used++] = '_';
+    for (character = 0; character < subtags[index].Length; ++character)
+      key[used++] = LclibLower(subtags[index].Text[character]);
+  }
+  key[used] = '\0';
+  return 1;
+}
+
+/* Follows CLDR's alias of the longest run of leading subtags (zh-min-nan is nan, cmn is zh, iw is
+ * he); the number of subtags it stood for, or 0. */
+static size_t LclibAliasFollow(const TLclibSubtag* subtags, size_t count, TLclibLocaleTag* tag) {
   size_t length, index;
-  int position = 0; /* 0 language, 1 extended language, 2 script, 3 region, 4 variants and extensions */
+  for (length = count < 3 ? count : 3; length > 0; --length) {
+    char key[LCLIB_ALIAS_KEY_MAX];
+    if (!LclibAliasKey(subtags, length, key, sizeof key)) continue;
+    for (index = 0; index < LCLIB_COUNT(LclibLanguageAliases); ++index) {
+      const TLclibLanguageAlias* alias = &LclibLanguageAliases[index];
+      if (strcmp(alias->From, key) == 0) {
+        LclibTagSet(tag, alias->Language, alias->Script, alias->Region);
+        return length;
+      }
+    }
+  }
+  return 0;
+}
+
+/* Copies a subtag into `target` (room for it and a terminator): lower case, or upper case, or
+ * title case for a script. */
+static void LclibSubtagCopy(const TLclibSubtag* subtag, char* target, char (*change)(char)) {
+  size_t index;
+  memcpy(target, subtag->Text, subtag->Length);
+  target[subtag->Length] = '\0';
+  for (index = 0; target[index] != '\0'; ++index) target[index] = change(target[index]);
+}
+
+int LclibLocaleTagParse(const char* text, TLclibLocaleTag* tag) {
+  /* Past `count`, the subtags are empty: a test of the next one finds nothing. */
+  TLclibSubtag subtags[LclibSubtagsMax + 1];
+  size_t count = 0, next;
+  int region = 0; /* 1 once a region or a variant has been read: a script may no longer follow */
+  if (tag == NULL) return 0;
   memset(tag, 0, sizeof *tag);
-  if (LclibIsDigit(text[0])) return LclibIdParse(text, tag);
+  memset(subtags, 0, sizeof subtags);
+  if (text == NULL) return 0;
+  if (LclibIsDigit(text[0])) return LclibIdParse(text, tag) && LclibLikelySubtagsAdd(tag);
   while (*text != '\0' && *text != '.' && *text != '@') {
-    length = 0;
+    size_t length = 0;
     while (LclibIsAlphaNumeric(text[length])) ++length;
     if (length == 0 || length > 8 ||
         (text[length] != '\0' && text[length] != '-' && text[length] != '_' && text[length] != '.' &&
          text[length] != '@'))
       return 0;
-    if (position == 0) {
-      if (length < 2 || length > 3) return 0;
-      for (index = 0; index < length; ++index) {
-        if (!LclibIsAlpha(text[index])) return 0;
-        tag->Language[index] = LclibLower(text[index]);
-      }
-      tag->Language[length] = '\0';
-      position = 1;
-    } else if (position == 1 && length == 3 && LclibIsAlpha(text[0]) && LclibIsAlpha(text[1]) &&
-               LclibIsAlpha(text[2])) {
-      /* An extended language subtag names the language itself: zh-yue is yue. */
-      for (index = 0; index < 3; ++index) tag->Language[index] = LclibLower(text[index]);
-      tag->Language[3] = '\0';
-      position = 2;
-    } else if (position <= 2 && length == 4 && LclibIsAlpha(text[0])) {
-      tag->Script[0] = LclibUpper(text[0]);
-      for (index = 1; index < 4; ++index) tag->Script[index] = LclibLower(text[index]);
-      position = 3;
-    } else if (position <= 3 &&
-               ((length == 2 && LclibIsAlpha(text[0]) && LclibIsAlpha(text[1])) ||
-                (length == 3 && LclibIsDigit(text[0]) && LclibIsDigit(text[1]) && LclibIsDigit(text[2])))) {
-      for (index = 0; index < length; ++index) tag->Region[index] = LclibUpper(text[index]);
-      tag->Region[length] = '\0';
-      position = 4;
-    } else {
-      /* A variant or an extension: checked for its form, not looked at. */
-      position = 4;
+    /* Subtags past the first few are variants and extensions: checked for their form only. */
+    if (count < LclibSubtagsMax) {
+      subtags[count].Text = text;
+      subtags[count].Length = length;
+      ++count;
     }
     text += length;
     if (*text == '-' || *text == '_') {
@@ -205,50 +228,117 @@ int LclibLocaleTagParse(const char* text, TLclibLocaleTag* tag) {
       if (*text == '\0') return 0;
     }
   }
+  next = LclibAliasFollow(subtags, count, tag);
+  if (next == 0) {
+    if (subtags[0].Length < 2 || subtags[0].Length > 3 || !LclibSubtagAlpha(&subtags[0])) return 0;
+    LclibSubtagCopy(&subtags[0], tag->Language, LclibLower);
+    next = 1;
+    /* An extended language subtag names the language itself: zh-hak is hak. */
+    if (subtags[1].Length == 3 && LclibSubtagAlpha(&subtags[1])) {
+      LclibSubtagCopy(&subtags[1], tag->Language, LclibLower);
+      next = 2;
+    }
+  }
+  /* The empty subtag past the last ones ends the loop, as a variant does. */
+  for (; !region; ++next) {
+    const TLclibSubtag* subtag = &subtags[next];
+    if (subtag->Length == 4 && LclibIsAlpha(subtag->Text[0])) {
+      LclibSubtagCopy(subtag, tag->Script, LclibLower);
+      tag->Script[0] = LclibUpper(tag->Script[0]);
+    } else if ((subtag->Length == 2 && LclibSubtagAlpha(subtag)) ||
+               (subtag->Length == 3 && LclibIsDigit(subtag->Text[0]) && LclibIsDigit(subtag->Text[1]) &&
+                LclibIsDigit(subtag->Text[2]))) {
+      LclibSubtagCopy(subtag, tag->Region, LclibUpper);
+      region = 1;
+    } else {
+      region = 1; /* a variant */
+    }
+  }
   if (*text == '.')
     while (*text != '\0' && *text != '@') ++text;
-  if (*text == '@') {
-    if (strcmp(text, "@latin") == 0 && tag->Script[0] == '\0') strcpy(tag->Script, "Latn");
-    if (strcmp(text, "@cyrillic") == 0 && tag->Script[0] == '\0') strcpy(tag->Script, "Cyrl");
+  if (strcmp(text, "@latin") == 0 && tag->Script[0] == '\0') strcpy(tag->Script, "Latn");
+  if (strcmp(text, "@cyrillic") == 0 && tag->Script[0] == '\0') strcpy(tag->Script, "Cyrl");
+  return LclibLikelySubtagsAdd(tag);
+}
+
+/* The region that a locale of `region` falls back to before its language and script alone, as
+ * CLDR's parent locales give it (es-AR to es-419, en-AU to en-001, zh-Hant-MO to zh-Hant-HK);
+ * NULL when it falls back to the language and script. */
+static const char* LclibParentRegion(const char* language, const char* script, const char* region) {
+  size_t index;
+  for (index = 0; index < LCLIB_COUNT(LclibParentLocales); ++index) {
+    const TLclibParentLocale* parent = &LclibParentLocales[index];
+    if (strcmp(parent->Region, region) == 0 && strcmp(parent->Language, language) == 0 &&
+        strcmp(parent->Script, script) == 0)
+      return parent->Parent;
   }
-  if (tag->Language[0] == '\0') return 0;
-  LclibAliasFollow(tag);
-  LclibScriptInfer(tag);
-  return 1;
+  return NULL;
 }
 
-static int LclibRegionLatinAmerican(const TLclibLocaleTag* tag) {
-  char key[6];
-  if (strcmp(tag->Language, "es") != 0 || tag->Region[0] == '\0') return 0;
-  sprintf(key, " %s ", tag->Region);
-  return strstr(LclibLatinAmerica, key) != NULL;
+/* 1 when `region` is on the library's chain of parents, the language and script ("") included.
+ * The generator refuses parents that loop. */
+static int LclibRegionInherits(const TLclibLocaleEntry* library, const char* region) {
+  const char* step;
+  for (step = library->Region; step != NULL; step = LclibParentRegion(library->Language, library->Script, step))
+    if (strcmp(step, region) == 0) return 1;
+  return region[0] == '\0';
 }
 
-/* How close a library is to the wanted locale: 3 the same locale, 2 the same region group, 1 the
- * same language and script, 0 not to be picked. */
-static int LclibCloseness(const TLclibLocaleTag* wanted, const TLclibLocaleTag* library) {
-  if (strcmp(library->Language, wanted->Language) != 0 || strcmp(library->Script, wanted->Script) != 0) return 0;
-  if (strcmp(library->Region, wanted->Region) == 0) return 3;
-  if (LclibRegionLatinAmerican(wanted) && LclibRegionLatinAmerican(library)) return 2;
-  return 1;
+/* How near a library of the wanted script is, walking the wanted locale's parents from its own
+ * region to its language and script alone: at each step a library of exactly that locale, then
+ * one that inherits from it. Lower is nearer; -1 for another script. */
+static int LclibNearness(const TLclibLocaleTag* wanted, const TLclibLocaleEntry* library) {
+  const char* step;
+  int depth = 0;
+  if (strcmp(library->Script, wanted->Script) != 0) return -1;
+  for (step = wanted->Region; step != NULL; step = LclibParentRegion(wanted->Language, wanted->Script, step)) {
+    if (strcmp(library->Region, step) == 0) return 2 * depth;
+    if (LclibRegionInherits(library, step)) return 2 * depth + 1;
+    ++depth;
+  }
+  /* Every library of the script inherits from its language and script alone. */
+  return 2 * depth + (library->Region[0] == '\0' ? 0 : 1);
 }
 
-static TLocaleDLLUInt32 LclibPickOne(const TLclibLocaleTag* wanted, const TLocaleDLLUInt32* present,
-                                     size_t presentCount) {
+/* 1 when CLDR counts a library of `supported` as serving a user of `desired` (yue by zh). */
+static int LclibLanguageServes(const char* desired, const char* supported) {
+  size_t index;
+  for (index = 0; index < LCLIB_COUNT(LclibLanguageMatches); ++index)
+    if (strcmp(LclibLanguageMatches[index].Desired, desired) == 0 &&
+        strcmp(LclibLanguageMatches[index].Supported, supported) == 0)
+      return 1;
+  return 0;
+}
+
+/* The nearest library of the wanted language (`served` 0) or of a language that serves it (1); of
+ * several equally near, the lowest identifier; 0 for none. */
+static TLocaleDLLUInt32 LclibPickAmong(const TLclibLocaleTag* wanted, const TLocaleDLLUInt32* present,
+                                       size_t presentCount, int served) {
   TLocaleDLLUInt32 best = 0;
-  int bestCloseness = 0;
+  int bestNearness = 0;
   size_t index;
   for (index = 0; index < presentCount; ++index) {
-    TLclibLocaleTag tag;
-    int closeness;
-    if (!LclibLocaleTagOfId(present[index], &tag)) continue;
-    closeness = LclibCloseness(wanted, &tag);
-    if (closeness > bestCloseness || (closeness == bestCloseness && closeness > 0 && present[index] < best)) {
+    const TLclibLocaleEntry* library = LclibLocaleFind(present[index]);
+    int nearness;
+    if (library == NULL) continue;
+    if (served ? !LclibLanguageServes(wanted->Language, library->Language)
+               : strcmp(library->Language, wanted->Language) != 0)
+      continue;
+    nearness = LclibNearness(wanted, library);
+    if (nearness < 0) continue;
+    if (best == 0 || nearness < bestNearness || (nearness == bestNearness && present[index] < best)) {
       best = present[index];
-      bestCloseness = closeness;
+      bestNearness = nearness;
     }
   }
   return best;
+}
+
+/* A library of the wanted language, else one of a language that serves it. */
+static TLocaleDLLUInt32 LclibPickOne(const TLclibLocaleTag* wanted, const TLocaleDLLUInt32* present,
+                                     size_t presentCount) {
+  const TLocaleDLLUInt32 own = LclibPickAmong(wanted, present, presentCount, 0);
+  return own != 0 ? own : LclibPickAmong(wanted, present, presentCount, 1);
 }
 
 static TLocaleDLLUInt32 LclibEnglish(const TLocaleDLLUInt32* present, size_t presentCount) {
@@ -261,7 +351,8 @@ static TLocaleDLLUInt32 LclibEnglish(const TLocaleDLLUInt32* present, size_t pre
 TLocaleDLLUInt32 LclibLanguagePick(const char* const* preferred, size_t preferredCount, const TLocaleDLLUInt32* present,
                                    size_t presentCount) {
   size_t index;
-  for (index = 0; index < preferredCount; ++index) {
+  if (present == NULL) return 0;
+  for (index = 0; preferred != NULL && index < preferredCount; ++index) {
     TLclibLocaleTag wanted;
     TLocaleDLLUInt32 chosen;
     if (!LclibLocaleTagParse(preferred[index], &wanted)) continue;
@@ -274,13 +365,16 @@ TLocaleDLLUInt32 LclibLanguagePick(const char* const* preferred, size_t preferre
 TLocaleDLLUInt32 LclibLanguagePickById(const TLocaleDLLUInt32* preferred, size_t preferredCount,
                                        const TLocaleDLLUInt32* present, size_t presentCount) {
   size_t index;
-  for (index = 0; index < preferredCount; ++index) {
+  if (present == NULL) return 0;
+  for (index = 0; preferred != NULL && index < preferredCount; ++index) {
     TLclibLocaleTag wanted;
     TLocaleDLLUInt32 chosen;
     size_t other;
     /* An identifier that the table does not know still finds its own library. */
     for (other = 0; other < presentCount; ++other)
       if (present[other] == preferred[index]) return preferred[index];
+    /* The table's tag has its script; the region that a neutral identifier's tag lacks would lead
+     * to the lowest library of the script all the same. */
     if (!LclibLocaleTagOfId(preferred[index], &wanted)) continue;
     chosen = LclibPickOne(&wanted, present, presentCount);
     if (chosen != 0) return chosen;
@@ -293,6 +387,7 @@ int LclibLanguageConfirm(TLocaleDLLQueryFunction localeInfoGet, TLocaleDLLUInt32
   const TLocaleDLLUInt32 mode = LocaleInfoNamesMode, size = sizeof record;
   TLocaleDLLAddress address;
   TLocaleDLLUInt32 errorCode = 0;
+  if (localeInfoGet == NULL) return 0;
   memset(&record, 0, sizeof record);
   address = (TLocaleDLLAddress)(size_t)&record;
   return localeInfoGet(&mode, &address, &size, &errorCode) == 1 && record.ID == id;
@@ -312,17 +407,14 @@ static void LclibLanguageListAdd(TLclibLanguageList* list, const char* tag, size
 /* "lc" and four hexadecimal digits, then `suffix`, in any letter case: the code, else 0. */
 static TLocaleDLLUInt32 LclibLibraryNameCode(const char* name, const char* suffix) {
   TLocaleDLLUInt32 code = 0;
+  char lower[16];
   size_t index;
-  char digits[5];
-  if (LclibLower(name[0]) != 'l' || LclibLower(name[1]) != 'c') return 0;
-  for (index = 0; index < 4; ++index) {
-    digits[index] = name[2 + index];
-    if (digits[index] == '\0') return 0;
-  }
-  digits[4] = '\0';
-  for (index = 0; suffix[index] != '\0' || name[6 + index] != '\0'; ++index)
-    if (LclibLower(name[6 + index]) != suffix[index]) return 0;
-  return LclibNumberRead(digits, 16, &code) ? code : 0;
+  if (strlen(name) != 6 + strlen(suffix)) return 0;
+  for (index = 0; name[index] != '\0'; ++index) lower[index] = LclibLower(name[index]);
+  lower[index] = '\0';
+  if (strncmp(lower, "lc", 2) != 0 || strcmp(lower + 6, suffix) != 0) return 0;
+  lower[6] = '\0';
+  return LclibNumberRead(lower + 2, 16, &code) ? code : 0;
 }
 
 /* Adds `code` in order; when `codes` is full, the highest code gives way. */
@@ -351,6 +443,7 @@ void LclibPreferredLanguagesGet(TLclibLanguageList* list) {
   TLclibPreferredLanguagesFunction preferred = NULL;
   WCHAR names[LclibLanguageListTextMax];
   ULONG count = 0, size = LclibLanguageListTextMax;
+  if (list == NULL) return;
   memset(list, 0, sizeof *list);
   memcpy(&preferred, &symbol, sizeof preferred);
   if (preferred != NULL && preferred(0x8 /* MUI_LANGUAGE_NAME */, &count, names, &size)) {
@@ -390,10 +483,12 @@ static void LclibWideAppend(WCHAR* end, const char* text) {
 }
 
 size_t LclibLibrariesPresent(TLocaleDLLUInt32* codes, size_t capacity) {
-  WCHAR* pattern = (WCHAR*)malloc(LclibPathUnits * sizeof(WCHAR));
+  WCHAR* pattern;
   WIN32_FIND_DATAW found;
   HANDLE search;
   size_t length, count = 0;
+  if (codes == NULL) return 0;
+  pattern = (WCHAR*)malloc(LclibPathUnits * sizeof(WCHAR));
   if (pattern == NULL) return 0;
   length = LclibExecutableFolder(pattern, LclibPathUnits - 16);
   if (length == 0) {
@@ -418,10 +513,13 @@ size_t LclibLibrariesPresent(TLocaleDLLUInt32* codes, size_t capacity) {
 }
 
 int LclibLibraryPath(TLocaleDLLUInt32 code, char* path, size_t capacity) {
-  WCHAR* wide = (WCHAR*)malloc(LclibPathUnits * sizeof(WCHAR));
+  WCHAR* wide;
   size_t length;
   int written = 0;
-  if (capacity > 0) path[0] = '\0';
+  /* With no room, WideCharToMultiByte would report the size it needs, not write the path. */
+  if (path == NULL || capacity == 0) return 0;
+  path[0] = '\0';
+  wide = (WCHAR*)malloc(LclibPathUnits * sizeof(WCHAR));
   if (wide == NULL) return 0;
   length = LclibExecutableFolder(wide, LclibPathUnits - 16);
   if (length != 0 && code <= 0xFFFF) {
@@ -432,7 +530,7 @@ int LclibLibraryPath(TLocaleDLLUInt32 code, char* path, size_t capacity) {
                                   NULL, NULL) != 0;
   }
   free(wide);
-  if (!written && capacity > 0) path[0] = '\0';
+  if (!written) path[0] = '\0';
   return written;
 }
 #else
@@ -441,6 +539,7 @@ void LclibPreferredLanguagesGet(TLclibLanguageList* list) {
   const char* locale = NULL;
   const char* languages = getenv("LANGUAGE");
   size_t index;
+  if (list == NULL) return;
   memset(list, 0, sizeof *list);
   for (index = 0; index < 3 && locale == NULL; ++index) {
     const char* value = getenv(variables[index]);
@@ -474,7 +573,7 @@ size_t LclibLibrariesPresent(TLocaleDLLUInt32* codes, size_t capacity) {
   DIR* directory;
   struct dirent* entry;
   size_t count = 0;
-  if (LclibExecutableFolder(folder, sizeof folder) == 0) return 0;
+  if (codes == NULL || LclibExecutableFolder(folder, sizeof folder) == 0) return 0;
   directory = opendir(folder);
   if (directory == NULL) return 0;
   while ((entry = readdir(directory)) != NULL)
@@ -487,7 +586,8 @@ int LclibLibraryPath(TLocaleDLLUInt32 code, char* path, size_t capacity) {
   char folder[4096];
   const size_t length = LclibExecutableFolder(folder, sizeof folder);
   char name[16];
-  if (capacity > 0) path[0] = '\0';
+  if (path == NULL || capacity == 0) return 0;
+  path[0] = '\0';
   if (length == 0 || code > 0xFFFF || length + sizeof "lc0000.so" > capacity) return 0;
   sprintf(name, "lc%04X.so", (unsigned)code);
   memcpy(path, folder, length);
@@ -496,30 +596,136 @@ int LclibLibraryPath(TLocaleDLLUInt32 code, char* path, size_t capacity) {
 }
 #endif
 
+/* The libraries that LclibLanguageOpen has open in this process: each module once, with its count
+ * of opens, and whether this kit initialised it (a library that another part of the process had
+ * initialised already is shared, never uninitialised here). */
+typedef struct TLclibOpenLibrary {
+  void* Library;
+  TLocaleDLLUInt32 Code;
+  size_t Opens;
+  int Owned;
+} TLclibOpenLibrary;
+
+enum { LclibOpenLibrariesMax = 16, LclibOpenReportMax = 1024 };
+
+static TLclibOpenLibrary LclibOpenLibraries[LclibOpenLibrariesMax];
+static char LclibOpenReport[LclibOpenReportMax];
+
+static TLclibOpenLibrary* LclibOpenLibraryFind(const void* library) {
+  size_t index;
+  for (index = 0; index < LclibOpenLibrariesMax; ++index)
+    if (LclibOpenLibraries[index].Opens > 0 && LclibOpenLibraries[index].Library == library)
+      return &LclibOpenLibraries[index];
+  return NULL;
+}
+
+/* Appends to the report; what does not fit is cut, with the report still terminated. */
+static void LclibReportAdd(const char* text) {
+  const size_t used = strlen(LclibOpenReport);
+  strncat(LclibOpenReport, text, LclibOpenReportMax - 1 - used);
+}
+
+static void LclibReportCode(const char* before, TLocaleDLLUInt32 code, const char* after) {
+  char name[8];
+  sprintf(name, "lc%04X", (unsigned)(code & 0xFFFFU));
+  LclibReportAdd(before);
+  LclibReportAdd(name);
+  LclibReportAdd(after);
+}
+
+const char* LclibLanguageOpenReport(void) { return LclibOpenReport; }
+
+/* Loads, initialises and confirms `code`, or shares it when this process has it open already. 1
+ * with `functions` filled; 0 with the reason added to the report. */
+static int LclibLanguageLoad(TLocaleDLLUInt32 code, TLclibFunctions* functions) {
+  char path[4096];
+  TLclibOpenLibrary* open;
+  int owned;
+  if (!LclibLibraryPath(code, path, sizeof path)) {
+    LclibReportCode("; ", code, " refused: its path is too long or the executable's is unknown");
+    return 0;
+  }
+  if (LclibLoad(path, functions) != LclibLoadDone) {
+    LclibReportCode("; ", code, " refused: ");
+    LclibReportAdd(LclibLoadErrorText());
+    return 0;
+  }
+  open = LclibOpenLibraryFind(functions->Library);
+  if (open != NULL) {
+    /* The module's own count went up with the load; the close gives it back. */
+    ++open->Opens;
+    LclibReportCode("; ", code, " shared: this process has it open already");
+    return 1;
+  }
+  owned = functions->Initialize() == 1;
+  if (!LclibLanguageConfirm(functions->InfoGet, code)) {
+    if (owned) functions->UnInitialize();
+    LclibUnload(functions);
+    LclibReportCode("; ", code,
+                    owned ? " refused: it does not report the identifier of its file name"
+                          : " refused: LocaleDLLInitialize returned 0 (memory ran out)");
+    return 0;
+  }
+  for (open = LclibOpenLibraries; open < LclibOpenLibraries + LclibOpenLibrariesMax && open->Opens > 0; ++open) {
+  }
+  if (open == LclibOpenLibraries + LclibOpenLibrariesMax) {
+    if (owned) functions->UnInitialize();
+    LclibUnload(functions);
+    LclibReportCode("; ", code, " refused: this process has 16 libraries open already");
+    return 0;
+  }
+  open->Library = functions->Library;
+  open->Code = code;
+  open->Opens = 1;
+  open->Owned = owned;
+  if (!owned) LclibReportCode("; ", code, " shared: initialised already elsewhere in this process");
+  return 1;
+}
+
 TLocaleDLLUInt32 LclibLanguageOpen(const char* const* preferred, size_t preferredCount, TLclibFunctions* functions) {
   TLclibLanguageList system;
   TLocaleDLLUInt32 present[64];
-  size_t presentCount = LclibLibrariesPresent(present, sizeof present / sizeof present[0]);
+  size_t presentCount = LclibLibrariesPresent(present, sizeof present / sizeof present[0]), index;
+  LclibOpenReport[0] = '\0';
+  if (functions == NULL) {
+    LclibReportAdd("no TLclibFunctions to fill");
+    return 0;
+  }
   memset(functions, 0, sizeof *functions);
   if (preferred == NULL) {
     LclibPreferredLanguagesGet(&system);
     preferred = system.Tags;
     preferredCount = system.Count;
   }
+  LclibReportAdd("asked:");
+  for (index = 0; index < preferredCount; ++index) {
+    LclibReportAdd(" ");
+    LclibReportAdd(preferred[index] != NULL ? preferred[index] : "(null)");
+  }
+  LclibReportAdd(preferredCount == 0 ? " none; found:" : "; found:");
+  for (index = 0; index < presentCount; ++index) LclibReportCode(" ", present[index], "");
+  if (presentCount == 0) LclibReportAdd(" none beside the executable");
   for (;;) {
-    char path[4096];
-    size_t index, kept = 0;
+    size_t kept = 0;
     const TLocaleDLLUInt32 code = LclibLanguagePick(preferred, preferredCount, present, presentCount);
-    if (code == 0) return 0;
-    if (LclibLibraryPath(code, path, sizeof path) && LclibLoad(path, functions) == LclibLoadDone) {
-      if (functions->Initialize() == 1) {
-        if (LclibLanguageConfirm(functions->InfoGet, code)) return code;
-        functions->UnInitialize();
-      }
-      LclibUnload(functions);
+    if (code == 0) {
+      LclibReportAdd("; no library left of the languages asked for, nor lc0409 (English)");
+      return 0;
+    }
+    if (LclibLanguageLoad(code, functions)) {
+      LclibReportCode("; opened ", code, "");
+      return code;
     }
     for (index = 0; index < presentCount; ++index)
       if (present[index] != code) present[kept++] = present[index];
     presentCount = kept;
   }
+}
+
+int LclibLanguageClose(TLclibFunctions* functions) {
+  TLclibOpenLibrary* open = functions != NULL ? LclibOpenLibraryFind(functions->Library) : NULL;
+  if (open == NULL) return 0;
+  if (--open->Opens == 0 && open->Owned) functions->UnInitialize();
+  LclibUnload(functions);
+  return 1;
 }

@@ -1,15 +1,15 @@
 { lclib_language.pas: picking the library for a user's languages, the twin of lclib_language.c,
   and what feeds it: the user's preferred languages and the libraries beside the executable.
 
-  The rule, as in lclib_language.h: for each preferred language in turn (Windows locale
-  identifiers or BCP 47 tags), a library of exactly that locale (language, script and region), else
-  one of the same language and script in the same region group (Spanish of Latin America, UN M.49
-  419, with es-US), else one of the same language and script; of several at one step, the lowest
-  identifier; when none is found, English (United States), $0409. Never across scripts: zh-CN and
-  zh-SG get only a Simplified library ($0804, $1004), zh-TW, zh-HK and zh-MO only a Traditional one
-  ($0404, $0C04, $1404). A tag without a script takes its language's usual one (zh by region: TW,
-  HK, MO Traditional, anything else Simplified; sr Cyrillic); zh-yue-HK is yue-HK, yue Cantonese in
-  Traditional script, cmn is zh, no is nb.
+  The rule, as in lclib_language.h: each preference (a Windows locale identifier or a BCP 47 tag)
+  is completed by CLDR's likely subtags after CLDR's aliases (zh-US is zh-Hant-US, yue-CN
+  yue-Hans-CN, und-TW zh-Hant-TW, cmn zh); among the libraries of its language and script, walking
+  from its region through CLDR's parent locales to the language and script alone (es-AR, es-419,
+  es), a library of exactly that step, else one whose own parents pass through it; of several, the
+  lowest identifier. Only when no library of the language fits, one of a language that CLDR counts
+  as serving it (yue and nan by zh). When no preference finds one, English (United States), $0409.
+  Never across scripts. The tables come from CLDR through scripts/language-table
+  (lclib_language_table.inc).
 
   LclibLanguageOpen picks among the libraries beside the executable, opens the pick by full path
   and confirms it (LocaleInfoGet mode 0 must report the identifier of its file name); a pick that
@@ -32,7 +32,7 @@ type
   TLclibLocaleTag = record
     Language: string;   { lower case, 'zh' }
     Script: string;     { title case, 'Hant'; never empty after parsing }
-    Region: string;     { upper case, 'TW', '419', or '' }
+    Region: string;     { upper case, 'TW', '419'; '' for a neutral identifier's tag }
   end;
 
   TLclibLocaleIds = array of TLocaleDLLUInt32;
@@ -44,8 +44,9 @@ const
 { Text as a BCP 47 tag ('zh-Hant-TW', 'zh-TW', 'de', 'zh-yue-HK'; '_' is taken for '-', a POSIX
   suffix such as '.UTF-8' is dropped, '@latin' and '@cyrillic' give the script) or a Windows locale
   identifier ('0x0404'; '0404', '0C04' or '1004' as the file names write it; '1028' in decimal,
-  which wins when both readings are identifiers the kit knows). False for the empty text, a subtag
-  that is not 1 to 8 letters and digits, or an identifier the kit does not know. }
+  which wins when both readings are identifiers the kit knows), completed by CLDR's likely subtags.
+  False for the empty text, a subtag that is not 1 to 8 letters and digits, an identifier the kit
+  does not know, or a language for which CLDR knows no script. }
 function LclibLocaleTagParse(const Text: string; out Tag: TLclibLocaleTag): Boolean;
 { The tag of a Windows locale identifier that the table knows. }
 function LclibLocaleTagOfId(ID: TLocaleDLLUInt32; out Tag: TLclibLocaleTag): Boolean;
@@ -66,8 +67,13 @@ function LclibLibrariesPresent: TLclibLocaleIds;
 function LclibLibraryPath(Code: TLocaleDLLUInt32): UnicodeString;
 { Picks among the libraries beside the executable for Preferred (the user's preferred languages
   when empty), opens the pick in Library_ and confirms it; a pick that does not open or confirm is
-  dropped and the next one picked. The code opened, or 0 with Library_ closed when none is left. }
+  dropped and the next one picked. The code opened, or 0 with Library_ closed when none is left; 0
+  for a nil Library_. }
 function LclibLanguageOpen(Library_: TLclibLibrary; const Preferred: array of string): TLocaleDLLUInt32;
+{ What the last LclibLanguageOpen did, in English, as in lclib_language.h: the languages asked for,
+  the libraries found, each one refused and why, and the one opened. A language that the process has
+  open already is the same library, shared (TLclibLibrary counts its opens). }
+function LclibLanguageOpenReport: string;
 
 implementation
 
@@ -80,108 +86,27 @@ uses
 {$ENDIF}
 
 type
+  { The tables of lclib_language_table.inc, which come from CLDR through scripts/language-table. }
   TLclibLocaleEntry = record
     ID: TLocaleDLLUInt32;
+    Tag: string[15];
     Language, Script, Region: string[4];
   end;
+  TLclibLikelySubtag = record
+    FromLanguage, FromScript, FromRegion, Language, Script, Region: string[4];
+  end;
   TLclibLanguageAlias = record
-    From, Language, Script, Region: string[4];
+    From: string[15];
+    Language, Script, Region: string[4];
+  end;
+  TLclibParentLocale = record
+    Language, Script, Region, Parent: string[4];
+  end;
+  TLclibLanguageMatch = record
+    Desired, Supported: string[4];
   end;
 
-const
-  LclibLocales: array[0..77] of TLclibLocaleEntry = (
-    (ID: $0401; Language: 'ar'; Script: 'Arab'; Region: 'SA'),
-    (ID: $0402; Language: 'bg'; Script: 'Cyrl'; Region: 'BG'),
-    (ID: $0403; Language: 'ca'; Script: 'Latn'; Region: 'ES'),
-    (ID: $0404; Language: 'zh'; Script: 'Hant'; Region: 'TW'),
-    (ID: $0405; Language: 'cs'; Script: 'Latn'; Region: 'CZ'),
-    (ID: $0406; Language: 'da'; Script: 'Latn'; Region: 'DK'),
-    (ID: $0407; Language: 'de'; Script: 'Latn'; Region: 'DE'),
-    (ID: $0408; Language: 'el'; Script: 'Grek'; Region: 'GR'),
-    (ID: $0409; Language: 'en'; Script: 'Latn'; Region: 'US'),
-    (ID: $040A; Language: 'es'; Script: 'Latn'; Region: 'ES'),
-    (ID: $040B; Language: 'fi'; Script: 'Latn'; Region: 'FI'),
-    (ID: $040C; Language: 'fr'; Script: 'Latn'; Region: 'FR'),
-    (ID: $040D; Language: 'he'; Script: 'Hebr'; Region: 'IL'),
-    (ID: $040E; Language: 'hu'; Script: 'Latn'; Region: 'HU'),
-    (ID: $0410; Language: 'it'; Script: 'Latn'; Region: 'IT'),
-    (ID: $0411; Language: 'ja'; Script: 'Jpan'; Region: 'JP'),
-    (ID: $0412; Language: 'ko'; Script: 'Kore'; Region: 'KR'),
-    (ID: $0413; Language: 'nl'; Script: 'Latn'; Region: 'NL'),
-    (ID: $0414; Language: 'nb'; Script: 'Latn'; Region: 'NO'),
-    (ID: $0415; Language: 'pl'; Script: 'Latn'; Region: 'PL'),
-    (ID: $0416; Language: 'pt'; Script: 'Latn'; Region: 'BR'),
-    (ID: $0418; Language: 'ro'; Script: 'Latn'; Region: 'RO'),
-    (ID: $0419; Language: 'ru'; Script: 'Cyrl'; Region: 'RU'),
-    (ID: $041A; Language: 'hr'; Script: 'Latn'; Region: 'HR'),
-    (ID: $041B; Language: 'sk'; Script: 'Latn'; Region: 'SK'),
-    (ID: $041D; Language: 'sv'; Script: 'Latn'; Region: 'SE'),
-    (ID: $041E; Language: 'th'; Script: 'Thai'; Region: 'TH'),
-    (ID: $041F; Language: 'tr'; Script: 'Latn'; Region: 'TR'),
-    (ID: $0421; Language: 'id'; Script: 'Latn'; Region: 'ID'),
-    (ID: $0422; Language: 'uk'; Script: 'Cyrl'; Region: 'UA'),
-    (ID: $0424; Language: 'sl'; Script: 'Latn'; Region: 'SI'),
-    (ID: $0425; Language: 'et'; Script: 'Latn'; Region: 'EE'),
-    (ID: $0426; Language: 'lv'; Script: 'Latn'; Region: 'LV'),
-    (ID: $0427; Language: 'lt'; Script: 'Latn'; Region: 'LT'),
-    (ID: $042A; Language: 'vi'; Script: 'Latn'; Region: 'VN'),
-    (ID: $0439; Language: 'hi'; Script: 'Deva'; Region: 'IN'),
-    (ID: $043E; Language: 'ms'; Script: 'Latn'; Region: 'MY'),
-    (ID: $0501; Language: 'qps'; Script: 'Ploc'; Region: ''),
-    (ID: $0804; Language: 'zh'; Script: 'Hans'; Region: 'CN'),
-    (ID: $0807; Language: 'de'; Script: 'Latn'; Region: 'CH'),
-    (ID: $0809; Language: 'en'; Script: 'Latn'; Region: 'GB'),
-    (ID: $080A; Language: 'es'; Script: 'Latn'; Region: 'MX'),
-    (ID: $080C; Language: 'fr'; Script: 'Latn'; Region: 'BE'),
-    (ID: $0814; Language: 'nn'; Script: 'Latn'; Region: 'NO'),
-    (ID: $0816; Language: 'pt'; Script: 'Latn'; Region: 'PT'),
-    (ID: $081A; Language: 'sr'; Script: 'Latn'; Region: 'CS'),
-    (ID: $0C04; Language: 'zh'; Script: 'Hant'; Region: 'HK'),
-    (ID: $0C07; Language: 'de'; Script: 'Latn'; Region: 'AT'),
-    (ID: $0C09; Language: 'en'; Script: 'Latn'; Region: 'AU'),
-    (ID: $0C0A; Language: 'es'; Script: 'Latn'; Region: 'ES'),
-    (ID: $0C0C; Language: 'fr'; Script: 'Latn'; Region: 'CA'),
-    (ID: $0C1A; Language: 'sr'; Script: 'Cyrl'; Region: 'CS'),
-    (ID: $1004; Language: 'zh'; Script: 'Hans'; Region: 'SG'),
-    (ID: $1009; Language: 'en'; Script: 'Latn'; Region: 'CA'),
-    (ID: $100A; Language: 'es'; Script: 'Latn'; Region: 'GT'),
-    (ID: $1404; Language: 'zh'; Script: 'Hant'; Region: 'MO'),
-    (ID: $1409; Language: 'en'; Script: 'Latn'; Region: 'NZ'),
-    (ID: $140A; Language: 'es'; Script: 'Latn'; Region: 'CR'),
-    (ID: $1809; Language: 'en'; Script: 'Latn'; Region: 'IE'),
-    (ID: $180A; Language: 'es'; Script: 'Latn'; Region: 'PA'),
-    (ID: $1C0A; Language: 'es'; Script: 'Latn'; Region: 'DO'),
-    (ID: $200A; Language: 'es'; Script: 'Latn'; Region: 'VE'),
-    (ID: $240A; Language: 'es'; Script: 'Latn'; Region: 'CO'),
-    (ID: $241A; Language: 'sr'; Script: 'Latn'; Region: 'RS'),
-    (ID: $280A; Language: 'es'; Script: 'Latn'; Region: 'PE'),
-    (ID: $281A; Language: 'sr'; Script: 'Cyrl'; Region: 'RS'),
-    (ID: $2C0A; Language: 'es'; Script: 'Latn'; Region: 'AR'),
-    (ID: $300A; Language: 'es'; Script: 'Latn'; Region: 'EC'),
-    (ID: $340A; Language: 'es'; Script: 'Latn'; Region: 'CL'),
-    (ID: $380A; Language: 'es'; Script: 'Latn'; Region: 'UY'),
-    (ID: $3C0A; Language: 'es'; Script: 'Latn'; Region: 'PY'),
-    (ID: $400A; Language: 'es'; Script: 'Latn'; Region: 'BO'),
-    (ID: $440A; Language: 'es'; Script: 'Latn'; Region: 'SV'),
-    (ID: $480A; Language: 'es'; Script: 'Latn'; Region: 'HN'),
-    (ID: $4C0A; Language: 'es'; Script: 'Latn'; Region: 'NI'),
-    (ID: $500A; Language: 'es'; Script: 'Latn'; Region: 'PR'),
-    (ID: $540A; Language: 'es'; Script: 'Latn'; Region: 'US'),
-    (ID: $580A; Language: 'es'; Script: 'Latn'; Region: '419')
-  );
-
-  { Languages that BCP 47 or the system write otherwise, as in lclib_language.c. }
-  LclibLanguageAliases: array[0..4] of TLclibLanguageAlias = (
-    (From: 'cmn'; Language: 'zh'; Script: ''; Region: ''),
-    (From: 'yue'; Language: 'zh'; Script: 'Hant'; Region: 'HK'),
-    (From: 'no'; Language: 'nb'; Script: ''; Region: ''),
-    (From: 'iw'; Language: 'he'; Script: ''; Region: ''),
-    (From: 'in'; Language: 'id'; Script: ''; Region: '')
-  );
-
-  { The regions that share a library of the group's region: Spanish of Latin America (UN M.49
-    419), with the United States, whose Spanish is Latin American. }
-  LclibLatinAmerica = ' 419 AR BO BR BZ CL CO CR CU DO EC GT HN MX NI PA PE PR PY SV US UY VE ';
+{$I lclib_language_table.inc}
 
 function LclibLower(C: Char): Char;
 begin
@@ -209,54 +134,114 @@ begin
   Result := (C >= '0') and (C <= '9');
 end;
 
+function LclibIsAlphaNumeric(C: Char): Boolean;
+begin
+  Result := LclibIsAlpha(C) or LclibIsDigit(C);
+end;
+
+function LclibAllAlpha(const Part: string): Boolean;
+var
+  Index: Integer;
+begin
+  Result := True;
+  for Index := 1 to Length(Part) do
+    Result := Result and LclibIsAlpha(Part[Index]);
+end;
+
+function LclibLowerText(const Text: string): string;
+var
+  Index: Integer;
+begin
+  Result := Text;
+  for Index := 1 to Length(Result) do
+    Result[Index] := LclibLower(Result[Index]);
+end;
+
+function LclibUpperText(const Text: string): string;
+var
+  Index: Integer;
+begin
+  Result := Text;
+  for Index := 1 to Length(Result) do
+    Result[Index] := LclibUpper(Result[Index]);
+end;
+
+function LclibLocaleFind(ID: TLocaleDLLUInt32): Integer;
+var
+  Index: Integer;
+begin
+  Result := -1;
+  for Index := Low(LclibLocales) to High(LclibLocales) do
+    if LclibLocales[Index].ID = ID then
+    begin
+      Result := Index;
+      Exit;
+    end;
+end;
+
+procedure LclibTagSet(var Tag: TLclibLocaleTag; const Language, Script, Region: string);
+begin
+  Tag.Language := Language;
+  Tag.Script := Script;
+  Tag.Region := Region;
+end;
+
 function LclibLocaleTagOfId(ID: TLocaleDLLUInt32; out Tag: TLclibLocaleTag): Boolean;
 var
   Index: Integer;
 begin
-  Tag.Language := '';
-  Tag.Script := '';
-  Tag.Region := '';
-  for Index := Low(LclibLocales) to High(LclibLocales) do
-    if LclibLocales[Index].ID = ID then
-    begin
-      Tag.Language := string(LclibLocales[Index].Language);
-      Tag.Script := string(LclibLocales[Index].Script);
-      Tag.Region := string(LclibLocales[Index].Region);
-      Result := True;
-      Exit;
-    end;
-  Result := False;
+  LclibTagSet(Tag, '', '', '');
+  Index := LclibLocaleFind(ID);
+  Result := Index >= 0;
+  if Result then
+    LclibTagSet(Tag, string(LclibLocales[Index].Language), string(LclibLocales[Index].Script),
+      string(LclibLocales[Index].Region));
 end;
 
-procedure LclibScriptInfer(var Tag: TLclibLocaleTag);
+function LclibLikelyFind(const Language, Script, Region: string): Integer;
 var
   Index: Integer;
 begin
-  if Tag.Script <> '' then
-    Exit;
-  if Tag.Language = 'zh' then
-  begin
-    if (Tag.Region = 'TW') or (Tag.Region = 'HK') or (Tag.Region = 'MO') then
-      Tag.Script := 'Hant'
-    else
-      Tag.Script := 'Hans';
-    Exit;
-  end;
-  if Tag.Language = 'sr' then
-  begin
-    Tag.Script := 'Cyrl';
-    Exit;
-  end;
-  for Index := Low(LclibLocales) to High(LclibLocales) do
-    if string(LclibLocales[Index].Language) = Tag.Language then
+  Result := -1;
+  for Index := Low(LclibLikelySubtags) to High(LclibLikelySubtags) do
+    if (string(LclibLikelySubtags[Index].FromLanguage) = Language) and
+      (string(LclibLikelySubtags[Index].FromScript) = Script) and
+      (string(LclibLikelySubtags[Index].FromRegion) = Region) then
     begin
-      Tag.Script := string(LclibLocales[Index].Script);
+      Result := Index;
       Exit;
     end;
-  Tag.Script := 'Zyyy';  { unknown language: compares by language alone }
 end;
 
-{ Digits in base 10 or 16, at most $FFFF. }
+{ Fills in what CLDR finds most likely, as in lclib_language.c; True when the tag then names a
+  language and a script. }
+function LclibLikelySubtagsAdd(var Tag: TLclibLocaleTag): Boolean;
+var
+  Found: Integer;
+begin
+  Found := LclibLikelyFind(Tag.Language, Tag.Script, Tag.Region);
+  if Found < 0 then
+    Found := LclibLikelyFind(Tag.Language, '', Tag.Region);
+  if Found < 0 then
+    Found := LclibLikelyFind(Tag.Language, Tag.Script, '');
+  if Found < 0 then
+    Found := LclibLikelyFind(Tag.Language, '', '');
+  if (Found < 0) and (Tag.Script <> '') then
+    Found := LclibLikelyFind('und', Tag.Script, '');
+  if Found >= 0 then
+  begin
+    if Tag.Language = 'und' then
+      Tag.Language := string(LclibLikelySubtags[Found].Language);
+    if Tag.Script = '' then
+      Tag.Script := string(LclibLikelySubtags[Found].Script);
+    if Tag.Region = '' then
+      Tag.Region := string(LclibLikelySubtags[Found].Region);
+  end;
+  { CLDR has an entry for und alone, so und never stays. }
+  Result := Tag.Script <> '';
+end;
+
+{ Digits in base 10 or 16, at most $FFFF (none reads as 0, which is no identifier). }
 function LclibNumberRead(const Text: string; Base: LongWord; out ID: TLocaleDLLUInt32): Boolean;
 var
   Index: Integer;
@@ -265,8 +250,6 @@ var
 begin
   Result := False;
   ID := 0;
-  if Text = '' then
-    Exit;
   Value := 0;
   for Index := 1 to Length(Text) do
   begin
@@ -297,51 +280,63 @@ begin
       ((Length(Text) = 4) and LclibNumberRead(Text, 16, ID) and LclibLocaleTagOfId(ID, Tag));
 end;
 
-procedure LclibAliasFollow(var Tag: TLclibLocaleTag);
+type
+  TLclibSubtags = array of string;
+
+const
+  LclibSubtagsMax = 8;
+
+{ Follows CLDR's alias of the longest run of leading subtags (zh-min-nan is nan, cmn is zh); the
+  number of subtags it stood for, or 0. }
+function LclibAliasFollow(const Subtags: TLclibSubtags; var Tag: TLclibLocaleTag): Integer;
 var
-  Index: Integer;
+  Length_, Index: Integer;
+  Key: string;
+  Letters: Boolean;
 begin
-  for Index := Low(LclibLanguageAliases) to High(LclibLanguageAliases) do
-    if string(LclibLanguageAliases[Index].From) = Tag.Language then
+  Length_ := Length(Subtags);
+  if Length_ > 3 then
+    Length_ := 3;
+  for Length_ := Length_ downto 1 do
+  begin
+    Key := '';
+    Letters := True;
+    for Index := 0 to Length_ - 1 do
     begin
-      Tag.Language := string(LclibLanguageAliases[Index].Language);
-      if Tag.Script = '' then
-        Tag.Script := string(LclibLanguageAliases[Index].Script);
-      if Tag.Region = '' then
-        Tag.Region := string(LclibLanguageAliases[Index].Region);
-      Exit;
+      Letters := Letters and LclibAllAlpha(Subtags[Index]);
+      if Index > 0 then
+        Key := Key + '_';
+      Key := Key + LclibLowerText(Subtags[Index]);
     end;
-end;
-
-function LclibIsAlphaNumeric(C: Char): Boolean;
-begin
-  Result := LclibIsAlpha(C) or LclibIsDigit(C);
-end;
-
-function LclibAllAlpha(const Part: string): Boolean;
-var
-  Index: Integer;
-begin
-  Result := True;
-  for Index := 1 to Length(Part) do
-    Result := Result and LclibIsAlpha(Part[Index]);
+    if not Letters then
+      Continue;
+    for Index := Low(LclibLanguageAliases) to High(LclibLanguageAliases) do
+      if string(LclibLanguageAliases[Index].From) = Key then
+      begin
+        LclibTagSet(Tag, string(LclibLanguageAliases[Index].Language), string(LclibLanguageAliases[Index].Script),
+          string(LclibLanguageAliases[Index].Region));
+        Result := Length_;
+        Exit;
+      end;
+  end;
+  Result := 0;
 end;
 
 function LclibLocaleTagParse(const Text: string; out Tag: TLclibLocaleTag): Boolean;
 var
-  Position, Start, Finish, Index: Integer;
+  Start, Finish, Next: Integer;
   Part, Modifier: string;
+  Subtags: TLclibSubtags;
+  Region: Boolean;
 begin
   Result := False;
-  Tag.Language := '';
-  Tag.Script := '';
-  Tag.Region := '';
+  LclibTagSet(Tag, '', '', '');
   if (Text <> '') and LclibIsDigit(Text[1]) then
   begin
-    Result := LclibIdParse(Text, Tag);
+    Result := LclibIdParse(Text, Tag) and LclibLikelySubtagsAdd(Tag);
     Exit;
   end;
-  Position := 0;  { 0 language, 1 extended language, 2 script, 3 region, 4 variants and extensions }
+  Subtags := nil;
   Start := 1;
   while (Start <= Length(Text)) and (Text[Start] <> '.') and (Text[Start] <> '@') do
   begin
@@ -351,40 +346,11 @@ begin
     Part := Copy(Text, Start, Finish - Start);
     if (Part = '') or (Length(Part) > 8) or ((Finish <= Length(Text)) and not (Text[Finish] in ['-', '_', '.', '@'])) then
       Exit;
-    if Position = 0 then
+    { Subtags past the first few are variants and extensions: checked for their form only. }
+    if Length(Subtags) < LclibSubtagsMax then
     begin
-      if (Length(Part) < 2) or (Length(Part) > 3) or not LclibAllAlpha(Part) then
-        Exit;
-      for Index := 1 to Length(Part) do
-        Tag.Language := Tag.Language + LclibLower(Part[Index]);
-      Position := 1;
-    end
-    else if (Position = 1) and (Length(Part) = 3) and LclibAllAlpha(Part) then
-    begin
-      { An extended language subtag names the language itself: zh-yue is yue. }
-      Tag.Language := '';
-      for Index := 1 to 3 do
-        Tag.Language := Tag.Language + LclibLower(Part[Index]);
-      Position := 2;
-    end
-    else if (Position <= 2) and (Length(Part) = 4) and LclibIsAlpha(Part[1]) then
-    begin
-      Tag.Script := LclibUpper(Part[1]);
-      for Index := 2 to 4 do
-        Tag.Script := Tag.Script + LclibLower(Part[Index]);
-      Position := 3;
-    end
-    else if (Position <= 3) and (((Length(Part) = 2) and LclibAllAlpha(Part)) or
-      ((Length(Part) = 3) and LclibIsDigit(Part[1]) and LclibIsDigit(Part[2]) and LclibIsDigit(Part[3]))) then
-    begin
-      for Index := 1 to Length(Part) do
-        Tag.Region := Tag.Region + LclibUpper(Part[Index]);
-      Position := 4;
-    end
-    else
-    begin
-      { A variant or an extension: checked for its form, not looked at. }
-      Position := 4;
+      SetLength(Subtags, Length(Subtags) + 1);
+      Subtags[High(Subtags)] := Part;
     end;
     Start := Finish;
     if (Start <= Length(Text)) and ((Text[Start] = '-') or (Text[Start] = '_')) then
@@ -393,6 +359,38 @@ begin
       if Start > Length(Text) then
         Exit;
     end;
+  end;
+  if Length(Subtags) = 0 then
+    Exit;
+  Next := LclibAliasFollow(Subtags, Tag);
+  if Next = 0 then
+  begin
+    if (Length(Subtags[0]) < 2) or (Length(Subtags[0]) > 3) or not LclibAllAlpha(Subtags[0]) then
+      Exit;
+    Tag.Language := LclibLowerText(Subtags[0]);
+    Next := 1;
+    { An extended language subtag names the language itself: zh-hak is hak. }
+    if (Length(Subtags) > 1) and (Length(Subtags[1]) = 3) and LclibAllAlpha(Subtags[1]) then
+    begin
+      Tag.Language := LclibLowerText(Subtags[1]);
+      Next := 2;
+    end;
+  end;
+  Region := False;  { once a region or a variant has been read, a script may no longer follow }
+  while (Next < Length(Subtags)) and not Region do
+  begin
+    Part := Subtags[Next];
+    if (Length(Part) = 4) and LclibIsAlpha(Part[1]) then
+      Tag.Script := LclibUpper(Part[1]) + LclibLowerText(Copy(Part, 2, 3))
+    else if ((Length(Part) = 2) and LclibAllAlpha(Part)) or
+      ((Length(Part) = 3) and LclibIsDigit(Part[1]) and LclibIsDigit(Part[2]) and LclibIsDigit(Part[3])) then
+    begin
+      Tag.Region := LclibUpperText(Part);
+      Region := True;
+    end
+    else
+      Region := True;  { a variant }
+    Inc(Next);
   end;
   Modifier := Copy(Text, Start, Length(Text));
   if Pos('@', Modifier) > 0 then
@@ -403,49 +401,118 @@ begin
     Tag.Script := 'Latn';
   if (Modifier = '@cyrillic') and (Tag.Script = '') then
     Tag.Script := 'Cyrl';
-  if Tag.Language = '' then
-    Exit;
-  LclibAliasFollow(Tag);
-  LclibScriptInfer(Tag);
+  Result := LclibLikelySubtagsAdd(Tag);
+end;
+
+{ The region that a locale of Region falls back to before its language and script alone, as CLDR's
+  parent locales give it (es-AR to es-419); False when it falls back to the language and script. }
+function LclibParentRegion(const Language, Script: string; var Region: string): Boolean;
+var
+  Index: Integer;
+begin
+  for Index := Low(LclibParentLocales) to High(LclibParentLocales) do
+    if (string(LclibParentLocales[Index].Region) = Region) and (string(LclibParentLocales[Index].Language) = Language) and
+      (string(LclibParentLocales[Index].Script) = Script) then
+    begin
+      Region := string(LclibParentLocales[Index].Parent);
+      Result := True;
+      Exit;
+    end;
+  Result := False;
+end;
+
+{ True when Region is on the library's chain of parents, the language and script ('') included. }
+function LclibRegionInherits(const Library_: TLclibLocaleEntry; const Region: string): Boolean;
+var
+  Step: string;
+begin
   Result := True;
+  Step := string(Library_.Region);
+  repeat
+    if Step = Region then
+      Exit;
+  until not LclibParentRegion(string(Library_.Language), string(Library_.Script), Step);
+  Result := Region = '';
 end;
 
-function LclibRegionLatinAmerican(const Tag: TLclibLocaleTag): Boolean;
+{ How near a library of the wanted script is, as in lclib_language.c: lower is nearer; -1 for
+  another script. }
+function LclibNearness(const Wanted: TLclibLocaleTag; const Library_: TLclibLocaleEntry): Integer;
+var
+  Step: string;
+  Depth: Integer;
 begin
-  Result := (Tag.Language = 'es') and (Tag.Region <> '') and (Pos(' ' + Tag.Region + ' ', LclibLatinAmerica) > 0);
-end;
-
-{ How close a library is to the wanted locale: 3 the same locale, 2 the same region group, 1 the
-  same language and script, 0 not to be picked. }
-function LclibCloseness(const Wanted, Library_: TLclibLocaleTag): Integer;
-begin
-  if (Library_.Language <> Wanted.Language) or (Library_.Script <> Wanted.Script) then
-    Result := 0
-  else if Library_.Region = Wanted.Region then
-    Result := 3
-  else if LclibRegionLatinAmerican(Wanted) and LclibRegionLatinAmerican(Library_) then
-    Result := 2
+  Result := -1;
+  if string(Library_.Script) <> Wanted.Script then
+    Exit;
+  Step := Wanted.Region;
+  Depth := 0;
+  while True do
+  begin
+    if string(Library_.Region) = Step then
+    begin
+      Result := 2 * Depth;
+      Exit;
+    end;
+    if LclibRegionInherits(Library_, Step) then
+    begin
+      Result := 2 * Depth + 1;
+      Exit;
+    end;
+    Inc(Depth);
+    if not LclibParentRegion(Wanted.Language, Wanted.Script, Step) then
+      Break;
+  end;
+  { Every library of the script inherits from its language and script alone. }
+  if Library_.Region = '' then
+    Result := 2 * Depth
   else
-    Result := 1;
+    Result := 2 * Depth + 1;
+end;
+
+{ True when CLDR counts a library of Supported as serving a user of Desired (yue by zh). }
+function LclibLanguageServes(const Desired, Supported: string): Boolean;
+var
+  Index: Integer;
+begin
+  Result := False;
+  for Index := Low(LclibLanguageMatches) to High(LclibLanguageMatches) do
+    if (string(LclibLanguageMatches[Index].Desired) = Desired) and
+      (string(LclibLanguageMatches[Index].Supported) = Supported) then
+      Result := True;
 end;
 
 function LclibPickOne(const Wanted: TLclibLocaleTag; const Present: array of TLocaleDLLUInt32): TLocaleDLLUInt32;
 var
-  Index, Closeness, BestCloseness: Integer;
-  Tag: TLclibLocaleTag;
+  Index, Entry, Nearness, BestNearness: Integer;
+  Served, Fits: Boolean;
 begin
-  Result := 0;
-  BestCloseness := 0;
-  for Index := Low(Present) to High(Present) do
+  for Served := False to True do
   begin
-    if not LclibLocaleTagOfId(Present[Index], Tag) then
-      Continue;
-    Closeness := LclibCloseness(Wanted, Tag);
-    if (Closeness > BestCloseness) or ((Closeness = BestCloseness) and (Closeness > 0) and (Present[Index] < Result)) then
+    Result := 0;
+    BestNearness := 0;
+    for Index := Low(Present) to High(Present) do
     begin
-      Result := Present[Index];
-      BestCloseness := Closeness;
+      Entry := LclibLocaleFind(Present[Index]);
+      if Entry < 0 then
+        Continue;
+      if Served then
+        Fits := LclibLanguageServes(Wanted.Language, string(LclibLocales[Entry].Language))
+      else
+        Fits := string(LclibLocales[Entry].Language) = Wanted.Language;
+      if not Fits then
+        Continue;
+      Nearness := LclibNearness(Wanted, LclibLocales[Entry]);
+      if Nearness < 0 then
+        Continue;
+      if (Result = 0) or (Nearness < BestNearness) or ((Nearness = BestNearness) and (Present[Index] < Result)) then
+      begin
+        Result := Present[Index];
+        BestNearness := Nearness;
+      end;
     end;
+    if Result <> 0 then
+      Exit;
   end;
 end;
 
@@ -489,6 +556,8 @@ begin
         Result := Preferred[Index];
         Exit;
       end;
+    { The table's tag has its script; the region that a neutral identifier's tag lacks would lead
+      to the lowest library of the script all the same. }
     if LclibLocaleTagOfId(Preferred[Index], Wanted) then
     begin
       Result := LclibPickOne(Wanted, Present);
@@ -713,6 +782,14 @@ begin
     Result := '';
 end;
 
+var
+  LclibOpenReport: string;
+
+function LclibLanguageOpenReport: string;
+begin
+  Result := LclibOpenReport;
+end;
+
 function LclibLanguageOpen(Library_: TLclibLibrary; const Preferred: array of string): TLocaleDLLUInt32;
 var
   Tags: TLclibLanguageTags;
@@ -720,6 +797,12 @@ var
   Index: Integer;
   Code: TLocaleDLLUInt32;
 begin
+  Result := 0;
+  if Library_ = nil then
+  begin
+    LclibOpenReport := 'no TLclibLibrary to open';
+    Exit;
+  end;
   Library_.Close;
   if Length(Preferred) = 0 then
     Tags := LclibPreferredLanguages
@@ -730,12 +813,31 @@ begin
       Tags[Index] := Preferred[Index];
   end;
   Present := LclibLibrariesPresent;
+  LclibOpenReport := 'asked:';
+  for Index := 0 to High(Tags) do
+    LclibOpenReport := LclibOpenReport + ' ' + Tags[Index];
+  if Length(Tags) = 0 then
+    LclibOpenReport := LclibOpenReport + ' none';
+  LclibOpenReport := LclibOpenReport + '; found:';
+  for Index := 0 to High(Present) do
+    LclibOpenReport := LclibOpenReport + ' lc' + string(LclibHex4(Present[Index]));
+  if Length(Present) = 0 then
+    LclibOpenReport := LclibOpenReport + ' none beside the executable';
   repeat
     Code := LclibLanguagePick(Tags, Present);
     if Code = 0 then
-      Break;
-    if (Library_.Open(LclibLibraryPath(Code)) = lclibOpenDone) and LclibLanguageConfirm(Library_.Functions.InfoGet, Code) then
     begin
+      LclibOpenReport := LclibOpenReport + '; no library left of the languages asked for, nor lc0409 (English)';
+      Break;
+    end;
+    if Library_.Open(LclibLibraryPath(Code)) <> lclibOpenDone then
+      LclibOpenReport := LclibOpenReport + '; lc' + string(LclibHex4(Code)) + ' refused: ' + Library_.ErrorText
+    else if not LclibLanguageConfirm(Library_.Functions.InfoGet, Code) then
+      LclibOpenReport := LclibOpenReport + '; lc' + string(LclibHex4(Code)) +
+        ' refused: it does not report the identifier of its file name'
+    else
+    begin
+      LclibOpenReport := LclibOpenReport + '; opened lc' + string(LclibHex4(Code));
       Result := Code;
       Exit;
     end;

@@ -79,7 +79,15 @@ static TLocaleDLLQueryFunction LclibQueryFind(void* library, const char* name) {
 
 int LclibLoad(const char* fileName, TLclibFunctions* functions) {
   void* library;
+  if (functions == NULL) {
+    LclibLoadErrorSet("no TLclibFunctions to fill");
+    return LclibLoadNotLoaded;
+  }
   memset(functions, 0, sizeof *functions);
+  if (fileName == NULL) {
+    LclibLoadErrorSet("no file name");
+    return LclibLoadNotLoaded;
+  }
   library = LclibModuleOpen(fileName);
   if (library == NULL) return LclibLoadNotLoaded;
   /* The version first: a library of another protocol may lack the other exports. */
@@ -107,6 +115,7 @@ int LclibLoad(const char* fileName, TLclibFunctions* functions) {
 }
 
 void LclibUnload(TLclibFunctions* functions) {
+  if (functions == NULL) return;
   if (functions->Library != NULL) LclibModuleClose(functions->Library);
   memset(functions, 0, sizeof *functions);
 }
@@ -154,44 +163,147 @@ static TLclibChar16* LclibUtf16Of(const char* text, size_t* length) {
   return units;
 }
 
-TLclibChar16* LclibStringText(const TLclibFunctions* functions, const TLclibStringName* name, size_t* length,
-                              int* english) {
+/* One text of the initialised library by `id`, or by the text point `point` of `pointUnits` units
+ * when `id` is 0: its size first, then a buffer of that size, again only if the text grew in
+ * between. The text with a terminator in memory of the caller's to free, its units in `count`;
+ * NULL for a miss, or with `*exhausted` set when memory ran out. */
+static TLclibChar16* LclibDataFetch(const TLclibFunctions* functions, TLocaleDLLUInt32 id, const TLclibChar16* point,
+                                    size_t pointUnits, size_t* count, int* exhausted) {
   TLocaleDataRecord record;
   const TLocaleDLLUInt32 mode = LocaleDataMode, size = sizeof record;
   TLocaleDLLAddress address = (TLocaleDLLAddress)(size_t)&record;
   TLocaleDLLUInt32 errorCode = 0;
   TLclibChar16* units = NULL;
-  size_t count = 0;
-  int fromEnglish = 1;
+  int attempt;
+  *exhausted = 0;
+  if (functions->Library == NULL || functions->DataGet == NULL) return NULL;
   memset(&record, 0, sizeof record);
-  record.ID = name->ID;
-  /* Size first, then a buffer of that size; again only if the text grew in between. */
-  if (functions->Library != NULL && name->ID != 0 && functions->DataGet(&mode, &address, &size, &errorCode) == 1) {
-    int attempt;
-    for (attempt = 0; attempt < 4 && fromEnglish; ++attempt) {
-      const TLocaleDLLUInt32 need = record.TextSize;
-      TLclibChar16* grown = (TLclibChar16*)realloc(units, need + sizeof(TLclibChar16));
-      if (grown == NULL) {
-        free(units);
-        return NULL;
-      }
-      units = grown;
-      record.TextBuffer = (TLocaleDLLAddress)(size_t)units;
-      if (functions->DataGet(&mode, &address, &size, &errorCode) != 1) break;
-      if (record.TextSize <= need) {
-        count = record.TextSize / 2;
-        fromEnglish = 0;
-      }
+  record.ID = id;
+  record.TextPointSize = (TLocaleDLLUInt32)(pointUnits * 2);
+  record.TextPointBuffer = (TLocaleDLLAddress)(size_t)point;
+  if (functions->DataGet(&mode, &address, &size, &errorCode) != 1) return NULL;
+  for (attempt = 0; attempt < 4; ++attempt) {
+    const TLocaleDLLUInt32 need = record.TextSize;
+    TLclibChar16* grown = (TLclibChar16*)realloc(units, need + sizeof(TLclibChar16));
+    if (grown == NULL) {
+      free(units);
+      *exhausted = 1;
+      return NULL;
+    }
+    units = grown;
+    record.TextBuffer = (TLocaleDLLAddress)(size_t)units;
+    if (functions->DataGet(&mode, &address, &size, &errorCode) != 1) break;
+    if (record.TextSize <= need) {
+      *count = record.TextSize / 2;
+      units[*count] = 0; /* the library wrote UTF-16LE, which is TLclibChar16 on a little-endian host */
+      return units;
     }
   }
-  if (fromEnglish) {
-    free(units);
-    units = LclibUtf16Of(name->English, &count);
-    if (units == NULL) return NULL;
-  } else {
-    units[count] = 0; /* the library wrote UTF-16LE, which is TLclibChar16 on a little-endian host */
-  }
+  free(units);
+  return NULL;
+}
+
+TLclibChar16* LclibStringText(const TLclibFunctions* functions, const TLclibStringName* name, size_t* length,
+                              int* english) {
+  TLclibChar16* units = NULL;
+  size_t count = 0;
+  int exhausted = 0;
+  if (functions == NULL || name == NULL) return NULL;
+  if (name->ID != 0) units = LclibDataFetch(functions, name->ID, NULL, 0, &count, &exhausted);
+  if (exhausted) return NULL;
+  if (english != NULL) *english = units == NULL;
+  if (units == NULL) units = LclibUtf16Of(name->English, &count);
+  if (units == NULL) return NULL;
   if (length != NULL) *length = count;
-  if (english != NULL) *english = fromEnglish;
   return units;
+}
+
+TLclibChar16* LclibTextByTextPoint(const TLclibFunctions* functions, const char* textPoint, size_t* length) {
+  size_t pointUnits = 0, count = 0;
+  int exhausted = 0;
+  TLclibChar16* point;
+  TLclibChar16* units;
+  if (functions == NULL || textPoint == NULL) return NULL;
+  point = LclibUtf16Of(textPoint, &pointUnits);
+  if (point == NULL) return NULL;
+  /* Identifier 0: the text point is looked up. */
+  units = LclibDataFetch(functions, 0, point, pointUnits, &count, &exhausted);
+  free(point);
+  if (units != NULL && length != NULL) *length = count;
+  return units;
+}
+
+/* Appends `count` units to `out` at `*used`; `out` has room for them. */
+static void LclibUnitsAppend(TLclibChar16* out, size_t* used, const TLclibChar16* units, size_t count) {
+  memcpy(out + *used, units, count * sizeof(TLclibChar16));
+  *used += count;
+}
+
+static size_t LclibUnitsLength(const TLclibChar16* text) {
+  size_t length = 0;
+  while (text != NULL && text[length] != 0) ++length;
+  return length;
+}
+
+/* %N at `index` of `text` names an argument that is given: its number from 0, else -1. */
+static int LclibPlaceholder(const TLclibChar16* text, size_t length, size_t index, size_t count) {
+  const TLclibChar16 next = index + 1 < length ? text[index + 1] : 0;
+  if (text[index] != '%' || next < '1' || next > '9' || (size_t)(next - '1') >= count) return -1;
+  return next - '1';
+}
+
+TLclibChar16* LclibFormat(const TLclibChar16* text, size_t length, const TLclibChar16* const* arguments, size_t count,
+                          size_t* resultLength) {
+  size_t index, needed = 0, used = 0;
+  TLclibChar16* out;
+  if (text == NULL || (arguments == NULL && count > 0)) return NULL;
+  /* One pass to measure, one to write: the same walk. */
+  for (index = 0; index < length; ++index) {
+    const int argument = LclibPlaceholder(text, length, index, count);
+    if (argument >= 0) {
+      needed += LclibUnitsLength(arguments[argument]);
+      ++index;
+    } else {
+      if (text[index] == '%' && index + 1 < length && text[index + 1] == '%') ++index;
+      ++needed;
+    }
+  }
+  out = (TLclibChar16*)malloc((needed + 1) * sizeof(TLclibChar16));
+  if (out == NULL) return NULL;
+  for (index = 0; index < length; ++index) {
+    const int argument = LclibPlaceholder(text, length, index, count);
+    if (argument >= 0) {
+      LclibUnitsAppend(out, &used, arguments[argument], LclibUnitsLength(arguments[argument]));
+      ++index;
+    } else {
+      if (text[index] == '%' && index + 1 < length && text[index + 1] == '%') ++index;
+      out[used++] = text[index];
+    }
+  }
+  out[used] = 0;
+  if (resultLength != NULL) *resultLength = used;
+  return out;
+}
+
+TLclibChar16* LclibAcceleratorStrip(const TLclibChar16* text, size_t length, size_t* resultLength) {
+  size_t index, used = 0;
+  TLclibChar16* out;
+  if (text == NULL) return NULL;
+  out = (TLclibChar16*)malloc((length + 1) * sizeof(TLclibChar16));
+  if (out == NULL) return NULL;
+  for (index = 0; index < length; ++index) {
+    if (text[index] == '(' && index + 3 < length && text[index + 1] == '&' && text[index + 2] != '&' &&
+        text[index + 3] == ')') {
+      index += 3; /* an accelerator in parentheses, as East Asian texts write it, goes whole */
+    } else if (text[index] == '&') {
+      if (index + 1 < length && text[index + 1] == '&') out[used++] = '&';
+      if (index + 1 < length) ++index;
+      if (text[index] != '&') out[used++] = text[index];
+    } else {
+      out[used++] = text[index];
+    }
+  }
+  out[used] = 0;
+  if (resultLength != NULL) *resultLength = used;
+  return out;
 }

@@ -49,9 +49,11 @@ enum {
   LclibLoadExportMissing = 3  /* protocol 2, but one of the other five exports is missing */
 };
 
-/* Loads `fileName` (UTF-8, a full path) and fills `functions`. The library is not initialised. */
+/* Loads `fileName` (UTF-8, a full path) and fills `functions`. The library is not initialised. A
+ * NULL `fileName` or `functions` is LclibLoadNotLoaded. */
 int LclibLoad(const char* fileName, TLclibFunctions* functions);
-/* Unloads what LclibLoad loaded and clears `functions`; nothing happens when nothing is loaded. */
+/* Unloads what LclibLoad loaded and clears `functions`; nothing happens when nothing is loaded or
+ * `functions` is NULL. */
 void LclibUnload(TLclibFunctions* functions);
 /* Why the last LclibLoad failed, in English, for a log or a message. */
 const char* LclibLoadErrorText(void);
@@ -67,9 +69,31 @@ typedef unsigned short TLclibChar16;
  * library has no such string or none is loaded, its English text: UTF-16 with a terminator, in
  * memory that the caller gives back with free(). An empty translation is an answer, not a miss.
  * `length` receives the code units before the terminator and `english` 1 when the English was
- * given, 0 for the library's text (either may be null). Null only when memory ran out. */
+ * given, 0 for the library's text (either may be null). Null when memory ran out, or when
+ * `functions` or `name` is NULL. */
 TLclibChar16* LclibStringText(const TLclibFunctions* functions, const TLclibStringName* name, size_t* length,
                               int* english);
+
+/* The initialised library's text for the text point `textPoint` (UTF-8; letter case is ignored),
+ * asked by its size and then fetched, in one call: UTF-16 with a terminator, in memory that the
+ * caller gives back with free(); `length` (may be null) receives its code units. Null when the
+ * library has no such text point, nothing is loaded, `functions` or `textPoint` is NULL, or memory
+ * ran out. An empty translation is an answer (a text of length 0), not a miss. */
+TLclibChar16* LclibTextByTextPoint(const TLclibFunctions* functions, const char* textPoint, size_t* length);
+
+/* `text` (`length` units) with %1 to %9 replaced by `arguments` (each UTF-16 with a terminator; a
+ * NULL one is empty) in the translation's order and %% by %. A placeholder without its argument
+ * and any other % (the %s and %d of texts that go to printf) stay as they are; the arguments are
+ * not searched for placeholders. UTF-16 with a terminator, to free(); `resultLength` (may be null)
+ * receives its units. Null when `text` is NULL, `arguments` is NULL with `count` above 0, or memory
+ * ran out. The C++ and Pascal helpers follow the same rule (lclib::Format, LclibFormat). */
+TLclibChar16* LclibFormat(const TLclibChar16* text, size_t length, const TLclibChar16* const* arguments, size_t count,
+                          size_t* resultLength);
+/* `text` (`length` units) as a label without a keyboard cue shows it: "&&" becomes "&", "&X"
+ * becomes "X", and an accelerator in parentheses, as East Asian texts write it ("File(&F)"), goes
+ * whole. UTF-16 with a terminator, to free(); null when `text` is NULL or memory ran out. As
+ * lclib::AcceleratorStrip and LclibAcceleratorStrip. */
+TLclibChar16* LclibAcceleratorStrip(const TLclibChar16* text, size_t length, size_t* resultLength);
 
 #ifdef __cplusplus
 }

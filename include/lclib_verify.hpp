@@ -10,6 +10,7 @@
 #define LCLIB_VERIFY_HPP
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "lclib_verify.h"
@@ -46,6 +47,12 @@ inline VerifyReport LibraryVerify(const std::string& fileName) {
   LclibLibraryVerify(fileName.c_str(), &found);
   return VerifyReportOf(found);
 }
+#ifdef __cpp_lib_char8_t
+// The same for the UTF-8 texts of C++20 (u8"C:\\...").
+inline VerifyReport LibraryVerify(std::u8string_view fileName) {
+  return LibraryVerify(std::string(reinterpret_cast<const char*>(fileName.data()), fileName.size()));
+}
+#endif
 #endif
 
 }  // namespace lclib

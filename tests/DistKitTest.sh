@@ -39,6 +39,7 @@ kitFolder=$PWD
 sha256sum -c --quiet SHA256SUMS || fail "the kit's SHA256SUMS"
 [ ! -e lc0501.dll ] || fail "lc0501.dll belongs in the developer zip only"
 for file in lclib.h lclib.hpp lclib.pas lclib_load.h lclib_load.c lclib_language.h lclib_language.c lclib_language.pas \
+  lclib_language_table.h lclib_language_table.inc \
   lclib_strings.h lclib_strings.pas lclib-config.cmake lclib-config-version.cmake lclib.pc LICENSE NOTICES README-hosts.md; do
   [ -f "$file" ] || fail "$file is not in the kit"
 done
@@ -79,10 +80,18 @@ for block in "$work"/blocks/block-*; do
     *.cmake)
       mkdir "$work/cmake-$number"
       cp "$block" "$work/cmake-$number/CMakeLists.txt"
-      cp host.c "$work/cmake-$number/"
+      cp host.c host.cpp window.c "$work/cmake-$number/"
+      program=$(sed -n 's/^add_executable(\([^ ]*\) .*/\1/p' "$block" | head -n 1)
       if cmake -S "$work/cmake-$number" -B "$work/cmake-$number/build" -DCMAKE_TOOLCHAIN_FILE="$work/mingw.cmake" \
         -Dlclib_DIR="$kitFolder" >"$work/$name.log" 2>&1 && cmake --build "$work/cmake-$number/build" >>"$work/$name.log" 2>&1; then
-        run "README block $number (CMake)" "$expected" "$wineRun" "$work/cmake-$number/build/host-c.exe" "$@"
+        if [ "$program" = window ]; then
+          # A window: under Xvfb, reading its labels back itself (WindowSampleTest checks what it finds).
+          LC_ALL=zh_TW.UTF-8 sh "$root/tests/support/WineInXvfb.sh" "$work/cmake-$number/build/window.exe" \
+            --language zh-TW --check "$work/window-report.txt" "$work/window.bmp" >/dev/null 2>&1 ||
+            fail "README block $number (CMake): the window's labels differ from the library's"
+        else
+          run "README block $number (CMake)" "$expected" "$wineRun" "$work/cmake-$number/build/$program.exe" "$@"
+        fi
       else
         cat "$work/$name.log" >&2
         fail "README block $number (CMake)"

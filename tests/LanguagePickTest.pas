@@ -1,6 +1,7 @@
-{ The Pascal twin of the language-picking rule (include/lclib_language.pas) against the same table
-  of cases as the C test; then each pick among the built libraries is loaded and confirmed.
-  Usage: LanguagePickTest CASES [LIBRARY_FOLDER LIBRARY_SUFFIX] }
+{ The Pascal twin of the language-picking rule (include/lclib_language.pas) against the same tables
+  of cases as the C test, the kit's own and the one drawn from CLDR; then each pick among the built
+  libraries is loaded and confirmed.
+  Usage: LanguagePickTest CASES CLDR_CASES [LIBRARY_FOLDER LIBRARY_SUFFIX] }
 program LanguagePickTest;
 
 {$IFDEF FPC}
@@ -75,7 +76,9 @@ var
   Index: Integer;
   Preferred, PresentItems: TStrings_;
   Present: array of TLocaleDLLUInt32;
-  Chosen, Expected: TLocaleDLLUInt32;
+  Chosen: TLocaleDLLUInt32;
+  Allowed: TStrings_;
+  Found: Boolean;
 begin
   Rest := Line;
   PreferredText := FieldTake(Rest);
@@ -92,10 +95,14 @@ begin
   SetLength(Present, Length(PresentItems));
   for Index := 0 to High(PresentItems) do
     Present[Index] := Hex(PresentItems[Index]);
-  Expected := Hex(ExpectedText);
   Chosen := LclibLanguagePick(Preferred, Present);
-  Check(Chosen = Expected, 'line ' + IntToStr(LineNumber) + ': picked ' + IntToHex(Chosen, 4) + ', expected ' +
-    IntToHex(Expected, 4));
+  { Any of the codes listed may be picked. }
+  Allowed := Split(ExpectedText);
+  Found := False;
+  for Index := 0 to High(Allowed) do
+    Found := Found or (Hex(Allowed[Index]) = Chosen);
+  Check(Found, 'line ' + IntToStr(LineNumber) + ': ' + PreferredText + ' picked ' + IntToHex(Chosen, 4) +
+    ', expected ' + ExpectedText);
 end;
 
 procedure ConfirmRun(const Folder, Suffix: string);
@@ -122,18 +129,49 @@ begin
   end;
 end;
 
+{ LclibLanguageOpen beside the built libraries: a second open of a language is the same library and
+  outlives the first one's close; the report names what was asked, found and opened. }
+procedure SharedRun;
+var
+  First, Second: TLclibLibrary;
+  Names: TLclibLocaleNames;
 begin
-  if (ParamCount <> 1) and (ParamCount <> 3) then
+  First := TLclibLibrary.Create;
+  Second := TLclibLibrary.Create;
+  try
+    Check((LclibLanguageOpen(First, ['zh-TW']) = $0404) and (LclibLanguageOpen(Second, ['zh-TW']) = $0404),
+      'shared: zh-TW opened twice: ' + LclibLanguageOpenReport);
+    Check((Pos('asked: zh-TW; found:', LclibLanguageOpenReport) = 1) and (Pos(' lc0409', LclibLanguageOpenReport) > 0) and
+      (Pos('; opened lc0404', LclibLanguageOpenReport) > 0), 'shared: the report: ' + LclibLanguageOpenReport);
+    First.Close;
+    Check(Second.LocaleNames(Names) and (Names.ID = $0404), 'shared: the second open outlives the first close');
+    Second.Close;
+    Check((First.Open(LclibLibraryPath($0404)) = lclibOpenDone) and First.LocaleNames(Names),
+      'shared: opened afresh after the last close: ' + First.ErrorText);
+    Check((LclibLanguageOpen(nil, ['zh-TW']) = 0) and (LclibLanguageOpenReport = 'no TLclibLibrary to open'),
+      'a nil TLclibLibrary is refused');
+  finally
+    First.Free;
+    Second.Free;
+  end;
+end;
+
+begin
+  if (ParamCount <> 2) and (ParamCount <> 4) then
   begin
-    WriteLn(ErrOutput, 'usage: LanguagePickTest CASES [LIBRARY_FOLDER LIBRARY_SUFFIX]');
+    WriteLn(ErrOutput, 'usage: LanguagePickTest CASES CLDR_CASES [LIBRARY_FOLDER LIBRARY_SUFFIX]');
     Halt(2);
   end;
   CasesRun(ParamStr(1), @CaseRun);
+  CasesRun(ParamStr(2), @CaseRun);
   Check(LclibLanguagePickById([$0C04], [$0404, $0409, $0501]) = $0404, 'by identifier: 0C04');
   Check(LclibLanguagePickById([$0804], [$0404, $0409, $0501]) = $0409, 'by identifier: 0804');
   Check(LclibLanguagePickById([$7777, $0404], [$0404, $0409, $0501]) = $0404, 'by identifier: 7777 0404');
   Check(LclibLanguagePickById([$7777, $0404], [$7777, $0409]) = $7777, 'by identifier: 7777 present');
-  if ParamCount = 3 then
-    ConfirmRun(ParamStr(2), ParamStr(3));
+  if ParamCount = 4 then
+  begin
+    ConfirmRun(ParamStr(3), ParamStr(4));
+    SharedRun;
+  end;
   ResultsReport;
 end.

@@ -74,17 +74,47 @@ TEST(LclibCppWrapperTest, SaysWhyALibraryDoesNotOpen) {
   EXPECT_EQ(lclib::Library().Error(), lclib::OpenError::NotOpened);
 }
 
-TEST(LclibCppWrapperTest, OneInitialisationPerProcessAndFile) {
+// A second open of the file in the process is the same library, counted: it outlives the first
+// close, and the last close uninitialises it. One that another loader initialised is only shared.
+TEST(LclibCppWrapperTest, OneLibraryPerProcessAndFileShared) {
   lclib::Library first = lclib::Library::Open(LCLIB_LIBRARY_PATH);
   ASSERT_TRUE(first);
-  // The same file loads as the same module, which is initialised already.
-  const lclib::Library second = lclib::Library::Open(LCLIB_LIBRARY_PATH);
-  EXPECT_EQ(second.Error(), lclib::OpenError::InitializeRefused);
-  EXPECT_EQ(first.TextById(331), u"確定");
+  lclib::Library second = lclib::Library::Open(LCLIB_LIBRARY_PATH);
+  ASSERT_TRUE(second) << second.ErrorText();
   first.Close();
   EXPECT_FALSE(first.TextById(331));
+  EXPECT_EQ(second.TextById(331), u"確定");
   const lclib::Library again = lclib::Library::Open(LCLIB_LIBRARY_PATH);
   EXPECT_EQ(again.TextById(331), u"確定");
+  second.Close();
+  EXPECT_EQ(again.TextById(331), u"確定");
+}
+
+TEST(LclibCppWrapperTest, ALibraryInitialisedElsewhereIsSharedAndLeftInitialised) {
+  TLclibFunctions own;
+  ASSERT_EQ(LclibLoad(LCLIB_LIBRARY_PATH, &own), LclibLoadDone);
+  ASSERT_EQ(own.Initialize(), 1);
+  {
+    const lclib::Library shared = lclib::Library::Open(LCLIB_LIBRARY_PATH);
+    ASSERT_TRUE(shared) << shared.ErrorText();
+    EXPECT_EQ(shared.TextById(331), u"確定");
+  }
+  // Still initialised for its owner, who gives it back.
+  EXPECT_EQ(own.Initialize(), 0);
+  EXPECT_EQ(own.UnInitialize(), 1);
+  LclibUnload(&own);
+}
+
+// C++20's UTF-8 texts open a library and name a text point; a null path or text point is refused.
+TEST(LclibCppWrapperTest, TakesUtf8TextsOfCpp20AndRefusesNull) {
+  const lclib::Library library = lclib::Library::Open(u8"" LCLIB_LIBRARY_PATH);
+  ASSERT_TRUE(library) << library.ErrorText();
+  EXPECT_EQ(library.TextByTextPoint(u8"About - OK button"), u"確定");
+  EXPECT_EQ(lclib::Utf16(u8"確定"), u"確定");
+  EXPECT_FALSE(library.TextByTextPoint(static_cast<const char*>(nullptr)));
+  const lclib::Library none = lclib::Library::Open(static_cast<const char*>(nullptr));
+  EXPECT_EQ(none.Error(), lclib::OpenError::NotLoaded);
+  EXPECT_EQ(none.ErrorText(), "no file name");
 }
 
 TEST(LclibCppWrapperTest, MovesOwnership) {
@@ -153,6 +183,15 @@ TEST(LclibCppWrapperTest, TextHelpersOnTheShippedStrings) {
     const std::size_t first = line.find(" | "), second = line.find(" | ", first + 3);
     ASSERT_NE(second, std::string::npos) << "line " << lineNumber;
     const std::string source = line.substr(0, first), action = line.substr(first + 3, second - first - 3);
+    const std::string expected = line.substr(second + 3);
+    if (source.rfind("lookup ", 0) == 0) {
+      const lclib::Library& library = source == "lookup 0404" ? chinese : english;
+      const std::optional<std::u16string> found = library.TextByTextPoint(action);
+      const std::string actual = !found ? "(none)" : found->empty() ? "(empty)" : lclib::Utf8(*found);
+      EXPECT_EQ(actual, lclib::Utf8(unescape(expected))) << "line " << lineNumber << ": " << line;
+      ++checked;
+      continue;
+    }
     std::u16string text;
     if (source.rfind("text ", 0) == 0) {
       text = unescape(source.substr(5));

@@ -51,6 +51,15 @@ for compiler in "gcc -m32" "clang -m32" "i686-w64-mingw32-gcc-posix"; do
     check_file lclib.hpp $compiler -x c++ $dialect -pedantic -Wsign-conversion -Wconversion -Wold-style-cast -Wshadow
   done
 done
+# C++20's UTF-8 texts, u8"...", where a path or a text point is UTF-8.
+if printf '#include "lclib.hpp"\n#include "lclib_verify.hpp"\nint main() { lclib::Library l = lclib::Library::Open(u8"lc0404.dll");\n  return l.TextByTextPoint(u8"About - OK button") || !lclib::LibraryVerify(u8"lc0404.dll").Matches(); }\n' |
+  i686-w64-mingw32-g++-posix -x c++ -std=c++20 -pedantic -Wall -Wextra -Werror -fsyntax-only -I"$include" - 2>/tmp/lclib-header-$$.err; then
+  passed=$((passed + 1))
+else
+  echo "FAIL: C++20 u8 texts" >&2
+  cat /tmp/lclib-header-$$.err >&2
+  failed=$((failed + 1))
+fi
 # The warnings that only GCC has, on the C++ wrapper, as a host with every warning on builds it.
 for compiler in "g++ -m32" "i686-w64-mingw32-g++-posix"; do
   # shellcheck disable=SC2086

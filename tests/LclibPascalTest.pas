@@ -34,6 +34,21 @@ begin
   Rest := Line;
   Source := FieldTake(Rest);
   Action := FieldTake(Rest);
+  if Copy(Source, 1, 7) = 'lookup ' then
+  begin
+    if Source = 'lookup 0404' then
+      Found := Chinese.TextByTextPoint(Unescaped(Action), Value)
+    else
+      Found := English.TextByTextPoint(Unescaped(Action), Value);
+    if not Found then
+      Actual := '(none)'
+    else if Value = '' then
+      Actual := '(empty)'
+    else
+      Actual := Value;
+    Check(Actual = Unescaped(Rest), 'line ' + IntToStr(LineNumber) + ': ' + Line + ': got ' + string(LclibUtf8(Actual)));
+    Exit;
+  end;
   if Copy(Source, 1, 5) = 'text ' then
   begin
     Value := Unescaped(Copy(Source, 6, Length(Source)));

@@ -1061,7 +1061,7 @@ TEST_F(LctoolExchangeTest, EveryLanguageOfTheDocsTableStartsAFolderThatPoUpdateT
       cells.push_back(text);
       cell = end + 1;
     }
-    ASSERT_EQ(cells.size(), 6u) << line;
+    ASSERT_EQ(cells.size(), 7u) << line;
     EXPECT_EQ(LocaleTagOf(static_cast<std::uint32_t>(std::stoul(cells[1], nullptr, 16))), cells[2]) << line;
     if (cells[0] == "0409" || cells[0] == "0501") continue;  // the reference and the pseudo-locale
     ++rows;
@@ -1071,9 +1071,9 @@ TEST_F(LctoolExchangeTest, EveryLanguageOfTheDocsTableStartsAFolderThatPoUpdateT
                                           "\"\nMicrosoftName = \"" + cells[5] + "\"\n");
     const TRun run = LctoolRunCapture({"po", "update", folder.string()});
     EXPECT_EQ(run.Status, 0) << line << "\n" << run.Err;
-    EXPECT_NE(FileText(folder / "strings.po").find("\"Language: " + cells[2].replace(2, 1, "_") + "\\n\""),
-              std::string::npos)
-        << line;
+    std::string gettextTag = cells[2];
+    std::replace(gettextTag.begin(), gettextTag.end(), '-', '_');  // sr-Latn-CS is sr_Latn_CS
+    EXPECT_NE(FileText(folder / "strings.po").find("\"Language: " + gettextTag + "\\n\""), std::string::npos) << line;
   }
   EXPECT_GT(rows, 30u);
 }
