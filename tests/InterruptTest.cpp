@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -174,5 +178,25 @@ INSTANTIATE_TEST_SUITE_P(
                                    PoUpdate,
                                    "resources/0407/strings.po",
                                    {"locale.toml", "strings.po"}}));
+
+// A FIFO whose reader has stopped keeps lctool waiting in its write, after any rename: an interrupt
+// then names nothing as written, as nothing whole went in.
+TEST_F(InterruptTest, AnInterruptWhileAFifoWaitsNamesNothingWritten) {
+  const fs::path fifo = Work / "de.xlf";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // Open first, without waiting, so that lctool's open finds a reader and its write fills the pipe.
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  const int capacity = fcntl(reader, F_GETPIPE_SZ);
+  TLctoolProcess process(LCTOOL_PATH, {"xliff", "export", Folder(), "-o", fifo.string()}, Work, Options);
+  int held = 0;
+  while (process.Running() && (ioctl(reader, FIONREAD, &held) != 0 || held < capacity)) std::this_thread::yield();
+  ASSERT_EQ(held, capacity) << "ended before the pipe was full: " << process.Err();
+  kill(process.Pid, SIGTERM);
+  const int status = process.Wait();
+  close(reader);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status << " " << process.Err();
+  EXPECT_EQ(process.Err(), "lctool: interrupted: nothing written (SIGTERM)\n");
+}
 
 }  // namespace
