@@ -199,6 +199,7 @@ struct TImportCase {
   std::string errPart;     // a part of standard error; empty for none
   std::string masterPart;  // a part of the strings.po afterwards; empty when nothing was written
   std::vector<std::string> options = {};
+  std::string masterExtra = "";  // entries added to the master after the update, before the import
 };
 
 class LctoolImportTest : public LctoolExchangeTest, public testing::WithParamInterface<TImportCase> {};
@@ -206,6 +207,7 @@ class LctoolImportTest : public LctoolExchangeTest, public testing::WithParamInt
 TEST_P(LctoolImportTest, MergesIntoTheMasterAndWritesNothingOnAnError) {
   const TImportCase& row = GetParam();
   ASSERT_EQ(Update().Status, 0);
+  if (!row.masterExtra.empty()) FileWrite(Resources / "0407/strings.po", FileText(Resources / "0407/strings.po") + row.masterExtra);
   const std::string before = FileText(Resources / "0407/strings.po");
   const TRun run = Import(row.format, row.text, row.options);
   const std::string file = (Work / (std::string("import.") + row.format)).string();
@@ -226,6 +228,11 @@ TEST_P(LctoolImportTest, MergesIntoTheMasterAndWritesNothingOnAnError) {
     EXPECT_NE(after.find(row.masterPart), std::string::npos) << after;
   }
 }
+
+// A header that gives no names, as xliff2po writes one.
+const std::string PoHeadBare =
+    "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n\"Language: de_DE\\n\"\n"
+    "\"Last-Translator: FULL NAME <EMAIL@ADDRESS>\\n\"\n\n";
 
 const std::string XliffHead =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<xliff version=\"1.2\" "
@@ -647,7 +654,73 @@ INSTANTIATE_TEST_SUITE_P(
                         XliffString(2, "needs-l10n", "&amp;Sichern&#9;Ctrl+S") +
                         XliffString(4, "needs-review-adaptation", "Un") +
                         XliffString(5, "needs-review-l10n", "  neu  ") + XliffTail,
-                    0, "0 written, 0 kept, 4 fuzzy, 0 untranslated, 0 refused", "", "msgstr \"  neu  \"\n"}));
+                    0, "0 written, 0 kept, 4 fuzzy, 0 untranslated, 0 refused", "", "msgstr \"  neu  \"\n"},
+        TImportCase{"XLIFF: a string empty in every language has nothing to translate", "xliff",
+                    XliffHead +
+                        "<trans-unit id=\"3\" resname=\"Dialog - Blank\"><source></source><target>x</target>"
+                        "</trans-unit>\n" +
+                        XliffTail,
+                    0, "0 written, 0 kept, 0 fuzzy, 1 untranslated, 0 refused", "", ""},
+        TImportCase{"XLIFF: nor does the master's obsolete entry of a string now empty take a translation", "xliff",
+                    XliffHead +
+                        "<trans-unit id=\"3\" resname=\"Dialog - Blank\"><source></source><target>x</target>"
+                        "</trans-unit>\n" +
+                        XliffTail,
+                    0,
+                    "0 written, 0 kept, 0 fuzzy, 1 untranslated, 0 refused",
+                    "",
+                    "",
+                    {},
+                    "\n#~ msgctxt \"Dialog - Blank\"\n#~ msgid \"Blank\"\n#~ msgstr \"Leer\"\n"},
+        TImportCase{"PO: an obsolete entry of the file is no translation", "po",
+                    PoHeadBare + "#~ msgctxt \"Dialog - Title\"\n#~ msgid \"Page %1 of %2\"\n#~ msgstr \"Alt\"\n", 0,
+                    "0 written, 0 kept, 0 fuzzy, 0 untranslated, 0 refused", "", ""},
+        TImportCase{"PO: a character that a master cannot carry in msgid, though not in msgstr", "po",
+                    PoHead + "msgctxt \"Dialog - Title\"\nmsgid \"Page\x01 %1 of %2\"\nmsgstr \"S. %1/%2\"\n", 1,
+                    "nothing written, 1 of 1 messages refused", "import.po:7: the character U+0001 in msgid", ""},
+        TImportCase{"PO: a file that names no language", "po",
+                    "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+                    "msgctxt \"Dialog - Title\"\nmsgid \"Page %1 of %2\"\nmsgstr \"S. %1/%2\"\n",
+                    0, "1 written, 0 kept, 0 fuzzy, 0 untranslated, 0 refused", "", "msgstr \"S. %1/%2\"\n"},
+        TImportCase{"PO: the placeholders that xliff2po fills a header with leave the master's names", "po",
+                    PoHeadBare + "msgctxt \"Dialog - Title\"\nmsgid \"Page %1 of %2\"\nmsgstr \"S. %1/%2\"\n", 0, "1 written, 0 kept, 0 fuzzy, 0 untranslated, 0 refused", "",
+                    "\"Last-Translator: none named\\n\""},
+        TImportCase{"PO: xliff2po's context of unit ids where a source repeats: the identifier decides", "po",
+                    PoHead + "#. ID 1\nmsgctxt \"7\"\nmsgid \"Page %1 of %2\"\nmsgstr \"S. %1/%2\"\n", 0,
+                    "1 written, 0 kept, 0 fuzzy, 0 untranslated, 0 refused", "", "msgstr \"S. %1/%2\"\n"},
+        TImportCase{"PO: a vanished string named by its identifier only is kept as obsolete without a context", "po",
+                    PoHead + "#. ID 99\n#: 99\nmsgid \"x\"\nmsgstr \"y\"\n", 0,
+                    "0 written, 0 kept, 0 fuzzy, 0 untranslated, 1 obsolete, 0 refused",
+                    "import.po:9: warning: identifier 99 is not in ", "\n\n#. ID 99\n#~ msgid \"x\"\n#~ msgstr \"y\"\n"},
+        TImportCase{"XLIFF: a second vanished string of the same English text is not kept: gettext refuses two",
+                    "xliff",
+                    XliffHead +
+                        "<trans-unit id=\"u1\"><source>x</source><target>y</target><note from=\"developer\">ID 98"
+                        "</note></trans-unit>\n<trans-unit id=\"u2\"><source>x</source><target>z</target><note "
+                        "from=\"developer\">ID 99</note></trans-unit>\n" +
+                        XliffTail,
+                    0, "0 written, 0 kept, 0 fuzzy, 0 untranslated, 2 obsolete, 0 refused",
+                    "import.xliff:5: warning: identifier 99 is not in ", "#~ msgstr \"y\"\n"},
+        TImportCase{"XLIFF: the English text that a replaced obsolete entry had is free for another one", "xliff",
+                    XliffHead +
+                        "<trans-unit id=\"u1\"><source>x2</source><target>y2</target><note from=\"developer\">ID 98"
+                        "</note></trans-unit>\n<trans-unit id=\"u2\"><source>x</source><target>z</target><note "
+                        "from=\"developer\">ID 99</note></trans-unit>\n" +
+                        XliffTail,
+                    0,
+                    "0 written, 0 kept, 0 fuzzy, 0 untranslated, 2 obsolete, 0 refused",
+                    "import.xliff:5: warning: identifier 99 is not in ",
+                    "#. ID 99\n#~ msgid \"x\"\n#~ msgstr \"z\"\n",
+                    {},
+                    "\n#. ID 98\n#~ msgid \"x\"\n#~ msgstr \"y\"\n"},
+        TImportCase{"XLIFF: a master's message without msgctxt, as an editor may leave one, goes obsolete", "xliff",
+                    XliffHead + XliffTitle("translated", "S. %1/%2") + XliffTail,
+                    0,
+                    "1 written, 0 kept, 0 fuzzy, 0 untranslated, 0 refused",
+                    "",
+                    "#~ msgid \"stray\"\n#~ msgstr \"x\"\n",
+                    {},
+                    "\nmsgid \"stray\"\nmsgstr \"x\"\n"}));
 
 // The English changing while a translation is out: a string dropped from the reference since the
 // export is warned about and kept as obsolete, whether the file names it by its text point or only
@@ -687,7 +760,9 @@ TEST_P(LctoolDroppedTest, IsKeptAsObsoleteAndComesBackWithItsString) {
       << run.Err;
   const std::string imported = FileText(Resources / "0407/strings.po");
   EXPECT_NE(imported.find("msgstr \"S. %1/%2\"\n"), std::string::npos) << imported;
-  EXPECT_NE(imported.find("#~ msgid \"  padded  \"\n#~ msgstr \"  neu  \"\n"), std::string::npos) << imported;
+  EXPECT_NE(imported.find("#~ msgctxt \"Dialog - Padded\"\n#~ msgid \"  padded  \"\n#~ msgstr \"  neu  \"\n"),
+            std::string::npos)
+      << imported;
   // The entry that the update had kept for the string is replaced, not doubled.
   EXPECT_EQ(imported.find("gepolstert"), std::string::npos) << imported;
 
@@ -981,7 +1056,7 @@ TEST_F(LctoolExchangeTest, AnImportedTranslationReplacesASuggestionWithItsPrevio
     EXPECT_EQ(run.Status, 0) << format << ": " << run.Err;
     const std::string po = FileText(Resources / "0407/strings.po");
     EXPECT_NE(po.find("msgctxt \"Dialog B - OK button\"\nmsgid \"OK\"\nmsgstr \"OK-B\""), std::string::npos) << po;
-    EXPECT_EQ(po.find("#| msgctxt"), std::string::npos) << po;
+    EXPECT_EQ(po.find("#|"), std::string::npos) << po;
   }
 }
 
