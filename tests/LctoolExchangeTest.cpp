@@ -207,7 +207,8 @@ class LctoolImportTest : public LctoolExchangeTest, public testing::WithParamInt
 TEST_P(LctoolImportTest, MergesIntoTheMasterAndWritesNothingOnAnError) {
   const TImportCase& row = GetParam();
   ASSERT_EQ(Update().Status, 0);
-  if (!row.masterExtra.empty()) FileWrite(Resources / "0407/strings.po", FileText(Resources / "0407/strings.po") + row.masterExtra);
+  if (!row.masterExtra.empty())
+    FileWrite(Resources / "0407/strings.po", FileText(Resources / "0407/strings.po") + row.masterExtra);
   const std::string before = FileText(Resources / "0407/strings.po");
   const TRun run = Import(row.format, row.text, row.options);
   const std::string file = (Work / (std::string("import.") + row.format)).string();
@@ -262,8 +263,8 @@ std::string XliffString(int id, const std::string& state, const std::string& tar
 
 // A unit with no resname and no identifier, that only its po-reference `contexts` may name.
 std::string XliffLocated(const std::string& contexts, const std::string& group = "po-reference") {
-  return "<trans-unit id=\"u1\"><source>Page %1 of %2</source><target>S. %1/%2</target><context-group name=\"" +
-         group + "\" purpose=\"location\">" + contexts + "</context-group></trans-unit>\n";
+  return "<trans-unit id=\"u1\"><source>Page %1 of %2</source><target>S. %1/%2</target><context-group name=\"" + group +
+         "\" purpose=\"location\">" + contexts + "</context-group></trans-unit>\n";
 }
 
 std::string Replaced(std::string text, const std::string& from, const std::string& to) {
@@ -526,58 +527,62 @@ INSTANTIATE_TEST_SUITE_P(
                         XliffTail,
                     0, "1 written, 0 kept, 0 fuzzy, 0 untranslated, 0 refused", "", "msgstr \"S. %1/%2\"\n"},
         TImportCase{"XLIFF: a root element of another name", "xliff",
-                    Replaced(XliffHead, "<xliff ", "<xlf ") +
-                        XliffTitle("translated", "S") + Replaced(XliffTail, "</xliff>", "</xlf>"),
+                    Replaced(XliffHead, "<xliff ", "<xlf ") + XliffTitle("translated", "S") +
+                        Replaced(XliffTail, "</xliff>", "</xlf>"),
                     1, "nothing written", "import.xliff:2: root element <xlf> of version \"1.2\"", ""},
-        TImportCase{"XLIFF: the source's <bpt>, <ept> and <it> hold the codes that the target's <bx/>, <ex/> and <x/> "
-                    "stand for: the accelerator, the tab and the shortcut",
-                    "xliff",
-                    XliffHead +
-                        "<trans-unit id=\"2\" resname=\"Dialog - Save button\"><source><bpt id=\"1\">&amp;</bpt>"
-                        "Save<ept id=\"2\">&#9;</ept><it id=\"3\" pos=\"open\">Ctrl+S</it></source><target>"
-                        "<bx id=\"1\"/>Sichern<ex id=\"2\"/><x id=\"3\"/></target></trans-unit>\n" +
-                        XliffTail,
-                    0, "1 written, 0 kept, 0 fuzzy, 0 untranslated, 0 refused", "", "msgstr \"&Sichern\\tCtrl+S\"\n"},
-        TImportCase{"XLIFF: the source's <x/>, <bx/> and <ex/> give their codes as equiv-text", "xliff",
-                    XliffHead +
-                        "<trans-unit id=\"2\" resname=\"Dialog - Save button\"><source><x id=\"1\" "
-                        "equiv-text=\"&amp;\"/>Save<bx id=\"2\" equiv-text=\"&#9;\"/><ex id=\"3\" "
-                        "equiv-text=\"Ctrl+S\"/></source><target><x id=\"1\"/>Sichern<x id=\"2\"/><x id=\"3\"/>"
-                        "</target></trans-unit>\n" +
-                        XliffTail,
-                    0, "1 written, 0 kept, 0 fuzzy, 0 untranslated, 0 refused", "", "msgstr \"&Sichern\\tCtrl+S\"\n"},
-        TImportCase{"XLIFF: an <x/> of the source without equiv-text stands for nothing", "xliff",
-                    XliffHead +
-                        "<trans-unit id=\"1\" resname=\"Dialog - Title\"><source>Page <x id=\"1\"/> of %2</source>"
-                        "<target>Seite <x id=\"1\"/> von %2</target></trans-unit>\n" +
-                        XliffTail,
-                    1, "nothing written, 1 of 1 messages refused",
-                    "import.xliff:4: <x id=\"1\"/> stands for no code of the source in the <source> of trans-unit \"1\"",
-                    ""},
-        TImportCase{"XLIFF: the target's equiv-text goes before the code of the source's element of its id", "xliff",
-                    XliffHead +
-                        "<trans-unit id=\"1\" resname=\"Dialog - Title\"><source>Page <ph id=\"1\">%1</ph> of "
-                        "<ph id=\"2\">%2</ph></source><target>Seite <x id=\"1\" equiv-text=\"%2\"/> von "
-                        "<x id=\"2\" equiv-text=\"%1\"/></target></trans-unit>\n" +
-                        XliffTail,
-                    0, "1 written, 0 kept, 0 fuzzy, 0 untranslated, 0 refused", "", "msgstr \"Seite %2 von %1\"\n"},
-        TImportCase{"XLIFF: inline codes for the source's \"&&\" and \"%%\"", "xliff",
-                    XliffHead +
-                        "<trans-unit id=\"1\" resname=\"Dialog - Title\"><source>Page %1 of %2 &amp;&amp; 5%%</source>"
-                        "<target>Seite %1 von %2 <ph id=\"1\">&amp;&amp;</ph> 5<ph id=\"2\">%%</ph></target>"
-                        "</trans-unit>\n" +
-                        XliffTail,
-                    0, "0 written, 0 kept, 1 fuzzy, 0 untranslated, 0 refused", "",
-                    "msgstr \"Seite %1 von %2 && 5%%\"\n"},
-        TImportCase{"XLIFF: an empty inline code, though the source ends in a tab with no shortcut after it", "xliff",
-                    XliffHead +
-                        "<trans-unit id=\"2\" resname=\"Dialog - Save button\"><source>&amp;Save&#9;</source>"
-                        "<target>&amp;Sichern&#9;<ph id=\"1\"/></target></trans-unit>\n" +
-                        XliffTail,
-                    1, "nothing written, 1 of 1 messages refused",
-                    "import.xliff:4: an inline code \"\" in the <target> of trans-unit \"2\" (Dialog - Save button) "
-                    "that is no placeholder",
-                    ""},
+        TImportCase{
+            "XLIFF: the source's <bpt>, <ept> and <it> hold the codes that the target's <bx/>, <ex/> and <x/> "
+            "stand for: the accelerator, the tab and the shortcut",
+            "xliff",
+            XliffHead +
+                "<trans-unit id=\"2\" resname=\"Dialog - Save button\"><source><bpt id=\"1\">&amp;</bpt>"
+                "Save<ept id=\"2\">&#9;</ept><it id=\"3\" pos=\"open\">Ctrl+S</it></source><target>"
+                "<bx id=\"1\"/>Sichern<ex id=\"2\"/><x id=\"3\"/></target></trans-unit>\n" +
+                XliffTail,
+            0, "1 written, 0 kept, 0 fuzzy, 0 untranslated, 0 refused", "", "msgstr \"&Sichern\\tCtrl+S\"\n"},
+        TImportCase{
+            "XLIFF: the source's <x/>, <bx/> and <ex/> give their codes as equiv-text", "xliff",
+            XliffHead +
+                "<trans-unit id=\"2\" resname=\"Dialog - Save button\"><source><x id=\"1\" "
+                "equiv-text=\"&amp;\"/>Save<bx id=\"2\" equiv-text=\"&#9;\"/><ex id=\"3\" "
+                "equiv-text=\"Ctrl+S\"/></source><target><x id=\"1\"/>Sichern<x id=\"2\"/><x id=\"3\"/>"
+                "</target></trans-unit>\n" +
+                XliffTail,
+            0, "1 written, 0 kept, 0 fuzzy, 0 untranslated, 0 refused", "", "msgstr \"&Sichern\\tCtrl+S\"\n"},
+        TImportCase{
+            "XLIFF: an <x/> of the source without equiv-text stands for nothing", "xliff",
+            XliffHead +
+                "<trans-unit id=\"1\" resname=\"Dialog - Title\"><source>Page <x id=\"1\"/> of %2</source>"
+                "<target>Seite <x id=\"1\"/> von %2</target></trans-unit>\n" +
+                XliffTail,
+            1, "nothing written, 1 of 1 messages refused",
+            "import.xliff:4: <x id=\"1\"/> stands for no code of the source in the <source> of trans-unit \"1\"", ""},
+        TImportCase{
+            "XLIFF: the target's equiv-text goes before the code of the source's element of its id", "xliff",
+            XliffHead +
+                "<trans-unit id=\"1\" resname=\"Dialog - Title\"><source>Page <ph id=\"1\">%1</ph> of "
+                "<ph id=\"2\">%2</ph></source><target>Seite <x id=\"1\" equiv-text=\"%2\"/> von "
+                "<x id=\"2\" equiv-text=\"%1\"/></target></trans-unit>\n" +
+                XliffTail,
+            0, "1 written, 0 kept, 0 fuzzy, 0 untranslated, 0 refused", "", "msgstr \"Seite %2 von %1\"\n"},
+        TImportCase{
+            "XLIFF: inline codes for the source's \"&&\" and \"%%\"", "xliff",
+            XliffHead +
+                "<trans-unit id=\"1\" resname=\"Dialog - Title\"><source>Page %1 of %2 &amp;&amp; 5%%</source>"
+                "<target>Seite %1 von %2 <ph id=\"1\">&amp;&amp;</ph> 5<ph id=\"2\">%%</ph></target>"
+                "</trans-unit>\n" +
+                XliffTail,
+            0, "0 written, 0 kept, 1 fuzzy, 0 untranslated, 0 refused", "", "msgstr \"Seite %1 von %2 && 5%%\"\n"},
+        TImportCase{
+            "XLIFF: an empty inline code, though the source ends in a tab with no shortcut after it", "xliff",
+            XliffHead +
+                "<trans-unit id=\"2\" resname=\"Dialog - Save button\"><source>&amp;Save&#9;</source>"
+                "<target>&amp;Sichern&#9;<ph id=\"1\"/></target></trans-unit>\n" +
+                XliffTail,
+            1, "nothing written, 1 of 1 messages refused",
+            "import.xliff:4: an inline code \"\" in the <target> of trans-unit \"2\" (Dialog - Save button) "
+            "that is no placeholder",
+            ""},
         TImportCase{"XLIFF: a lone surrogate in a target", "xliff",
                     XliffHead + XliffTitle("translated", "Seite&#xD800; %1 von %2") + XliffTail, 1,
                     "nothing written, 1 of 1 messages refused",
@@ -585,32 +590,35 @@ INSTANTIATE_TEST_SUITE_P(
         TImportCase{"XLIFF: a lone surrogate in resname", "xliff",
                     XliffHead + Replaced(XliffTitle("translated", "S"), "Dialog - Title", "Dialog&#xD800;") + XliffTail,
                     1, "nothing written, 1 of 1 messages refused", "import.xliff:4: invalid UTF-8 in resname", ""},
-        TImportCase{"XLIFF: the notes of a translator and of po2xliff's translator comment", "xliff",
-                    XliffHead +
-                        Replaced(XliffTitle("translated", "S. %1/%2"), "</trans-unit>",
-                                 "<note from=\"translator\">checked</note><note from=\"po-translator\">by Eva</note>"
-                                 "</trans-unit>") +
-                        XliffTail,
-                    0, "1 written, 0 kept, 0 fuzzy, 0 untranslated, 0 refused", "", "# checked\n# by Eva\n#. Dialog\n"},
-        TImportCase{"XLIFF: only a note's line that starts with \"ID \" gives the identifier, and the first one", "xliff",
-                    XliffHead +
-                        "<trans-unit id=\"u7\"><source>Page %1 of %2</source><target>S. %1/%2</target>"
-                        "<note from=\"developer\">No 7\nID 1\nID of the old title: 9</note></trans-unit>\n" +
-                        XliffTail,
-                    0, "1 written, 0 kept, 0 fuzzy, 0 untranslated, 0 refused", "", "msgstr \"S. %1/%2\"\n"},
-        TImportCase{"XLIFF: a location in a context group that is no po-reference names nothing", "xliff",
-                    XliffHead +
-                        XliffLocated("<context context-type=\"sourcefile\">Dialog - Title</context>", "x-other") +
-                        XliffTail,
-                    1, "nothing written, 1 of 1 messages refused",
-                    "import.xliff:4: trans-unit id \"u1\" without a resname, a note \"ID n\" or a location", ""},
-        TImportCase{"XLIFF: a location with a line number is a source file's, no text point", "xliff",
-                    XliffHead +
-                        XliffLocated("<context context-type=\"sourcefile\">Dialog - Title</context>"
-                                     "<context context-type=\"linenumber\">12</context>") +
-                        XliffTail,
-                    1, "nothing written, 1 of 1 messages refused",
-                    "import.xliff:4: trans-unit id \"u1\" without a resname, a note \"ID n\" or a location", ""},
+        TImportCase{
+            "XLIFF: the notes of a translator and of po2xliff's translator comment", "xliff",
+            XliffHead +
+                Replaced(XliffTitle("translated", "S. %1/%2"), "</trans-unit>",
+                         "<note from=\"translator\">checked</note><note from=\"po-translator\">by Eva</note>"
+                         "</trans-unit>") +
+                XliffTail,
+            0, "1 written, 0 kept, 0 fuzzy, 0 untranslated, 0 refused", "", "# checked\n# by Eva\n#. Dialog\n"},
+        TImportCase{
+            "XLIFF: only a note's line that starts with \"ID \" gives the identifier, and the first one", "xliff",
+            XliffHead +
+                "<trans-unit id=\"u7\"><source>Page %1 of %2</source><target>S. %1/%2</target>"
+                "<note from=\"developer\">No 7\nID 1\nID of the old title: 9</note></trans-unit>\n" +
+                XliffTail,
+            0, "1 written, 0 kept, 0 fuzzy, 0 untranslated, 0 refused", "", "msgstr \"S. %1/%2\"\n"},
+        TImportCase{
+            "XLIFF: a location in a context group that is no po-reference names nothing", "xliff",
+            XliffHead + XliffLocated("<context context-type=\"sourcefile\">Dialog - Title</context>", "x-other") +
+                XliffTail,
+            1, "nothing written, 1 of 1 messages refused",
+            "import.xliff:4: trans-unit id \"u1\" without a resname, a note \"ID n\" or a location", ""},
+        TImportCase{
+            "XLIFF: a location with a line number is a source file's, no text point", "xliff",
+            XliffHead +
+                XliffLocated("<context context-type=\"sourcefile\">Dialog - Title</context>"
+                             "<context context-type=\"linenumber\">12</context>") +
+                XliffTail,
+            1, "nothing written, 1 of 1 messages refused",
+            "import.xliff:4: trans-unit id \"u1\" without a resname, a note \"ID n\" or a location", ""},
         TImportCase{"XLIFF: an empty location", "xliff",
                     XliffHead + XliffLocated("<context context-type=\"sourcefile\"></context>") + XliffTail, 1,
                     "nothing written, 1 of 1 messages refused",
@@ -619,30 +627,31 @@ INSTANTIATE_TEST_SUITE_P(
                     XliffHead + XliffLocated("<context context-type=\"sourcefile\">1</context>") + XliffTail, 1,
                     "nothing written, 1 of 1 messages refused",
                     "import.xliff:4: trans-unit id \"u1\" without a resname, a note \"ID n\" or a location", ""},
-        TImportCase{"XLIFF: a lone surrogate in a location", "xliff",
-                    XliffHead + XliffLocated("<context context-type=\"sourcefile\">Dialog&#xD800;</context>") +
-                        XliffTail,
-                    1, "nothing written, 1 of 1 messages refused", "import.xliff:4: invalid UTF-8 in a location", ""},
-        TImportCase{"XLIFF: resname goes before a location", "xliff",
-                    XliffHead +
-                        Replaced(XliffLocated("<context context-type=\"sourcefile\">Dialog - Save button</context>"),
-                                 "id=\"u1\"", "id=\"u1\" resname=\"Dialog - Title\"") +
-                        XliffTail,
-                    0, "1 written, 0 kept, 0 fuzzy, 0 untranslated, 0 refused", "",
-                    "msgctxt \"Dialog - Title\"\nmsgid \"Page %1 of %2\"\nmsgstr \"S. %1/%2\"\n"},
+        TImportCase{
+            "XLIFF: a lone surrogate in a location", "xliff",
+            XliffHead + XliffLocated("<context context-type=\"sourcefile\">Dialog&#xD800;</context>") + XliffTail, 1,
+            "nothing written, 1 of 1 messages refused", "import.xliff:4: invalid UTF-8 in a location", ""},
+        TImportCase{
+            "XLIFF: resname goes before a location", "xliff",
+            XliffHead +
+                Replaced(XliffLocated("<context context-type=\"sourcefile\">Dialog - Save button</context>"),
+                         "id=\"u1\"", "id=\"u1\" resname=\"Dialog - Title\"") +
+                XliffTail,
+            0, "1 written, 0 kept, 0 fuzzy, 0 untranslated, 0 refused", "",
+            "msgctxt \"Dialog - Title\"\nmsgid \"Page %1 of %2\"\nmsgstr \"S. %1/%2\"\n"},
         TImportCase{"XLIFF: the language of po2xliff's header unit, where <file> has no target-language", "xliff",
                     Replaced(XliffHead, " target-language=\"de-DE\"", "") +
                         Replaced(PoHeaderUnit, "de_DE\n</target>", "zh_TW\n</target>") +
                         "<trans-unit id=\"2\"><source>Page %1 of %2</source><target>S</target><note "
                         "from=\"developer\">ID 1</note></trans-unit>\n" +
                         XliffTail,
-                    1, "nothing written, 1 of 1 messages refused", "the file's language \"zh_TW\" is not the language of ",
-                    ""},
-        TImportCase{"XLIFF: a unit without <source>", "xliff",
-                    XliffHead + "<trans-unit id=\"1\" resname=\"Dialog - Title\"><target>S</target></trans-unit>\n" +
-                        XliffTail,
                     1, "nothing written, 1 of 1 messages refused",
-                    "import.xliff:4: a trans-unit without <source>; expected <source> and <target>", ""},
+                    "the file's language \"zh_TW\" is not the language of ", ""},
+        TImportCase{
+            "XLIFF: a unit without <source>", "xliff",
+            XliffHead + "<trans-unit id=\"1\" resname=\"Dialog - Title\"><target>S</target></trans-unit>\n" + XliffTail,
+            1, "nothing written, 1 of 1 messages refused",
+            "import.xliff:4: a trans-unit without <source>; expected <source> and <target>", ""},
         TImportCase{"XLIFF: states signed-off and final are finished, one of x- a draft", "xliff",
                     XliffHead + XliffString(1, "signed-off", "S. %1/%2") +
                         XliffString(2, "final", "&amp;Sichern&#9;Ctrl+S") + XliffString(5, "x-checked", "  neu  ") +
@@ -655,23 +664,26 @@ INSTANTIATE_TEST_SUITE_P(
                         XliffString(4, "needs-review-adaptation", "Un") +
                         XliffString(5, "needs-review-l10n", "  neu  ") + XliffTail,
                     0, "0 written, 0 kept, 4 fuzzy, 0 untranslated, 0 refused", "", "msgstr \"  neu  \"\n"},
-        TImportCase{"XLIFF: a string empty in every language has nothing to translate", "xliff",
-                    XliffHead +
-                        "<trans-unit id=\"3\" resname=\"Dialog - Blank\"><source></source><target>x</target>"
-                        "</trans-unit>\n" +
-                        XliffTail,
-                    0, "0 written, 0 kept, 0 fuzzy, 1 untranslated, 0 refused", "", ""},
-        TImportCase{"XLIFF: nor does the master's obsolete entry of a string now empty take a translation", "xliff",
-                    XliffHead +
-                        "<trans-unit id=\"3\" resname=\"Dialog - Blank\"><source></source><target>x</target>"
-                        "</trans-unit>\n" +
-                        XliffTail,
-                    0,
-                    "0 written, 0 kept, 0 fuzzy, 1 untranslated, 0 refused",
-                    "",
-                    "",
-                    {},
-                    "\n#~ msgctxt \"Dialog - Blank\"\n#~ msgid \"Blank\"\n#~ msgstr \"Leer\"\n"},
+        TImportCase{
+            "XLIFF: a string empty in every language has nothing to translate", "xliff",
+            XliffHead +
+                "<trans-unit id=\"3\" resname=\"Dialog - Blank\"><source></source><target>x</target>"
+                "</trans-unit>\n" +
+                XliffTail,
+            0, "0 written, 0 kept, 0 fuzzy, 1 untranslated, 0 refused", "", ""},
+        TImportCase{
+            "XLIFF: nor does the master's obsolete entry of a string now empty take a translation",
+            "xliff",
+            XliffHead +
+                "<trans-unit id=\"3\" resname=\"Dialog - Blank\"><source></source><target>x</target>"
+                "</trans-unit>\n" +
+                XliffTail,
+            0,
+            "0 written, 0 kept, 0 fuzzy, 1 untranslated, 0 refused",
+            "",
+            "",
+            {},
+            "\n#~ msgctxt \"Dialog - Blank\"\n#~ msgid \"Blank\"\n#~ msgstr \"Leer\"\n"},
         TImportCase{"PO: an obsolete entry of the file is no translation", "po",
                     PoHeadBare + "#~ msgctxt \"Dialog - Title\"\n#~ msgid \"Page %1 of %2\"\n#~ msgstr \"Alt\"\n", 0,
                     "0 written, 0 kept, 0 fuzzy, 0 untranslated, 0 refused", "", ""},
@@ -683,37 +695,41 @@ INSTANTIATE_TEST_SUITE_P(
                     "msgctxt \"Dialog - Title\"\nmsgid \"Page %1 of %2\"\nmsgstr \"S. %1/%2\"\n",
                     0, "1 written, 0 kept, 0 fuzzy, 0 untranslated, 0 refused", "", "msgstr \"S. %1/%2\"\n"},
         TImportCase{"PO: the placeholders that xliff2po fills a header with leave the master's names", "po",
-                    PoHeadBare + "msgctxt \"Dialog - Title\"\nmsgid \"Page %1 of %2\"\nmsgstr \"S. %1/%2\"\n", 0, "1 written, 0 kept, 0 fuzzy, 0 untranslated, 0 refused", "",
-                    "\"Last-Translator: none named\\n\""},
+                    PoHeadBare + "msgctxt \"Dialog - Title\"\nmsgid \"Page %1 of %2\"\nmsgstr \"S. %1/%2\"\n", 0,
+                    "1 written, 0 kept, 0 fuzzy, 0 untranslated, 0 refused", "", "\"Last-Translator: none named\\n\""},
         TImportCase{"PO: xliff2po's context of unit ids where a source repeats: the identifier decides", "po",
                     PoHead + "#. ID 1\nmsgctxt \"7\"\nmsgid \"Page %1 of %2\"\nmsgstr \"S. %1/%2\"\n", 0,
                     "1 written, 0 kept, 0 fuzzy, 0 untranslated, 0 refused", "", "msgstr \"S. %1/%2\"\n"},
         TImportCase{"PO: a vanished string named by its identifier only is kept as obsolete without a context", "po",
                     PoHead + "#. ID 99\n#: 99\nmsgid \"x\"\nmsgstr \"y\"\n", 0,
                     "0 written, 0 kept, 0 fuzzy, 0 untranslated, 1 obsolete, 0 refused",
-                    "import.po:9: warning: identifier 99 is not in ", "\n\n#. ID 99\n#~ msgid \"x\"\n#~ msgstr \"y\"\n"},
-        TImportCase{"XLIFF: a second vanished string of the same English text is not kept: gettext refuses two",
+                    "import.po:9: warning: identifier 99 is not in ",
+                    "\n\n#. ID 99\n#~ msgid \"x\"\n#~ msgstr \"y\"\n"},
+        TImportCase{
+            "XLIFF: a second vanished string of the same English text is not kept: gettext refuses two", "xliff",
+            XliffHead +
+                "<trans-unit id=\"u1\"><source>x</source><target>y</target><note from=\"developer\">ID 98"
+                "</note></trans-unit>\n<trans-unit id=\"u2\"><source>x</source><target>z</target><note "
+                "from=\"developer\">ID 99</note></trans-unit>\n" +
+                XliffTail,
+            0, "0 written, 0 kept, 0 fuzzy, 0 untranslated, 2 obsolete, 0 refused",
+            "import.xliff:5: warning: identifier 99 is not in ", "#~ msgstr \"y\"\n"},
+        TImportCase{
+            "XLIFF: the English text that a replaced obsolete entry had is free for another one",
+            "xliff",
+            XliffHead +
+                "<trans-unit id=\"u1\"><source>x2</source><target>y2</target><note from=\"developer\">ID 98"
+                "</note></trans-unit>\n<trans-unit id=\"u2\"><source>x</source><target>z</target><note "
+                "from=\"developer\">ID 99</note></trans-unit>\n" +
+                XliffTail,
+            0,
+            "0 written, 0 kept, 0 fuzzy, 0 untranslated, 2 obsolete, 0 refused",
+            "import.xliff:5: warning: identifier 99 is not in ",
+            "#. ID 99\n#~ msgid \"x\"\n#~ msgstr \"z\"\n",
+            {},
+            "\n#. ID 98\n#~ msgid \"x\"\n#~ msgstr \"y\"\n"},
+        TImportCase{"XLIFF: a master's message without msgctxt, as an editor may leave one, goes obsolete",
                     "xliff",
-                    XliffHead +
-                        "<trans-unit id=\"u1\"><source>x</source><target>y</target><note from=\"developer\">ID 98"
-                        "</note></trans-unit>\n<trans-unit id=\"u2\"><source>x</source><target>z</target><note "
-                        "from=\"developer\">ID 99</note></trans-unit>\n" +
-                        XliffTail,
-                    0, "0 written, 0 kept, 0 fuzzy, 0 untranslated, 2 obsolete, 0 refused",
-                    "import.xliff:5: warning: identifier 99 is not in ", "#~ msgstr \"y\"\n"},
-        TImportCase{"XLIFF: the English text that a replaced obsolete entry had is free for another one", "xliff",
-                    XliffHead +
-                        "<trans-unit id=\"u1\"><source>x2</source><target>y2</target><note from=\"developer\">ID 98"
-                        "</note></trans-unit>\n<trans-unit id=\"u2\"><source>x</source><target>z</target><note "
-                        "from=\"developer\">ID 99</note></trans-unit>\n" +
-                        XliffTail,
-                    0,
-                    "0 written, 0 kept, 0 fuzzy, 0 untranslated, 2 obsolete, 0 refused",
-                    "import.xliff:5: warning: identifier 99 is not in ",
-                    "#. ID 99\n#~ msgid \"x\"\n#~ msgstr \"z\"\n",
-                    {},
-                    "\n#. ID 98\n#~ msgid \"x\"\n#~ msgstr \"y\"\n"},
-        TImportCase{"XLIFF: a master's message without msgctxt, as an editor may leave one, goes obsolete", "xliff",
                     XliffHead + XliffTitle("translated", "S. %1/%2") + XliffTail,
                     0,
                     "1 written, 0 kept, 0 fuzzy, 0 untranslated, 0 refused",

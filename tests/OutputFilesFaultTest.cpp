@@ -146,7 +146,9 @@ INSTANTIATE_TEST_SUITE_P(
                  const TNoDescriptorLeft none;
                  return OutputFilesWrite(work, {OutputTextFile("a.bin", "new")}, error);
                },
-               [](const fs::path& work) { return (work / "a.bin").string() + ": cannot be written: Too many open files"; }},
+               [](const fs::path& work) {
+                 return (work / "a.bin").string() + ": cannot be written: Too many open files";
+               }},
         TFault{"a socket where the file should be: written in place, which it cannot be",
                [](const fs::path& work, std::string& error) {
                  const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
@@ -161,20 +163,22 @@ INSTANTIATE_TEST_SUITE_P(
                [](const fs::path& work) {
                  return (work / "a.sock").string() + ": cannot be written: No such device or address";
                }},
-        TFault{"standard output on a full device",
-               [](const fs::path&, std::string& error) {
-                 const TStandardOutputTo full("/dev/full");
-                 return OutputFileWrite("-", Bytes("text"), error);
-               },
-               [](const fs::path&) { return std::string("standard output: cannot be written: No space left on device"); }},
-        TFault{"a scratch file with no descriptor left, for standard output: none in the temporary folder either",
-               [](const fs::path& work, std::string& error) {
-                 const TTemporaryFolder folder(work.string());
-                 TScratchFile scratch;
-                 const TNoDescriptorLeft none;
-                 return scratch.Create("-", "plain", error);
-               },
-               [](const fs::path& work) { return work.string() + ": cannot make a temporary file: Too many open files"; }},
+        TFault{
+            "standard output on a full device",
+            [](const fs::path&, std::string& error) {
+              const TStandardOutputTo full("/dev/full");
+              return OutputFileWrite("-", Bytes("text"), error);
+            },
+            [](const fs::path&) { return std::string("standard output: cannot be written: No space left on device"); }},
+        TFault{
+            "a scratch file with no descriptor left, for standard output: none in the temporary folder either",
+            [](const fs::path& work, std::string& error) {
+              const TTemporaryFolder folder(work.string());
+              TScratchFile scratch;
+              const TNoDescriptorLeft none;
+              return scratch.Create("-", "plain", error);
+            },
+            [](const fs::path& work) { return work.string() + ": cannot make a temporary file: Too many open files"; }},
         TFault{"a scratch file where the temporary folder does not exist",
                [](const fs::path& work, std::string& error) {
                  const TTemporaryFolder folder((work / "gone").string());

@@ -132,14 +132,15 @@ TEST_P(OutputFilesRefusalTest, NamesWhatStandsInTheWayAndWritesNothing) {
   EXPECT_EQ(Names(Work / "out"), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, OutputFilesRefusalTest,
-    testing::Values(TRefusal{"a folder where a file should be",
-                             [](const fs::path& out) { fs::create_directories(out / "b.bin" / "inside"); }, "",
-                             "b.bin", ": cannot be written: it is a folder"},
-                    TRefusal{"a file where the folder should be",
-                             [](const fs::path& out) { FileWrite(out / "sub", "a file"); }, "sub",
-                             "sub", ": cannot create the folder: "}));
+INSTANTIATE_TEST_SUITE_P(Rows, OutputFilesRefusalTest,
+                         testing::Values(TRefusal{"a folder where a file should be",
+                                                  [](const fs::path& out) {
+                                                    fs::create_directories(out / "b.bin" / "inside");
+                                                  },
+                                                  "", "b.bin", ": cannot be written: it is a folder"},
+                                         TRefusal{"a file where the folder should be",
+                                                  [](const fs::path& out) { FileWrite(out / "sub", "a file"); }, "sub",
+                                                  "sub", ": cannot create the folder: "}));
 
 struct TChange {
   const char* reason;
