@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -184,17 +184,17 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(InterruptTest, AnInterruptWhileAFifoWaitsNamesNothingWritten) {
   const fs::path fifo = Work / "de.xlf";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  // Open first, without waiting, so that lctool's open finds a reader and its write fills the pipe.
-  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  ASSERT_GE(reader, 0);
-  const int capacity = fcntl(reader, F_GETPIPE_SZ);
+  // Opened for reading and writing, which waits for no other end, so that lctool's open finds a
+  // reader; nothing is read, so its one write of the whole file, larger than the pipe, waits.
+  std::FILE* reader = std::fopen(fifo.c_str(), "r+");
+  ASSERT_NE(reader, nullptr);
   TLctoolProcess process(LCTOOL_PATH, {"xliff", "export", Folder(), "-o", fifo.string()}, Work, Options);
   int held = 0;
-  while (process.Running() && (ioctl(reader, FIONREAD, &held) != 0 || held < capacity)) std::this_thread::yield();
-  ASSERT_EQ(held, capacity) << "ended before the pipe was full: " << process.Err();
+  while (process.Running() && (ioctl(fileno(reader), FIONREAD, &held) != 0 || held == 0)) std::this_thread::yield();
+  ASSERT_GT(held, 0) << "ended before it wrote: " << process.Err();
   kill(process.Pid, SIGTERM);
   const int status = process.Wait();
-  close(reader);
+  std::fclose(reader);
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status << " " << process.Err();
   EXPECT_EQ(process.Err(), "lctool: interrupted: nothing written (SIGTERM)\n");
 }

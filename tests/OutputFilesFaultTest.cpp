@@ -3,12 +3,8 @@
 // calls bring these about, so this part of OutputFilesTest is built on Linux only.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
@@ -31,8 +27,9 @@ class TNoDescriptorLeft {
  public:
   TNoDescriptorLeft() {
     getrlimit(RLIMIT_NOFILE, &Saved);
-    const int lowest = dup(0);
-    close(lowest);
+    std::FILE* probe = std::fopen("/dev/null", "rb");
+    const int lowest = fileno(probe);
+    std::fclose(probe);
     const rlimit limited{static_cast<rlim_t>(lowest), Saved.rlim_max};
     setrlimit(RLIMIT_NOFILE, &limited);
   }
@@ -61,24 +58,23 @@ class TFileSizeLimit {
   void (*SavedHandler)(int) = nullptr;
 };
 
-// Standard output sent to `path` while this lives.
+// Standard output sent to `path` while this lives: glibc's freopen keeps the descriptor's number,
+// and the old standard output, opened again through /proc, comes back the same way.
 class TStandardOutputTo {
  public:
   explicit TStandardOutputTo(const fs::path& path) {
     std::fflush(stdout);
-    Saved = dup(STDOUT_FILENO);
-    const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    dup2(file, STDOUT_FILENO);
-    close(file);
+    Saved = std::fopen("/proc/self/fd/1", "a");
+    std::freopen(path.c_str(), "w", stdout);
   }
   ~TStandardOutputTo() {
     std::fflush(stdout);
-    dup2(Saved, STDOUT_FILENO);
-    close(Saved);
+    std::freopen(("/proc/self/fd/" + std::to_string(fileno(Saved))).c_str(), "a", stdout);
+    std::fclose(Saved);
   }
 
  private:
-  int Saved = -1;
+  std::FILE* Saved = nullptr;
 };
 
 // TMPDIR set to `folder` while this lives.
@@ -151,14 +147,8 @@ INSTANTIATE_TEST_SUITE_P(
                }},
         TFault{"a socket where the file should be: written in place, which it cannot be",
                [](const fs::path& work, std::string& error) {
-                 const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
-                 sockaddr_un address{};
-                 address.sun_family = AF_UNIX;
-                 std::strncpy(address.sun_path, (work / "a.sock").c_str(), sizeof address.sun_path - 1);
-                 bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-                 const bool written = OutputFilesWrite(work, {OutputTextFile("a.sock", "new")}, error);
-                 close(listener);
-                 return written;
+                 mknod((work / "a.sock").c_str(), S_IFSOCK | 0600, 0);
+                 return OutputFilesWrite(work, {OutputTextFile("a.sock", "new")}, error);
                },
                [](const fs::path& work) {
                  return (work / "a.sock").string() + ": cannot be written: No such device or address";
