@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -191,5 +195,25 @@ INSTANTIATE_TEST_SUITE_P(
                                    PoUpdate,
                                    "resources/0407/strings.po",
                                    {"locale.toml", "strings.po"}}));
+
+// A FIFO whose reader has stopped keeps lctool waiting in its write, after any rename: an interrupt
+// then names nothing as written, as nothing whole went in.
+TEST_F(InterruptTest, AnInterruptWhileAFifoWaitsNamesNothingWritten) {
+  const fs::path fifo = Work / "de.xlf";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // Opened for reading and writing, which waits for no other end, so that lctool's open finds a
+  // reader; nothing is read, so its one write of the whole file, larger than the pipe, waits.
+  std::FILE* reader = std::fopen(fifo.c_str(), "r+");
+  ASSERT_NE(reader, nullptr);
+  TLctoolProcess process(LCTOOL_PATH, {"xliff", "export", Folder(), "-o", fifo.string()}, Work, Options);
+  int held = 0;
+  while (process.Running() && (ioctl(fileno(reader), FIONREAD, &held) != 0 || held == 0)) std::this_thread::yield();
+  ASSERT_GT(held, 0) << "ended before it wrote: " << process.Err();
+  kill(process.Pid, SIGTERM);
+  const int status = process.Wait();
+  std::fclose(reader);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status << " " << process.Err();
+  EXPECT_EQ(process.Err(), "lctool: interrupted: nothing written (SIGTERM)\n");
+}
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <regex>
 #include <string>
 #include <vector>
@@ -198,6 +199,7 @@ struct TImportCase {
   std::string errPart;     // a part of standard error; empty for none
   std::string masterPart;  // a part of the strings.po afterwards; empty when nothing was written
   std::vector<std::string> options = {};
+  std::string masterExtra = "";  // entries added to the master after the update, before the import
 };
 
 class LctoolImportTest : public LctoolExchangeTest, public testing::WithParamInterface<TImportCase> {};
@@ -205,6 +207,8 @@ class LctoolImportTest : public LctoolExchangeTest, public testing::WithParamInt
 TEST_P(LctoolImportTest, MergesIntoTheMasterAndWritesNothingOnAnError) {
   const TImportCase& row = GetParam();
   ASSERT_EQ(Update().Status, 0);
+  if (!row.masterExtra.empty())
+    FileWrite(Resources / "0407/strings.po", FileText(Resources / "0407/strings.po") + row.masterExtra);
   const std::string before = FileText(Resources / "0407/strings.po");
   const TRun run = Import(row.format, row.text, row.options);
   const std::string file = (Work / (std::string("import.") + row.format)).string();
@@ -226,6 +230,11 @@ TEST_P(LctoolImportTest, MergesIntoTheMasterAndWritesNothingOnAnError) {
   }
 }
 
+// A header that gives no names, as xliff2po writes one.
+const std::string PoHeadBare =
+    "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n\"Language: de_DE\\n\"\n"
+    "\"Last-Translator: FULL NAME <EMAIL@ADDRESS>\\n\"\n\n";
+
 const std::string XliffHead =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<xliff version=\"1.2\" "
     "xmlns=\"urn:oasis:names:tc:xliff:document:1.2\">\n<file original=\"strings.po\" source-language=\"en-US\" "
@@ -238,6 +247,28 @@ const std::string PoHeaderUnit =
 std::string XliffTitle(const std::string& state, const std::string& target, const std::string& extra = "") {
   return "<trans-unit id=\"1\" resname=\"Dialog - Title\"" + extra + "><source>Page %1 of %2</source><target state=\"" +
          state + "\">" + target + "</target></trans-unit>\n";
+}
+
+// A unit of the fixture's reference string `id` (1, 2, 4 or 5) with its source, and a target in `state`.
+std::string XliffString(int id, const std::string& state, const std::string& target) {
+  const std::map<int, std::pair<std::string, std::string>> strings = {
+      {1, {"Dialog - Title", "Page %1 of %2"}},
+      {2, {"Dialog - Save button", "&amp;Save&#9;Ctrl+S"}},
+      {4, {"Dialog - Lines", "One\nTwo \"quoted\" &lt;b&gt;&amp;amp;&lt;/b&gt;"}},
+      {5, {"Dialog - Padded", "  padded  "}}};
+  const auto& [resname, source] = strings.at(id);
+  return "<trans-unit id=\"" + std::to_string(id) + "\" resname=\"" + resname + "\"><source>" + source +
+         "</source><target state=\"" + state + "\">" + target + "</target></trans-unit>\n";
+}
+
+// A unit with no resname and no identifier, that only its po-reference `contexts` may name.
+std::string XliffLocated(const std::string& contexts, const std::string& group = "po-reference") {
+  return "<trans-unit id=\"u1\"><source>Page %1 of %2</source><target>S. %1/%2</target><context-group name=\"" + group +
+         "\" purpose=\"location\">" + contexts + "</context-group></trans-unit>\n";
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  return text.replace(text.find(from), from.size(), to);
 }
 
 // `inner` inside `depth` elements opened by `open` and closed by `close`.
@@ -480,7 +511,232 @@ INSTANTIATE_TEST_SUITE_P(
                     "nothing written, 1 of 1 messages refused", "import.xliff:4: <g> nested more than 256 deep", ""},
         TImportCase{"XLIFF: groups nested too deep are refused at their line", "xliff",
                     XliffHead + Nested("<group>\n", XliffTitle("translated", "S"), "</group>", 300) + XliffTail, 1,
-                    "nothing written", "import.xliff:260: <group> nested more than 256 deep", ""}));
+                    "nothing written", "import.xliff:260: <group> nested more than 256 deep", ""},
+        TImportCase{"XLIFF: 40,000 nested <g> in the source are refused too", "xliff",
+                    XliffHead + "<trans-unit id=\"1\" resname=\"Dialog - Title\"><source>" +
+                        Nested("<g>", "", "</g>", 40000) + "</source><target>S</target></trans-unit>\n" + XliffTail,
+                    1, "nothing written, 1 of 1 messages refused",
+                    "import.xliff:4: <g> nested more than 256 deep in the <source>", ""},
+        TImportCase{"XLIFF: a code of the source in <g> nested 256 deep is what the target's <x/> stands for", "xliff",
+                    XliffHead + "<trans-unit id=\"1\" resname=\"Dialog - Title\"><source>Page " +
+                        Nested("<g id=\"a\">", "<ph id=\"1\">%1</ph>", "</g>", 256) +
+                        " of %2</source><target>Seite <x id=\"1\"/> von %2</target></trans-unit>\n" + XliffTail,
+                    0, "1 written, 0 kept, 0 fuzzy, 0 untranslated, 0 refused", "", "msgstr \"Seite %1 von %2\"\n"},
+        TImportCase{"XLIFF: version 1.1, as translate-toolkit writes it", "xliff",
+                    Replaced(XliffHead, "version=\"1.2\"", "version=\"1.1\"") + XliffTitle("translated", "S. %1/%2") +
+                        XliffTail,
+                    0, "1 written, 0 kept, 0 fuzzy, 0 untranslated, 0 refused", "", "msgstr \"S. %1/%2\"\n"},
+        TImportCase{"XLIFF: a root element of another name", "xliff",
+                    Replaced(XliffHead, "<xliff ", "<xlf ") + XliffTitle("translated", "S") +
+                        Replaced(XliffTail, "</xliff>", "</xlf>"),
+                    1, "nothing written", "import.xliff:2: root element <xlf> of version \"1.2\"", ""},
+        TImportCase{
+            "XLIFF: the source's <bpt>, <ept> and <it> hold the codes that the target's <bx/>, <ex/> and <x/> "
+            "stand for: the accelerator, the tab and the shortcut",
+            "xliff",
+            XliffHead +
+                "<trans-unit id=\"2\" resname=\"Dialog - Save button\"><source><bpt id=\"1\">&amp;</bpt>"
+                "Save<ept id=\"2\">&#9;</ept><it id=\"3\" pos=\"open\">Ctrl+S</it></source><target>"
+                "<bx id=\"1\"/>Sichern<ex id=\"2\"/><x id=\"3\"/></target></trans-unit>\n" +
+                XliffTail,
+            0, "1 written, 0 kept, 0 fuzzy, 0 untranslated, 0 refused", "", "msgstr \"&Sichern\\tCtrl+S\"\n"},
+        TImportCase{
+            "XLIFF: the source's <x/>, <bx/> and <ex/> give their codes as equiv-text", "xliff",
+            XliffHead +
+                "<trans-unit id=\"2\" resname=\"Dialog - Save button\"><source><x id=\"1\" "
+                "equiv-text=\"&amp;\"/>Save<bx id=\"2\" equiv-text=\"&#9;\"/><ex id=\"3\" "
+                "equiv-text=\"Ctrl+S\"/></source><target><x id=\"1\"/>Sichern<x id=\"2\"/><x id=\"3\"/>"
+                "</target></trans-unit>\n" +
+                XliffTail,
+            0, "1 written, 0 kept, 0 fuzzy, 0 untranslated, 0 refused", "", "msgstr \"&Sichern\\tCtrl+S\"\n"},
+        TImportCase{
+            "XLIFF: an <x/> of the source without equiv-text stands for nothing", "xliff",
+            XliffHead +
+                "<trans-unit id=\"1\" resname=\"Dialog - Title\"><source>Page <x id=\"1\"/> of %2</source>"
+                "<target>Seite <x id=\"1\"/> von %2</target></trans-unit>\n" +
+                XliffTail,
+            1, "nothing written, 1 of 1 messages refused",
+            "import.xliff:4: <x id=\"1\"/> stands for no code of the source in the <source> of trans-unit \"1\"", ""},
+        TImportCase{
+            "XLIFF: the target's equiv-text goes before the code of the source's element of its id", "xliff",
+            XliffHead +
+                "<trans-unit id=\"1\" resname=\"Dialog - Title\"><source>Page <ph id=\"1\">%1</ph> of "
+                "<ph id=\"2\">%2</ph></source><target>Seite <x id=\"1\" equiv-text=\"%2\"/> von "
+                "<x id=\"2\" equiv-text=\"%1\"/></target></trans-unit>\n" +
+                XliffTail,
+            0, "1 written, 0 kept, 0 fuzzy, 0 untranslated, 0 refused", "", "msgstr \"Seite %2 von %1\"\n"},
+        TImportCase{
+            "XLIFF: inline codes for the source's \"&&\" and \"%%\"", "xliff",
+            XliffHead +
+                "<trans-unit id=\"1\" resname=\"Dialog - Title\"><source>Page %1 of %2 &amp;&amp; 5%%</source>"
+                "<target>Seite %1 von %2 <ph id=\"1\">&amp;&amp;</ph> 5<ph id=\"2\">%%</ph></target>"
+                "</trans-unit>\n" +
+                XliffTail,
+            0, "0 written, 0 kept, 1 fuzzy, 0 untranslated, 0 refused", "", "msgstr \"Seite %1 von %2 && 5%%\"\n"},
+        TImportCase{
+            "XLIFF: an empty inline code, though the source ends in a tab with no shortcut after it", "xliff",
+            XliffHead +
+                "<trans-unit id=\"2\" resname=\"Dialog - Save button\"><source>&amp;Save&#9;</source>"
+                "<target>&amp;Sichern&#9;<ph id=\"1\"/></target></trans-unit>\n" +
+                XliffTail,
+            1, "nothing written, 1 of 1 messages refused",
+            "import.xliff:4: an inline code \"\" in the <target> of trans-unit \"2\" (Dialog - Save button) "
+            "that is no placeholder",
+            ""},
+        TImportCase{"XLIFF: a lone surrogate in a target", "xliff",
+                    XliffHead + XliffTitle("translated", "Seite&#xD800; %1 von %2") + XliffTail, 1,
+                    "nothing written, 1 of 1 messages refused",
+                    "import.xliff:4: invalid UTF-8 or a lone surrogate in the <target> of trans-unit \"1\"", ""},
+        TImportCase{"XLIFF: a lone surrogate in resname", "xliff",
+                    XliffHead + Replaced(XliffTitle("translated", "S"), "Dialog - Title", "Dialog&#xD800;") + XliffTail,
+                    1, "nothing written, 1 of 1 messages refused", "import.xliff:4: invalid UTF-8 in resname", ""},
+        TImportCase{
+            "XLIFF: the notes of a translator and of po2xliff's translator comment", "xliff",
+            XliffHead +
+                Replaced(XliffTitle("translated", "S. %1/%2"), "</trans-unit>",
+                         "<note from=\"translator\">checked</note><note from=\"po-translator\">by Eva</note>"
+                         "</trans-unit>") +
+                XliffTail,
+            0, "1 written, 0 kept, 0 fuzzy, 0 untranslated, 0 refused", "", "# checked\n# by Eva\n#. Dialog\n"},
+        TImportCase{
+            "XLIFF: only a note's line that starts with \"ID \" gives the identifier, and the first one", "xliff",
+            XliffHead +
+                "<trans-unit id=\"u7\"><source>Page %1 of %2</source><target>S. %1/%2</target>"
+                "<note from=\"developer\">No 7\nID 1\nID of the old title: 9</note></trans-unit>\n" +
+                XliffTail,
+            0, "1 written, 0 kept, 0 fuzzy, 0 untranslated, 0 refused", "", "msgstr \"S. %1/%2\"\n"},
+        TImportCase{
+            "XLIFF: a location in a context group that is no po-reference names nothing", "xliff",
+            XliffHead + XliffLocated("<context context-type=\"sourcefile\">Dialog - Title</context>", "x-other") +
+                XliffTail,
+            1, "nothing written, 1 of 1 messages refused",
+            "import.xliff:4: trans-unit id \"u1\" without a resname, a note \"ID n\" or a location", ""},
+        TImportCase{
+            "XLIFF: a location with a line number is a source file's, no text point", "xliff",
+            XliffHead +
+                XliffLocated("<context context-type=\"sourcefile\">Dialog - Title</context>"
+                             "<context context-type=\"linenumber\">12</context>") +
+                XliffTail,
+            1, "nothing written, 1 of 1 messages refused",
+            "import.xliff:4: trans-unit id \"u1\" without a resname, a note \"ID n\" or a location", ""},
+        TImportCase{"XLIFF: an empty location", "xliff",
+                    XliffHead + XliffLocated("<context context-type=\"sourcefile\"></context>") + XliffTail, 1,
+                    "nothing written, 1 of 1 messages refused",
+                    "import.xliff:4: trans-unit id \"u1\" without a resname, a note \"ID n\" or a location", ""},
+        TImportCase{"XLIFF: a location that is a number, as xliff2po's \"#: 1\", is no text point", "xliff",
+                    XliffHead + XliffLocated("<context context-type=\"sourcefile\">1</context>") + XliffTail, 1,
+                    "nothing written, 1 of 1 messages refused",
+                    "import.xliff:4: trans-unit id \"u1\" without a resname, a note \"ID n\" or a location", ""},
+        TImportCase{
+            "XLIFF: a lone surrogate in a location", "xliff",
+            XliffHead + XliffLocated("<context context-type=\"sourcefile\">Dialog&#xD800;</context>") + XliffTail, 1,
+            "nothing written, 1 of 1 messages refused", "import.xliff:4: invalid UTF-8 in a location", ""},
+        TImportCase{
+            "XLIFF: resname goes before a location", "xliff",
+            XliffHead +
+                Replaced(XliffLocated("<context context-type=\"sourcefile\">Dialog - Save button</context>"),
+                         "id=\"u1\"", "id=\"u1\" resname=\"Dialog - Title\"") +
+                XliffTail,
+            0, "1 written, 0 kept, 0 fuzzy, 0 untranslated, 0 refused", "",
+            "msgctxt \"Dialog - Title\"\nmsgid \"Page %1 of %2\"\nmsgstr \"S. %1/%2\"\n"},
+        TImportCase{"XLIFF: the language of po2xliff's header unit, where <file> has no target-language", "xliff",
+                    Replaced(XliffHead, " target-language=\"de-DE\"", "") +
+                        Replaced(PoHeaderUnit, "de_DE\n</target>", "zh_TW\n</target>") +
+                        "<trans-unit id=\"2\"><source>Page %1 of %2</source><target>S</target><note "
+                        "from=\"developer\">ID 1</note></trans-unit>\n" +
+                        XliffTail,
+                    1, "nothing written, 1 of 1 messages refused",
+                    "the file's language \"zh_TW\" is not the language of ", ""},
+        TImportCase{
+            "XLIFF: a unit without <source>", "xliff",
+            XliffHead + "<trans-unit id=\"1\" resname=\"Dialog - Title\"><target>S</target></trans-unit>\n" + XliffTail,
+            1, "nothing written, 1 of 1 messages refused",
+            "import.xliff:4: a trans-unit without <source>; expected <source> and <target>", ""},
+        TImportCase{"XLIFF: states signed-off and final are finished, one of x- a draft", "xliff",
+                    XliffHead + XliffString(1, "signed-off", "S. %1/%2") +
+                        XliffString(2, "final", "&amp;Sichern&#9;Ctrl+S") + XliffString(5, "x-checked", "  neu  ") +
+                        XliffTail,
+                    0, "2 written, 0 kept, 1 fuzzy, 0 untranslated, 0 refused", "",
+                    "#, fuzzy\nmsgctxt \"Dialog - Padded\"\nmsgid \"  padded  \"\nmsgstr \"  neu  \"\n"},
+        TImportCase{"XLIFF: the states of adaptation and localisation, and their reviews, are drafts", "xliff",
+                    XliffHead + XliffString(1, "needs-adaptation", "S. %1/%2") +
+                        XliffString(2, "needs-l10n", "&amp;Sichern&#9;Ctrl+S") +
+                        XliffString(4, "needs-review-adaptation", "Un") +
+                        XliffString(5, "needs-review-l10n", "  neu  ") + XliffTail,
+                    0, "0 written, 0 kept, 4 fuzzy, 0 untranslated, 0 refused", "", "msgstr \"  neu  \"\n"},
+        TImportCase{
+            "XLIFF: a string empty in every language has nothing to translate", "xliff",
+            XliffHead +
+                "<trans-unit id=\"3\" resname=\"Dialog - Blank\"><source></source><target>x</target>"
+                "</trans-unit>\n" +
+                XliffTail,
+            0, "0 written, 0 kept, 0 fuzzy, 1 untranslated, 0 refused", "", ""},
+        TImportCase{
+            "XLIFF: nor does the master's obsolete entry of a string now empty take a translation",
+            "xliff",
+            XliffHead +
+                "<trans-unit id=\"3\" resname=\"Dialog - Blank\"><source></source><target>x</target>"
+                "</trans-unit>\n" +
+                XliffTail,
+            0,
+            "0 written, 0 kept, 0 fuzzy, 1 untranslated, 0 refused",
+            "",
+            "",
+            {},
+            "\n#~ msgctxt \"Dialog - Blank\"\n#~ msgid \"Blank\"\n#~ msgstr \"Leer\"\n"},
+        TImportCase{"PO: an obsolete entry of the file is no translation", "po",
+                    PoHeadBare + "#~ msgctxt \"Dialog - Title\"\n#~ msgid \"Page %1 of %2\"\n#~ msgstr \"Alt\"\n", 0,
+                    "0 written, 0 kept, 0 fuzzy, 0 untranslated, 0 refused", "", ""},
+        TImportCase{"PO: a character that a master cannot carry in msgid, though not in msgstr", "po",
+                    PoHead + "msgctxt \"Dialog - Title\"\nmsgid \"Page\x01 %1 of %2\"\nmsgstr \"S. %1/%2\"\n", 1,
+                    "nothing written, 1 of 1 messages refused", "import.po:7: the character U+0001 in msgid", ""},
+        TImportCase{"PO: a file that names no language", "po",
+                    "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+                    "msgctxt \"Dialog - Title\"\nmsgid \"Page %1 of %2\"\nmsgstr \"S. %1/%2\"\n",
+                    0, "1 written, 0 kept, 0 fuzzy, 0 untranslated, 0 refused", "", "msgstr \"S. %1/%2\"\n"},
+        TImportCase{"PO: the placeholders that xliff2po fills a header with leave the master's names", "po",
+                    PoHeadBare + "msgctxt \"Dialog - Title\"\nmsgid \"Page %1 of %2\"\nmsgstr \"S. %1/%2\"\n", 0,
+                    "1 written, 0 kept, 0 fuzzy, 0 untranslated, 0 refused", "", "\"Last-Translator: none named\\n\""},
+        TImportCase{"PO: xliff2po's context of unit ids where a source repeats: the identifier decides", "po",
+                    PoHead + "#. ID 1\nmsgctxt \"7\"\nmsgid \"Page %1 of %2\"\nmsgstr \"S. %1/%2\"\n", 0,
+                    "1 written, 0 kept, 0 fuzzy, 0 untranslated, 0 refused", "", "msgstr \"S. %1/%2\"\n"},
+        TImportCase{"PO: a vanished string named by its identifier only is kept as obsolete without a context", "po",
+                    PoHead + "#. ID 99\n#: 99\nmsgid \"x\"\nmsgstr \"y\"\n", 0,
+                    "0 written, 0 kept, 0 fuzzy, 0 untranslated, 1 obsolete, 0 refused",
+                    "import.po:9: warning: identifier 99 is not in ",
+                    "\n\n#. ID 99\n#~ msgid \"x\"\n#~ msgstr \"y\"\n"},
+        TImportCase{
+            "XLIFF: a second vanished string of the same English text is not kept: gettext refuses two", "xliff",
+            XliffHead +
+                "<trans-unit id=\"u1\"><source>x</source><target>y</target><note from=\"developer\">ID 98"
+                "</note></trans-unit>\n<trans-unit id=\"u2\"><source>x</source><target>z</target><note "
+                "from=\"developer\">ID 99</note></trans-unit>\n" +
+                XliffTail,
+            0, "0 written, 0 kept, 0 fuzzy, 0 untranslated, 2 obsolete, 0 refused",
+            "import.xliff:5: warning: identifier 99 is not in ", "#~ msgstr \"y\"\n"},
+        TImportCase{
+            "XLIFF: the English text that a replaced obsolete entry had is free for another one",
+            "xliff",
+            XliffHead +
+                "<trans-unit id=\"u1\"><source>x2</source><target>y2</target><note from=\"developer\">ID 98"
+                "</note></trans-unit>\n<trans-unit id=\"u2\"><source>x</source><target>z</target><note "
+                "from=\"developer\">ID 99</note></trans-unit>\n" +
+                XliffTail,
+            0,
+            "0 written, 0 kept, 0 fuzzy, 0 untranslated, 2 obsolete, 0 refused",
+            "import.xliff:5: warning: identifier 99 is not in ",
+            "#. ID 99\n#~ msgid \"x\"\n#~ msgstr \"z\"\n",
+            {},
+            "\n#. ID 98\n#~ msgid \"x\"\n#~ msgstr \"y\"\n"},
+        TImportCase{"XLIFF: a master's message without msgctxt, as an editor may leave one, goes obsolete",
+                    "xliff",
+                    XliffHead + XliffTitle("translated", "S. %1/%2") + XliffTail,
+                    0,
+                    "1 written, 0 kept, 0 fuzzy, 0 untranslated, 0 refused",
+                    "",
+                    "#~ msgid \"stray\"\n#~ msgstr \"x\"\n",
+                    {},
+                    "\nmsgid \"stray\"\nmsgstr \"x\"\n"}));
 
 // The English changing while a translation is out: a string dropped from the reference since the
 // export is warned about and kept as obsolete, whether the file names it by its text point or only
@@ -520,7 +776,9 @@ TEST_P(LctoolDroppedTest, IsKeptAsObsoleteAndComesBackWithItsString) {
       << run.Err;
   const std::string imported = FileText(Resources / "0407/strings.po");
   EXPECT_NE(imported.find("msgstr \"S. %1/%2\"\n"), std::string::npos) << imported;
-  EXPECT_NE(imported.find("#~ msgid \"  padded  \"\n#~ msgstr \"  neu  \"\n"), std::string::npos) << imported;
+  EXPECT_NE(imported.find("#~ msgctxt \"Dialog - Padded\"\n#~ msgid \"  padded  \"\n#~ msgstr \"  neu  \"\n"),
+            std::string::npos)
+      << imported;
   // The entry that the update had kept for the string is replaced, not doubled.
   EXPECT_EQ(imported.find("gepolstert"), std::string::npos) << imported;
 
@@ -814,7 +1072,7 @@ TEST_F(LctoolExchangeTest, AnImportedTranslationReplacesASuggestionWithItsPrevio
     EXPECT_EQ(run.Status, 0) << format << ": " << run.Err;
     const std::string po = FileText(Resources / "0407/strings.po");
     EXPECT_NE(po.find("msgctxt \"Dialog B - OK button\"\nmsgid \"OK\"\nmsgstr \"OK-B\""), std::string::npos) << po;
-    EXPECT_EQ(po.find("#| msgctxt"), std::string::npos) << po;
+    EXPECT_EQ(po.find("#|"), std::string::npos) << po;
   }
 }
 

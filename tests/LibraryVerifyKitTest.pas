@@ -374,6 +374,76 @@ begin
   end;
 end;
 
+{ The system's CNG, for the own SHA-256 of a digest changed here. }
+function BCryptOpenAlgorithmProvider(out Algorithm: THandle; Id: PWideChar; Implementation_: PWideChar;
+  Flags: LongWord): LongInt; stdcall; external 'bcrypt.dll';
+function BCryptCloseAlgorithmProvider(Algorithm: THandle; Flags: LongWord): LongInt; stdcall; external 'bcrypt.dll';
+function BCryptCreateHash(Algorithm: THandle; out Hash: THandle; HashObject: Pointer; HashObjectSize: LongWord;
+  Secret: Pointer; SecretSize: LongWord; Flags: LongWord): LongInt; stdcall; external 'bcrypt.dll';
+function BCryptHashData(Hash: THandle; Input: Pointer; InputSize: LongWord; Flags: LongWord): LongInt; stdcall;
+  external 'bcrypt.dll';
+function BCryptFinishHash(Hash: THandle; Output: Pointer; OutputSize: LongWord; Flags: LongWord): LongInt; stdcall;
+  external 'bcrypt.dll';
+function BCryptDestroyHash(Hash: THandle): LongInt; stdcall; external 'bcrypt.dll';
+
+{ The SHA-256 of Size bytes at Bytes, into the 32 bytes at Digest. }
+procedure Sha256Put(Bytes: Pointer; Size: LongWord; Digest: Pointer);
+var
+  Algorithm, Hash: THandle;
+begin
+  Hash := 0;
+  if (BCryptOpenAlgorithmProvider(Algorithm, 'SHA256', nil, 0) < 0) or
+    (BCryptCreateHash(Algorithm, Hash, nil, 0, nil, 0, 0) < 0) or (BCryptHashData(Hash, Bytes, Size, 0) < 0) or
+    (BCryptFinishHash(Hash, Digest, 32, 0) < 0) then
+  begin
+    WriteLn(StdErr, 'FAIL: BCrypt SHA-256 failed');
+    Halt(1);
+  end;
+  BCryptDestroyHash(Hash);
+  BCryptCloseAlgorithmProvider(Algorithm, 0);
+end;
+
+{ A digest whose second entry names the first entry's resource again, in small letters, with its own
+  SHA-256 made anew: refused, as the resource would be hashed once per entry. Checked over bytes and
+  not printed: LibraryVerifyKitTest.c has no SHA-256 to make the copy with, and the C check's refusal
+  of such a digest is LibraryVerifyKitBytesTest's. }
+procedure DigestTwiceCheck;
+var
+  Copy_: array of Byte;
+  Digest, Size, Resource, Unit_: LongWord;
+  Name, Expected: string;
+  Report: TLclibVerifyReport;
+begin
+  Digest := DigestAt;
+  Size := 0;
+  for Resource := 0 to ResourceCount - 1 do
+    if NameRead(Resource) = 'RESOURCEDIGEST' then Size := ValueAt(DataEntry(Resource) + 4, 4);
+  if ValueAt(Digest + 8, 4) < 2 then
+  begin
+    WriteLn(StdErr, 'FAIL: the library''s digest lists fewer than two resources');
+    Halt(1);
+  end;
+  Copy_ := System.Copy(Library_, 0, Length(Library_));
+  FillChar(Copy_[Digest + 12 + 68], 32, 0);
+  Name := '';
+  Unit_ := 0;
+  while (Unit_ < 31) and (Library_[Digest + 12 + Unit_] <> 0) do
+  begin
+    Name := Name + LowerCase(Chr(Library_[Digest + 12 + Unit_]));
+    Copy_[Digest + 12 + 68 + Unit_] := Ord(Name[Length(Name)]);
+    Inc(Unit_);
+  end;
+  Sha256Put(@Copy_[Digest], Size - 32, @Copy_[Digest + Size - 32]);
+  LclibLibraryBytesVerify(@Copy_[0], Length(Copy_), Report);
+  Expected := 'RESOURCEDIGEST: lists the resource ' + Name + ' twice';
+  if (Report.Result <> LclibVerifyDigestDamaged) or (Report.Text <> Expected) then
+  begin
+    WriteLn(StdErr, 'FAIL: a digest that lists one resource twice, the second time in small letters: ', Report.Result,
+      ' "', Report.Text, '", expected ', LclibVerifyDigestDamaged, ' "', Expected, '"');
+    Inc(Failures);
+  end;
+end;
+
 function DamagedCheck(const FileName: string): Integer;
 var
   Input: file;
@@ -408,6 +478,7 @@ begin
       for Resource := 0 to ResourceCount - 1 do
         if (FieldCases[Row].Resource = '*') or (FieldCases[Row].Resource = NameRead(Resource)) then
           FieldCheck(Row, Resource, NameRead(Resource));
+  DigestTwiceCheck;
   RandomCheck;
   DeleteFile(DamagedFile);
   if Failures <> 0 then Exit(1);

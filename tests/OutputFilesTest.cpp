@@ -105,6 +105,43 @@ TEST_F(OutputFilesTest, ASetGoesInWholeAndLeavesNoSecondName) {
   EXPECT_EQ(Names(Work / "out"), (std::vector<std::string>{"a.bin", "b.bin", "c.bin"}));
 }
 
+TEST_F(OutputFilesTest, MakesTheFolderAndTheFoldersAboveIt) {
+  std::string error;
+  ASSERT_TRUE(OutputFilesWrite(Work / "new/deeper", Set("new"), error)) << error;
+  EXPECT_EQ(Names(Work / "new/deeper"), (std::vector<std::string>{"a.bin", "b.bin", "c.bin"}));
+}
+
+struct TRefusal {
+  const char* reason;
+  std::function<void(const fs::path& out)> make;  // what stands in the way, in the folder out/
+  std::string folder;                             // written into, relative to out/
+  std::string named;                              // what the error names, relative to out/
+  std::string error;                              // the start of the error, after that name
+};
+
+class OutputFilesRefusalTest : public OutputFilesTest, public testing::WithParamInterface<TRefusal> {};
+
+TEST_P(OutputFilesRefusalTest, NamesWhatStandsInTheWayAndWritesNothing) {
+  const TRefusal& row = GetParam();
+  row.make(Work / "out");
+  const std::vector<std::string> before = Names(Work / "out");
+  std::string error;
+  EXPECT_FALSE(OutputFilesWrite(Work / "out" / row.folder, Set("new"), error));
+  const std::string expected = (Work / "out" / row.named).string() + row.error;
+  EXPECT_EQ(error.substr(0, expected.size()), expected) << error;
+  EXPECT_EQ(Names(Work / "out"), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, OutputFilesRefusalTest,
+                         testing::Values(TRefusal{"a folder where a file should be",
+                                                  [](const fs::path& out) {
+                                                    fs::create_directories(out / "b.bin" / "inside");
+                                                  },
+                                                  "", "b.bin", ": cannot be written: it is a folder"},
+                                         TRefusal{"a file where the folder should be",
+                                                  [](const fs::path& out) { FileWrite(out / "sub", "a file"); }, "sub",
+                                                  "sub", ": cannot create the folder: "}));
+
 struct TChange {
   const char* reason;
   std::function<void(const fs::path& file)> change;

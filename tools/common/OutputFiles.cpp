@@ -123,16 +123,16 @@ bool SnapshotHolds(const TFileSnapshot& snapshot, std::string& error) {
 // Puts the old bytes back where a set's renames already replaced them.
 void SetUndo(std::vector<TStagedFile>& staged) {
   for (auto file = staged.rbegin(); file != staged.rend(); ++file) {
-    if (file->Replaced) {
-      if (file->Backup.empty())
-        FileRemove(file->Written);
-      else {
-        std::string ignored;
-        FileRename(file->Backup, file->Written, ignored);
-      }
+    if (!file->Backup.empty()) {
+      // Over the new file, or back where the backup moved the file from, on a file system without
+      // hard links, when its own rename then failed. A backup that is a second link to the file
+      // itself: renaming it over that file does nothing, and the removal takes the second name.
+      std::string ignored;
+      FileRename(file->Backup, file->Written, ignored);
+      FileRemove(file->Backup);
+    } else if (file->Replaced) {
+      FileRemove(file->Written);
     }
-    // A backup that is a second link to the file itself: renaming it over that file does nothing.
-    if (!file->Backup.empty()) FileRemove(file->Backup);
     file->Backup.clear();
     TemporaryRemove(*file);
   }

@@ -369,8 +369,9 @@ bool ImportMerge(TLanguageMaster& language, const TImportedFile& file, TImportSu
   // Obsolete entries are added below: the pointers into the messages must stay valid.
   language.Master.Messages.reserve(language.Master.Messages.size() + file.Messages.size());
   std::map<std::u16string, TPoMessage*> masterByKey;
+  // The loaded master's current messages are the reference's strings, each with its text point.
   for (TPoMessage& message : language.Master.Messages)
-    if (!message.Obsolete && message.Context) masterByKey.emplace(TextPointNormalize(*message.Context), &message);
+    if (!message.Obsolete) masterByKey.emplace(TextPointNormalize(*message.Context), &message);
 
   // The master's obsolete entries by text point and by identifier, for a message of the file that
   // the reference no longer has: it replaces the entry kept for its string.
@@ -405,12 +406,13 @@ bool ImportMerge(TLanguageMaster& language, const TImportedFile& file, TImportSu
     const auto found = obsoleteByKey.find(key);
     TPoMessage* replaced = found == obsoleteByKey.end() ? nullptr : &language.Master.Messages[found->second];
     TPoMessage obsolete = ObsoleteOfImported(message);
-    // A file without text points (xliff2po's) leaves the master's own.
-    if (replaced != nullptr && !obsolete.Context) {
+    // The entry keeps its text point as the reference spelled it: the file's names the same one in
+    // any letter case, and a file without text points (xliff2po's) has none.
+    if (replaced != nullptr) {
       obsolete.Context = replaced->Context;
       obsolete.References = replaced->References;
     }
-    const bool translated = message.State != TImportState::Untranslated && !message.Target.empty();
+    const bool translated = message.State != TImportState::Untranslated;
     const bool named =
         replaced != nullptr && replaced->Context == obsolete.Context && replaced->Source == obsolete.Source;
     const bool clash = !named && obsoleteNames.count({obsolete.Context, obsolete.Source}) != 0;
@@ -480,7 +482,7 @@ bool ImportMerge(TLanguageMaster& language, const TImportedFile& file, TImportSu
     }
     TPoMessage& kept = *target->second;
     if (!message.TranslatorComments.empty()) kept.TranslatorComments = message.TranslatorComments;
-    if (message.State == TImportState::Untranslated || message.Target.empty()) {
+    if (message.State == TImportState::Untranslated) {
       ++(kept.Translation.empty() ? summary.Untranslated : summary.Kept);
       continue;
     }

@@ -53,7 +53,7 @@ struct TImportedMessage {
   std::optional<std::uint32_t> ID;          // when the file carries the identifier
   std::u16string Source;
   std::u16string Target;
-  TImportState State = TImportState::Untranslated;
+  TImportState State = TImportState::Untranslated;  // exactly when Target is empty
   std::string TranslatorComments;
 };
 

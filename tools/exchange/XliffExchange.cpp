@@ -68,9 +68,9 @@ class TXliffReader {
     Diagnostics.push_back({Path, line, std::move(what), std::move(expected)});
   }
 
-  // The line of a byte offset, found in the table of line ends made once, not by counting.
+  // The line of a byte offset, found in the table of line ends made once, not by counting. pugixml
+  // knows the offset of every node that it parsed from one buffer.
   std::size_t LineOf(std::ptrdiff_t offset) const {
-    if (offset < 0) return 0;
     const auto before = std::lower_bound(LineEnds.begin(), LineEnds.end(), static_cast<std::size_t>(offset));
     return static_cast<std::size_t>(before - LineEnds.begin()) + 1;
   }
@@ -104,15 +104,14 @@ class TXliffReader {
     static const char* const Skipped[][2] = {{"<!--", "-->"}, {"<![CDATA[", "]]>"}, {"<?", "?>"}};
     for (std::size_t at = 0; at < Text.size(); ++at) {
       if (Text[at] == '<') {
-        bool skipped = false;
+        // A skip leaves `at` on the closing '>' or at the end, where no declaration starts.
         for (const auto& [open, close] : Skipped)
           if (Text.compare(at, std::strlen(open), open) == 0) {
             const std::size_t end = Text.find(close, at + std::strlen(open));
             at = end == std::string::npos ? Text.size() : end + std::strlen(close) - 1;
-            skipped = true;
             break;
           }
-        if (!skipped && Text.compare(at, 2, "<!") == 0) {
+        if (Text.compare(at, 2, "<!") == 0) {
           Report(LineOf(static_cast<std::ptrdiff_t>(at)), "a DOCTYPE or a declaration (entities are not read)",
                  "an XLIFF file without a DOCTYPE, as XLIFF 1.2 has none");
           return false;
@@ -151,8 +150,8 @@ class TXliffReader {
                            std::size_t depth = 0) {
     // Deeper markup is refused when the source is flattened.
     if (depth > NestingDepthMost) return;
+    // Text has no name and no children: it gives no code.
     for (const pugi::xml_node child : element.children()) {
-      if (child.type() != pugi::node_element) continue;
       const std::string name = child.name();
       const std::string id = child.attribute("id").value();
       if (name == "ph" || name == "bpt" || name == "ept" || name == "it")
@@ -183,7 +182,7 @@ class TXliffReader {
         bytes += child.value();
         continue;
       }
-      if (child.type() != pugi::node_element) continue;
+      // The rest are elements: comments and processing instructions are not parsed into the tree.
       const std::string name = child.name();
       fault.Offset = child.offset_debug();
       if (name == "g" || name == "mrk") {
@@ -369,8 +368,9 @@ class TXliffReader {
       return;
     }
     const auto source = InlineText(unit.child("source"), unit, codes, nullptr);
+    // A source at fault leaves no target.
     const auto target = source ? InlineText(targetElement, unit, codes, &*source) : std::nullopt;
-    if (!source || !target) {
+    if (!target) {
       ++Refused;
       return;
     }
@@ -378,7 +378,8 @@ class TXliffReader {
     message.Target = *target;
     const std::string state = targetElement.attribute("state").value();
     const bool unapproved = std::strcmp(unit.attribute("approved").value(), "no") == 0;
-    if (!targetElement || message.Target.empty()) {
+    // No <target> is an empty one.
+    if (message.Target.empty()) {
       message.State = TImportState::Untranslated;
     } else if (state.empty() || state == "translated" || state == "signed-off" || state == "final") {
       message.State = unapproved ? TImportState::Fuzzy : TImportState::Translated;
