@@ -15,6 +15,11 @@
 
 namespace fs = std::filesystem;
 
+// GNU gettext's reader, the judge here, leaves strings behind on the faults that it reports; only a
+// full unwinding of their stacks under the sanitizers finds them in its library, whose allocations
+// the leak check passes over.
+extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
+
 namespace {
 
 const std::string Head = "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n";

@@ -182,11 +182,7 @@ bool CharsetFaultFound(const std::optional<std::string>& charset, const std::str
 }
 
 // A format that GNU gettext knows ("c-format"), which it checks and keeps.
-bool FormatKnown(std::string_view format) {
-  for (const char* const* known = po_format_list(); *known != nullptr; ++known)
-    if (format == *known) return true;
-  return false;
-}
+bool FormatKnown(std::string_view format) { return po_format_pretty_name(std::string(format).c_str()) != nullptr; }
 
 // The flags that GNU gettext keeps itself; it drops any other, a format it does not know among them.
 bool FlagKnown(const std::string& flag) {
@@ -501,24 +497,23 @@ void ReferencesWrite(std::string& text, const std::vector<std::string>& referenc
 // One message as GNU gettext writes it, with the flags that it drops put back at the end of its
 // flag line; false where only its writer knows how.
 bool MessageFormat(std::string& text, const TPoMessage& message) {
-  const char* const* formats = po_format_list();
-  std::vector<int> formatState;  // by the library's order of formats: 0 unset, 1 yes, -1 no
-  for (const char* const* format = formats; *format != nullptr; ++format) formatState.push_back(0);
-  const auto formatIndex = [formats](std::string_view name) {
-    for (std::size_t index = 0; formats[index] != nullptr; ++index)
-      if (name == formats[index]) return static_cast<int>(index);
-    return -1;
-  };
+  // The one format that the message speaks of, yes or no; gettext's writer orders several itself.
+  std::string format;
+  bool formatYes = false;
   std::string custom;
   for (const std::string& flag : FlagsWritten(message)) {
     if (flag == "fuzzy") continue;
     const bool negated = flag.rfind("no-", 0) == 0;
-    if (const int index = formatIndex(std::string_view(flag).substr(negated ? 3 : 0)); index >= 0)
-      formatState[static_cast<std::size_t>(index)] = negated ? -1 : 1;
-    else if (FlagKnown(flag))
+    const std::string_view name = std::string_view(flag).substr(negated ? 3 : 0);
+    if (FormatKnown(name)) {
+      if (!format.empty() && format != name) return false;
+      format = name;
+      formatYes = !negated;
+    } else if (FlagKnown(flag)) {
       return false;  // wrap, no-wrap, a range, a possible format: gettext's writer alone
-    else
+    } else {
       custom += ", " + flag;
+    }
   }
   const std::string translation = Utf8Of(message.Translation);
   CommentLinesWrite(text, "#", message.TranslatorComments);
@@ -526,8 +521,7 @@ bool MessageFormat(std::string& text, const TPoMessage& message) {
   ReferencesWrite(text, message.References);
   // gettext marks no empty translation fuzzy.
   std::string flags = message.Fuzzy && !translation.empty() ? ", fuzzy" : "";
-  for (std::size_t index = 0; index < formatState.size(); ++index)
-    if (formatState[index] != 0) flags.append(formatState[index] < 0 ? ", no-" : ", ").append(formats[index]);
+  if (!format.empty()) flags.append(formatYes ? ", " : ", no-").append(format);
   flags += custom;
   if (!flags.empty()) text.append("#,").append(flags, 1, std::string::npos).append("\n");
   const std::string_view previous = message.Obsolete ? "#~| " : "#| ";
