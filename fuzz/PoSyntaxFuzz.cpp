@@ -20,7 +20,8 @@ namespace {
 bool RefusedOnPurpose(const TDiagnostics& diagnostics) {
   for (const TDiagnostic& diagnostic : diagnostics) {
     const bool syntax = diagnostic.Expected == "the PO syntax that GNU gettext reads";
-    const bool purpose = diagnostic.What == "a NUL byte within string" || diagnostic.What.rfind("a domain line", 0) == 0;
+    const bool purpose =
+        diagnostic.What == "a NUL byte within string" || diagnostic.What.rfind("a domain line", 0) == 0;
     const bool judged = (syntax && !purpose) || diagnostic.Expected.rfind("each msgctxt and msgid once", 0) == 0 ||
                         diagnostic.Expected == "one msgid and one msgstr";
     if (!judged) return true;
@@ -41,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (read != judged.has_value()) std::abort();
   if (!read) return 0;
   if (!(GettextFileOf(master) == *judged)) std::abort();
-  static const std::string written = (std::filesystem::temp_directory_path() / "lclib-PoSyntaxFuzz-written.po").string();
+  static const std::string written =
+      (std::filesystem::temp_directory_path() / "lclib-PoSyntaxFuzz-written.po").string();
   std::string gettextText;
   std::string error;
   // A master that gettext's writer refuses (an escape it warns of) is refused by lctool's as well.

@@ -1256,7 +1256,8 @@ TEST_F(LctoolExchangeTest, AMasterThatGettextWroteShortReplacesNothing) {
   EXPECT_EQ(run.Status, 1);
   // GNU gettext's writer says nothing of the fault; lctool finds it out.
   EXPECT_EQ(run.Err,
-            Folder() + "/strings.po: cannot be written: File too large (in a scratch copy, which GNU gettext writes first)\n");
+            Folder() +
+                "/strings.po: cannot be written: File too large (in a scratch copy, which GNU gettext writes first)\n");
   EXPECT_EQ(FileBytes(Resources / "0407/strings.po"), before);
   EXPECT_EQ(Names(Work / "tmp"), std::vector<std::string>{});
 }

@@ -51,7 +51,8 @@ struct TAcceptedCase {
 TEST_F(PoSyntaxTest, ReadsWhatGettextReadsAsItReadsIt) {
   const TAcceptedCase rows[] = {
       {"every comment kind, its one space taken off",
-       "# a\n#\n#x\n#  two spaces\n#.  extracted\n#.\n#: x:1 x:1 y: 2 z: w :3 a:b:4\n#, fuzzy\nmsgid \"a\"\nmsgstr \"b\"\n"},
+       "# a\n#\n#x\n#  two spaces\n#.  extracted\n#.\n#: x:1 x:1 y: 2 z: w :3 a:b:4\n#, fuzzy\nmsgid \"a\"\nmsgstr "
+       "\"b\"\n"},
       {"strings continued over lines, keywords without a space",
        "msgctxt\"Dialog - \"\n\"Title\"\nmsgid \"Page \"\n\t\"%1\"\nmsgstr\"S. \" \"%1\"\n"},
       {"every escape", "msgid \"\\n\\t\\b\\r\\f\\v\\a\\\\\\\"\\101\\x41\\1011\\x4A\"\nmsgstr \"\"\n"},
@@ -66,7 +67,8 @@ TEST_F(PoSyntaxTest, ReadsWhatGettextReadsAsItReadsIt) {
       {"no line end at the end", "msgid \"a\"\nmsgstr \"b\""},
       {"a backslash at a line's end joins the lines, in comments, strings and keywords",
        "# C:\\\nmsgid \"x\"\n#\\\n. two\nmsg\\\nid \"a\\\nb\\\\\nn\"\nmsgstr \"\\\\\\\n\"\n"},
-      {"the fuzzy mark of the last flag line alone", "#, fuzzy\n#, c-format\nmsgid \"a\"\nmsgstr \"b\"\n\n#, c-format\n#! fuzzy\nmsgid \"c\"\nmsgstr \"d\"\n"},
+      {"the fuzzy mark of the last flag line alone",
+       "#, fuzzy\n#, c-format\nmsgid \"a\"\nmsgstr \"b\"\n\n#, c-format\n#! fuzzy\nmsgid \"c\"\nmsgstr \"d\"\n"},
   };
   for (const TAcceptedCase& row : rows) {
     SCOPED_TRACE(row.reason);
@@ -106,8 +108,9 @@ TEST_F(PoSyntaxTest, RefusesWhatGettextRefusesWithTheFirstFaultsLine) {
       {"an obsolete keyword in a current message", "msgid \"a\"\n#~ msgstr \"b\"\n", 5, "inconsistent use of #~"},
       {"a previous source that goes on without its mark", "#| msgid \"a\"\n\"b\"\nmsgid \"c\"\nmsgstr \"d\"\n", 5,
        "syntax error"},
-      {"a text point and source twice", "msgctxt \"A\"\nmsgid \"a\"\nmsgstr \"b\"\n\nmsgctxt \"A\"\nmsgid \"a\"\nmsgstr \"c\"\n",
-       8, "duplicate message definition (the first is at line 4)"},
+      {"a text point and source twice",
+       "msgctxt \"A\"\nmsgid \"a\"\nmsgstr \"b\"\n\nmsgctxt \"A\"\nmsgid \"a\"\nmsgstr \"c\"\n", 8,
+       "duplicate message definition (the first is at line 4)"},
       {"an obsolete copy of a current message", "msgid \"a\"\nmsgstr \"b\"\n\n#~ msgid \"a\"\n#~ msgstr \"c\"\n", 7,
        "duplicate message definition (the first is at line 4)"},
       {"a second header", "msgid \"\"\nmsgstr \"\"\n", 4, "duplicate message definition (the first is at line 1)"},
@@ -130,9 +133,10 @@ TEST_F(PoSyntaxTest, RefusesWhatGettextRefusesWithTheFirstFaultsLine) {
 // GNU gettext keeps only the flags that it knows; lctool keeps every flag, in file order, split
 // where gettext splits them, and where each message starts.
 TEST_F(PoSyntaxTest, KeepsEveryFlagAndTheLineOfEachMessage) {
-  const std::string path = Written(Head +
-                                   "#, qt-format,x-custom\n#, fuzzy ignore-unchanged,,\nmsgctxt \"A\"\nmsgid \"a\"\n"
-                                   "msgstr \"b\"\n\n#| msgid \"was\"\nmsgid \"c\"\nmsgstr \"d\"\n\n#~ msgid \"e\"\n#~ msgstr \"f\"\n");
+  const std::string path =
+      Written(Head +
+              "#, qt-format,x-custom\n#, fuzzy ignore-unchanged,,\nmsgctxt \"A\"\nmsgid \"a\"\n"
+              "msgstr \"b\"\n\n#| msgid \"was\"\nmsgid \"c\"\nmsgstr \"d\"\n\n#~ msgid \"e\"\n#~ msgstr \"f\"\n");
   TPoMaster master;
   TDiagnostics diagnostics;
   ASSERT_TRUE(PoMasterRead(path, master, diagnostics));
@@ -187,13 +191,15 @@ std::string References() {
 // between ideographs, never inside a directive or before an escape's letter.
 TEST_F(PoSyntaxTest, WritesWhatGettextWritesOfTheSameMessages) {
   const std::string words = "The quick brown fox jumps over the lazy dog and keeps running far away ";
-  const std::string ideographs = "已有新版本可供下載，請在關閉所有視窗之後重新啟動程式以完成安裝，謝謝您的耐心等候與支持。";
+  const std::string ideographs =
+      "已有新版本可供下載，請在關閉所有視窗之後重新啟動程式以完成安裝，謝謝您的耐心等候與支持。";
   const struct {
     const char* reason;
     std::string body;
   } rows[] = {
       {"plain words, wrapped at spaces", "msgctxt \"A\"\nmsgid \"" + words + words + "\"\nmsgstr \"" + words + "\"\n"},
-      {"ideographs, wrapped between them", "msgctxt \"B\"\nmsgid \"Update\"\nmsgstr \"" + ideographs + ideographs + "\"\n"},
+      {"ideographs, wrapped between them",
+       "msgctxt \"B\"\nmsgid \"Update\"\nmsgstr \"" + ideographs + ideographs + "\"\n"},
       {"Qt directives, never split from what follows a space",
        "msgctxt \"C\"\nmsgid \"" + words.substr(0, 60) + "%1 of %2 and %L3 and %99 are the %100 " + words +
            "\"\nmsgstr \"" + ideographs.substr(0, 60) + "%1%2%L3\"\n"},
@@ -204,13 +210,15 @@ TEST_F(PoSyntaxTest, WritesWhatGettextWritesOfTheSameMessages) {
        "msgctxt \"E\"\nmsgid \"" + words.substr(0, 64) + "\\t\\\\\\\"\\tend\\n" + words + "\\n\"\nmsgstr \"x\"\n"},
       {"lines of their own", "msgctxt \"F\"\nmsgid \"one\\ntwo\\n\\nthree\"\nmsgstr \"eins\\nzwei\\n\\ndrei\"\n"},
       {"comments, many references, flags of gettext's and of lctool's and a previous source",
-       "# translator\n#\n# again\n#. ID 7\n#.\n#. more\n#: " + References() + "\n#: " + std::string(40, 'p') + " " + std::string(36, 'q') + " y:1 y:2\n#, fuzzy, ignore-unchanged, c-format\n#| msgctxt \"Old\"\n#| msgid \"" + words + words +
-           "\"\nmsgctxt \"G\"\nmsgid \"%s files\"\nmsgstr \"%s\"\n"},
+       "# translator\n#\n# again\n#. ID 7\n#.\n#. more\n#: " + References() + "\n#: " + std::string(40, 'p') + " " +
+           std::string(36, 'q') + " y:1 y:2\n#, fuzzy, ignore-unchanged, c-format\n#| msgctxt \"Old\"\n#| msgid \"" +
+           words + words + "\"\nmsgctxt \"G\"\nmsgid \"%s files\"\nmsgstr \"%s\"\n"},
       {"an obsolete message with its previous source, and one without a translation",
        "#, fuzzy\n#~| msgid \"" + words + "\"\n#~ msgctxt \"H\"\n#~ msgid \"%1 " + words + words +
            "\"\n#~ msgstr \"y\"\n\n#~ msgctxt \"I\"\n#~ msgid \"z\"\n#~ msgstr \"\"\n"},
       {"a fuzzy mark alone, and a format that a flag denies",
-       "#, fuzzy\nmsgctxt \"K\"\nmsgid \"z\"\nmsgstr \"y\"\n\n#, no-c-format\nmsgctxt \"L\"\nmsgid \"%s\"\nmsgstr \"%s\"\n"},
+       "#, fuzzy\nmsgctxt \"K\"\nmsgid \"z\"\nmsgstr \"y\"\n\n#, no-c-format\nmsgctxt \"L\"\nmsgid \"%s\"\nmsgstr "
+       "\"%s\"\n"},
       {"a fuzzy mark on an empty translation, which gettext drops",
        "#, fuzzy\nmsgctxt \"J\"\nmsgid \"z\"\nmsgstr \"\"\n"},
       {"directives at every place of a line's end", DirectivesAtEveryColumn()},

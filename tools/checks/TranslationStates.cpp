@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <unordered_map>
-#include <unordered_map>
 
 #include "base/TextPointKey.h"
 #include "tools/common/Progress.h"
@@ -174,8 +173,8 @@ std::string StringLabel(std::uint32_t identifier, const std::u16string& textPoin
   return std::to_string(identifier) + " " + TextQuoted(textPoint);
 }
 
-TTranslationStates TranslationStatesCollect(TPoMaster master, const TStringsFile& reference,
-                                            TDiagnostics& diagnostics, const TLanguageCheckSettings& settings) {
+TTranslationStates TranslationStatesCollect(TPoMaster master, const TStringsFile& reference, TDiagnostics& diagnostics,
+                                            const TLanguageCheckSettings& settings) {
   std::unordered_map<std::u16string, const TStringsSourceEntry*> referenceByKey;
   referenceByKey.reserve(reference.Entries.size());
   for (const TStringsSourceEntry& entry : reference.Entries)

@@ -56,8 +56,8 @@ struct TTranslationStates {
 // letter, on each of them (naming the first few others), one source text translated in several
 // ways (as ConsistencyFind reports it), and a flag that is wrong.
 // The records take the master's texts over: a caller done with it moves it in.
-TTranslationStates TranslationStatesCollect(TPoMaster master, const TStringsFile& reference,
-                                            TDiagnostics& diagnostics, const TLanguageCheckSettings& settings = {});
+TTranslationStates TranslationStatesCollect(TPoMaster master, const TStringsFile& reference, TDiagnostics& diagnostics,
+                                            const TLanguageCheckSettings& settings = {});
 
 // The same from the files: a strings.po and the reference's strings.tsv.
 TTranslationStates TranslationStatesRead(const std::string& poPath, const std::string& referencePath,

@@ -31,7 +31,8 @@ std::size_t Utf8InvalidFind(std::string_view text) {
     while (end < text.size() && !ByteAscii(text[end])) ++end;
     const auto invalid = utf8::find_invalid(text.begin() + static_cast<std::ptrdiff_t>(start),
                                             text.begin() + static_cast<std::ptrdiff_t>(end));
-    if (invalid != text.begin() + static_cast<std::ptrdiff_t>(end)) return static_cast<std::size_t>(invalid - text.begin());
+    if (invalid != text.begin() + static_cast<std::ptrdiff_t>(end))
+      return static_cast<std::size_t>(invalid - text.begin());
     start = AsciiEnd(text, end);
   }
   return std::string_view::npos;

@@ -46,7 +46,8 @@ std::optional<std::string> FileTextRead(const std::string& path, TDiagnostics& d
   const std::uintmax_t size = std::filesystem::file_size(path, sizeFailure);
   if (!sizeFailure && size < text.max_size()) text.reserve(static_cast<std::size_t>(size));
   char buffer[1 << 16];
-  while (input.read(buffer, sizeof buffer) || input.gcount() > 0) text.append(buffer, static_cast<std::size_t>(input.gcount()));
+  while (input.read(buffer, sizeof buffer) || input.gcount() > 0)
+    text.append(buffer, static_cast<std::size_t>(input.gcount()));
   if (input.bad()) {
     diagnostics.push_back({path, 0, "cannot be read", "a readable file"});
     return std::nullopt;

@@ -12,14 +12,22 @@ constexpr std::size_t PageWidth = 79;
 
 char EscapeLetter(char character) {
   switch (character) {
-    case '\a': return 'a';
-    case '\b': return 'b';
-    case '\f': return 'f';
-    case '\n': return 'n';
-    case '\r': return 'r';
-    case '\t': return 't';
-    case '\v': return 'v';
-    default: return 0;
+    case '\a':
+      return 'a';
+    case '\b':
+      return 'b';
+    case '\f':
+      return 'f';
+    case '\n':
+      return 'n';
+    case '\r':
+      return 'r';
+    case '\t':
+      return 't';
+    case '\v':
+      return 'v';
+    default:
+      return 0;
   }
 }
 
@@ -71,9 +79,9 @@ bool PoStringWrite(std::string& out, std::string_view prefix, std::string_view k
     const int width = static_cast<int>(PageWidth) - 1 - afterBreak;
     int column = 0;
     for (;;) {
-      column = static_cast<int>(prefix.size()) + (firstLine ? static_cast<int>(keyword.size()) + 1 : 0) + 1 - afterBreak;
-      ulc_width_linebreaks(portion.data(), portion.size(), width, column, 0, overrides.data(), "UTF-8",
-                           breaks.data());
+      column =
+          static_cast<int>(prefix.size()) + (firstLine ? static_cast<int>(keyword.size()) + 1 : 0) + 1 - afterBreak;
+      ulc_width_linebreaks(portion.data(), portion.size(), width, column, 0, overrides.data(), "UTF-8", breaks.data());
       // A first line that would wrap, or whose value goes on, starts empty.
       if (!firstLine || portion.empty()) break;
       const bool wraps = end < value.size() || column > width ||

@@ -135,9 +135,10 @@ void DuplicatesFind(const TPoMaster& master, const std::vector<std::size_t>& lin
     const TPoMessage& message = master.Messages[index];
     const auto [found, added] = first.emplace(TMessageKey{&message.Context, &message.Source}, lines[index]);
     if (!added)
-      diagnostics.push_back({master.Path, lines[index],
-                             "duplicate message definition (the first is at line " + std::to_string(found->second) + ")",
-                             "each msgctxt and msgid once (msguniq merges duplicates)"});
+      diagnostics.push_back(
+          {master.Path, lines[index],
+           "duplicate message definition (the first is at line " + std::to_string(found->second) + ")",
+           "each msgctxt and msgid once (msguniq merges duplicates)"});
   }
 }
 
@@ -409,8 +410,7 @@ TPoFile PoFileBuild(const TPoMaster& master) {
     if (message.PreviousContext) po_message_set_prev_msgctxt(built, Utf8Of(*message.PreviousContext).c_str());
     if (message.PreviousSource) po_message_set_prev_msgid(built, Utf8Of(*message.PreviousSource).c_str());
     if (!message.TranslatorComments.empty()) po_message_set_comments(built, message.TranslatorComments.c_str());
-    if (!message.ExtractedComments.empty())
-      po_message_set_extracted_comments(built, message.ExtractedComments.c_str());
+    if (!message.ExtractedComments.empty()) po_message_set_extracted_comments(built, message.ExtractedComments.c_str());
     for (const std::string& reference : message.References)
       po_message_add_filepos(built, reference.c_str(), static_cast<std::size_t>(-1));
     for (const std::string& flag : FlagsWritten(message)) {
@@ -526,10 +526,8 @@ bool MessageFormat(std::string& text, const TPoMessage& message) {
   if (!flags.empty()) text.append("#,").append(flags, 1, std::string::npos).append("\n");
   const std::string_view previous = message.Obsolete ? "#~| " : "#| ";
   const std::string_view current = message.Obsolete ? "#~ " : "";
-  return (!message.PreviousContext ||
-          PoStringWrite(text, previous, "msgctxt", Utf8Of(*message.PreviousContext))) &&
-         (!message.PreviousSource ||
-          PoStringWrite(text, previous, "msgid", Utf8Of(*message.PreviousSource))) &&
+  return (!message.PreviousContext || PoStringWrite(text, previous, "msgctxt", Utf8Of(*message.PreviousContext))) &&
+         (!message.PreviousSource || PoStringWrite(text, previous, "msgid", Utf8Of(*message.PreviousSource))) &&
          (!message.Context || PoStringWrite(text, current, "msgctxt", Utf8Of(*message.Context))) &&
          PoStringWrite(text, current, "msgid", Utf8Of(message.Source)) &&
          PoStringWrite(text, current, "msgstr", translation);
@@ -540,8 +538,7 @@ bool MessageFormat(std::string& text, const TPoMessage& message) {
 std::optional<std::string> PoMasterFormat(const TPoMaster& master) {
   std::string text;
   CommentLinesWrite(text, "#", master.HeaderComments);
-  if (!PoStringWrite(text, "", "msgid", "") || !PoStringWrite(text, "", "msgstr", master.Header))
-    return std::nullopt;
+  if (!PoStringWrite(text, "", "msgid", "") || !PoStringWrite(text, "", "msgstr", master.Header)) return std::nullopt;
   for (const bool obsolete : {false, true})
     for (const TPoMessage& message : master.Messages) {
       if (message.Obsolete != obsolete || (obsolete && message.Translation.empty())) continue;

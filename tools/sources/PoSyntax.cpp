@@ -27,9 +27,9 @@ struct TToken {
   TTokenKind Kind = TTokenKind::End;
   std::size_t Line = 0;
   bool Obsolete = false;
-  bool Previous = false;      // a string on a "#|" line
-  std::string_view Comment;   // after the "#"
-  std::string Text;           // a string's value, unescaped
+  bool Previous = false;     // a string on a "#|" line
+  std::string_view Comment;  // after the "#"
+  std::string Text;          // a string's value, unescaped
 };
 
 bool CharacterIsWordStart(char character) {
@@ -37,7 +37,9 @@ bool CharacterIsWordStart(char character) {
          character == '$';
 }
 
-bool CharacterIsWord(char character) { return CharacterIsWordStart(character) || (character >= '0' && character <= '9'); }
+bool CharacterIsWord(char character) {
+  return CharacterIsWordStart(character) || (character >= '0' && character <= '9');
+}
 
 int HexValue(char character) {
   if (character >= '0' && character <= '9') return character - '0';
@@ -161,16 +163,33 @@ class TPoLexer {
     if (Position == Text.size()) return false;
     const char character = Text[Position++];
     switch (character) {
-      case 'n': text += '\n'; return true;
-      case 't': text += '\t'; return true;
-      case 'b': text += '\b'; return true;
-      case 'r': text += '\r'; return true;
-      case 'f': text += '\f'; return true;
-      case 'v': text += '\v'; return true;
-      case 'a': text += '\a'; return true;
+      case 'n':
+        text += '\n';
+        return true;
+      case 't':
+        text += '\t';
+        return true;
+      case 'b':
+        text += '\b';
+        return true;
+      case 'r':
+        text += '\r';
+        return true;
+      case 'f':
+        text += '\f';
+        return true;
+      case 'v':
+        text += '\v';
+        return true;
+      case 'a':
+        text += '\a';
+        return true;
       case '\\':
-      case '"': text += character; return true;
-      default: break;
+      case '"':
+        text += character;
+        return true;
+      default:
+        break;
     }
     if (character >= '0' && character <= '7') {
       unsigned value = static_cast<unsigned>(character - '0');
@@ -195,12 +214,18 @@ class TPoLexer {
     while (Position < Text.size() && CharacterIsWord(Text[Position])) ++Position;
     const std::string_view word = Text.substr(start, Position - start);
     token = Simple(TTokenKind::End, start);
-    if (!Previous && word == "domain") token.Kind = TTokenKind::Domain;
-    else if (word == "msgctxt") token.Kind = Previous ? TTokenKind::PreviousMsgCtxt : TTokenKind::MsgCtxt;
-    else if (word == "msgid") token.Kind = Previous ? TTokenKind::PreviousMsgId : TTokenKind::MsgId;
-    else if (word == "msgid_plural") token.Kind = Previous ? TTokenKind::PreviousMsgIdPlural : TTokenKind::MsgIdPlural;
-    else if (!Previous && word == "msgstr") token.Kind = TTokenKind::MsgStr;
-    else return Fail(fault, token.Line, "keyword \"" + std::string(word) + "\" unknown");
+    if (!Previous && word == "domain")
+      token.Kind = TTokenKind::Domain;
+    else if (word == "msgctxt")
+      token.Kind = Previous ? TTokenKind::PreviousMsgCtxt : TTokenKind::MsgCtxt;
+    else if (word == "msgid")
+      token.Kind = Previous ? TTokenKind::PreviousMsgId : TTokenKind::MsgId;
+    else if (word == "msgid_plural")
+      token.Kind = Previous ? TTokenKind::PreviousMsgIdPlural : TTokenKind::MsgIdPlural;
+    else if (!Previous && word == "msgstr")
+      token.Kind = TTokenKind::MsgStr;
+    else
+      return Fail(fault, token.Line, "keyword \"" + std::string(word) + "\" unknown");
     return true;
   }
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
-#include <unordered_map>
 #include <optional>
+#include <unordered_map>
 
 #include <utf8cpp/utf8.h>
 
