@@ -498,9 +498,10 @@ std::vector<TTextFinding> TextMarksCompare(const std::u16string& source, const s
   }
   const std::size_t wording = TextDisplayWidth(unbracketed, settings.AmbiguousWide);
   // A string with a limit in pixels is measured in its font, and so is its width against the source's.
-  const bool inPixels = flags.MaxSize && PixelLimitCompare({source, text, unbracketed, width, *flags.MaxSize},
-                                                           settings, checked("max-size"), checked("width"), findings);
-  if (!inPixels && checked("width") && sourceWidth != 0 && static_cast<double>(wording) > settings.WidthFactor * sourceWidth)
+  const bool inPixels = flags.MaxSize && PixelLimitCompare({source, text, unbracketed, width, *flags.MaxSize}, settings,
+                                                           checked("max-size"), checked("width"), findings);
+  if (!inPixels && checked("width") && sourceWidth != 0 &&
+      static_cast<double>(wording) > settings.WidthFactor * sourceWidth)
     finder("width")(std::to_string(wording) + " columns wide where the source takes " + std::to_string(sourceWidth) +
                         " (" + Percent(wording, sourceWidth) + ")",
                     "at most " + FactorText(settings.WidthFactor) + " \u00D7 the source's width");
