@@ -70,6 +70,8 @@ ROWS = [  # text point, lctool's checks, pofilter's matching tests, the fault
     ("Options - Cancel button", [], [], "untranslated: a state, not a fault of a text"),
     ("Options - Apply button", [], ["brackets"], "fuzzy"),
     ("Options - Help button", [], ["brackets"], "stale"),
+    ("Print dialog - Pages label", ["max-size"], [], "60 pixels of the UI font, beyond the reference's 30"),
+    ("Main window - Format menu - Fill", ["width"], [], "3 \u00d7 its source's pixels, though only 2 \u00d7 its columns"),
 ]
 
 FIGURES = ("strings", "translated", "fuzzy", "stale", "untranslated", "always_empty")
@@ -212,7 +214,7 @@ class TranslationChecksTest(unittest.TestCase):
                         table = re.search(r'<table class="figures">.*?</table>', html.read(), re.S).group(0)
                     cells = re.findall(r"<td[^>]*>([^<]*)</td>", table)
                     self.assertEqual([int(cell) for cell in cells[:6]], check, "the page's figures")
-        self.assertEqual(CheckFigures(Run("check", PLANTED).stdout), [29, 25, 1, 1, 1, 1],
+        self.assertEqual(CheckFigures(Run("check", PLANTED).stdout), [31, 27, 1, 1, 1, 1],
                          "the planted tree has a string of each state")
 
 
