@@ -211,7 +211,11 @@ class TranslationChecksTest(unittest.TestCase):
                     review = Run("review", folder, "-o", page)
                     self.assertEqual(CheckFigures(review.stdout.split(": ", 1)[1]), check, "review's summary")
                     with open(page, encoding="utf-8") as html:
-                        table = re.search(r'<table class="figures">.*?</table>', html.read(), re.S).group(0)
+                        text = html.read()
+                    table = re.search(r'<table class="figures">.*?</table>', text, re.S).group(0)
+                    if resources == FIXTURES:
+                        self.assertIn("; 60 px of a limit of 30 px <strong class=\"too-long\">beyond it</strong>", text,
+                                      "the pixels beside the limit")
                     cells = re.findall(r"<td[^>]*>([^<]*)</td>", table)
                     self.assertEqual([int(cell) for cell in cells[:6]], check, "the page's figures")
         self.assertEqual(CheckFigures(Run("check", PLANTED).stdout), [31, 27, 1, 1, 1, 1],

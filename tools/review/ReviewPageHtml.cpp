@@ -106,9 +106,10 @@ std::string LengthHtml(const TReviewString& string, const TTextCheckSettings& se
   // Pixels beside a limit in pixels; without a font the check takes that limit as columns.
   const bool beyondPixels = string.Pixels && string.MaxSize && *string.Pixels > *string.MaxSize;
   if (string.MaxSize)
-    limitMark += "; " + (string.Pixels ? std::to_string(*string.Pixels) + " px" : std::string("not measured")) +
-                 " of a limit of " + std::to_string(*string.MaxSize) + " px" +
-                 (beyondPixels ? " <strong class=\"too-long\">beyond it</strong>" : "");
+    limitMark += string.Pixels
+                     ? "; " + std::to_string(*string.Pixels) + " px of a limit of " + std::to_string(*string.MaxSize) +
+                           " px" + (beyondPixels ? " <strong class=\"too-long\">beyond it</strong>" : "")
+                     : "; a limit of " + std::to_string(*string.MaxSize) + " px, not measured (no UI font)";
   if (source == 0)
     return std::string("<td class=\"length") + (beyondLimit || beyondPixels ? " over" : "") +
            "\" data-label=\"Width\">" + figures + limit + limitMark + "</td>";
