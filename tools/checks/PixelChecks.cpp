@@ -21,7 +21,7 @@ bool PixelLimitCompare(const TPixelLimitText& string, const TTextCheckSettings& 
       *settings.PixelsFaultNoted = true;
       findings.push_back({"limits in pixels are not measured: " + settings.PixelsFault +
                               "; each is taken as columns of " + Number(settings.FontSize / 2.0) + " pixels",
-                          "a font file named by UiFont in locale.toml", "max-size", false});
+                          "a UI font that the Linux lctool opens (UiFont in locale.toml)", "max-size", false});
     }
     if (limitChecked && string.Columns > columns)
       findings.push_back({std::to_string(string.Columns) + " columns wide, beyond the string's limit of " +
@@ -29,16 +29,15 @@ bool PixelLimitCompare(const TPixelLimitText& string, const TTextCheckSettings& 
                           "at most " + std::to_string(string.MaxSize) + " pixels (max-size)", "max-size", true});
     return false;
   }
-  if (limitChecked) {
-    const std::size_t pixels = settings.Pixels->Width(string.Text);
-    if (pixels > string.MaxSize)
-      findings.push_back(
-          {std::to_string(pixels) + " pixels wide, beyond the string's limit of " + std::to_string(string.MaxSize),
-           "at most " + std::to_string(string.MaxSize) + " pixels (max-size)", "max-size", true});
-  }
+  // Most texts have no bracketed accelerator: their wording is shaped once.
+  const std::size_t pixels = settings.Pixels->Width(string.Text);
+  if (limitChecked && pixels > string.MaxSize)
+    findings.push_back(
+        {std::to_string(pixels) + " pixels wide, beyond the string's limit of " + std::to_string(string.MaxSize),
+         "at most " + std::to_string(string.MaxSize) + " pixels (max-size)", "max-size", true});
   if (widthChecked) {
     const std::size_t source = settings.Pixels->Width(string.Source);
-    const std::size_t wording = settings.Pixels->Width(string.Wording);
+    const std::size_t wording = string.Wording == string.Text ? pixels : settings.Pixels->Width(string.Wording);
     if (source != 0 && static_cast<double>(wording) > PixelFactorDefault * static_cast<double>(source))
       findings.push_back({std::to_string(wording) + " pixels wide where the source takes " + std::to_string(source) +
                               " (" + std::to_string((wording * 100 + source / 2) / source) + "\u00A0%)",
