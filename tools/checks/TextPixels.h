@@ -29,7 +29,8 @@ std::optional<TUiFont> UiFontDefault(std::uint32_t localeIdentifier);
 // in either case. None where neither gives a file.
 std::optional<TUiFont> UiFontChosen(std::uint32_t localeIdentifier, const TUiFontKeys& keys);
 
-// One opened font, shaped on for every text measured.
+// One opened font, shaped on for every text measured; by one thread at a time, since each measure
+// reuses one buffer.
 class TTextPixels {
  public:
   virtual ~TTextPixels() = default;

@@ -5,6 +5,7 @@ std::optional<TUiFont> UiFontDefault(std::uint32_t localeIdentifier) {
   switch (localeIdentifier) {
     case 0x0404:  // Taiwan
     case 0x1404:  // Macao
+    case 0x7C04:  // Traditional, no region
       family = "Noto Sans CJK TC";
       break;
     case 0x0C04:
@@ -12,6 +13,7 @@ std::optional<TUiFont> UiFontDefault(std::uint32_t localeIdentifier) {
       break;
     case 0x0804:  // Mainland
     case 0x1004:  // Singapore
+    case 0x0004:  // Simplified, no region
       family = "Noto Sans CJK SC";
       break;
     case 0x0411:
