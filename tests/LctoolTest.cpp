@@ -267,7 +267,9 @@ INSTANTIATE_TEST_SUITE_P(
         TBadSource{
             "misspelt key", 'l', "ID = 1\n" + LocaleGood + "NameOnLocale = \"x\"\n",
             ":6: unknown key \"NameOnLocale\"; expected only ID, Language, MicrosoftName, NameOnEnglish, NameOnLocal, "
-            "TranslatedBy, WidthFactor"},
+            "TranslatedBy, UiFont, UiFontFamily, UiFontSize, WidthFactor"},
+        TBadSource{"a UI font size beyond reason", 'l', "ID = 1\n" + LocaleGood + "UiFontSize = 200\n",
+                   ":6: \"UiFontSize\" is 200; expected a number from 6 to 96"},
         TBadSource{"a width factor below 1", 'l', "ID = 1\n" + LocaleGood + "WidthFactor = 0.5\n",
                    ":6: \"WidthFactor\" is 0.5; expected a number from 1 to 100"},
         TBadSource{"a width factor that is no number", 'l', "ID = 1\n" + LocaleGood + "WidthFactor = \"2\"\n",

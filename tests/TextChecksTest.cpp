@@ -253,6 +253,32 @@ TEST(TextChecksTest, FlagsSilenceAndLimitOneString) {
       << "a pseudo-locale keeps the marks, its wording is made by rule";
 }
 
+TEST(TextChecksTest, APixelLimitWithoutAFontIsTakenAsColumnsAndSaidOnce) {
+  const std::u16string wide = u"\u8986\u5BEB\u6A21\u5F0F\u5DF2\u7D93\u958B\u555F";  // 16 columns
+  TTextCheckSettings settings = Chinese();
+  settings.PixelsFault = "the UI font /fonts/none.ttc is missing";
+  TStringCheckFlags limited;
+  limited.MaxSize = 72;  // 12 columns of 6 pixels
+  const std::vector<TTextFinding> first = TextMarksCompare(u"Overwrite mode", wide, settings, limited);
+  ASSERT_EQ(first.size(), 2u);
+  EXPECT_EQ(first[0].What,
+            "limits in pixels are not measured: the UI font /fonts/none.ttc is missing; each is taken as columns of 6 "
+            "pixels");
+  EXPECT_FALSE(first[0].Error);
+  EXPECT_EQ(first[1].What, "16 columns wide, beyond the string's limit of 72 pixels (12 columns)");
+  EXPECT_STREQ(first[1].Check, "max-size");
+  EXPECT_TRUE(first[1].Error);
+  const std::vector<TTextFinding> again = TextMarksCompare(u"Overwrite mode", wide, settings, limited);
+  ASSERT_EQ(again.size(), 1u) << "the note comes once for the language";
+  EXPECT_TRUE(again[0].Error);
+  limited.MaxSize = 96;
+  EXPECT_TRUE(TextMarksCompare(u"Overwrite mode", wide, settings, limited).empty()) << "16 columns fit";
+  std::vector<std::string> faults;
+  EXPECT_EQ(StringCheckFlagsRead({"max-size:120"}, faults).MaxSize, 120u);
+  EXPECT_FALSE(StringCheckFlagsRead({"max-size:12px"}, faults).MaxSize);
+  EXPECT_EQ(faults, std::vector<std::string>{"flag \"max-size:12px\" gives no limit"});
+}
+
 TEST(TextChecksTest, FlagsAreReadAndTheirFaultsNamed) {
   const struct {
     const char* reason;

@@ -70,6 +70,8 @@ ROWS = [  # text point, lctool's checks, pofilter's matching tests, the fault
     ("Options - Cancel button", [], [], "untranslated: a state, not a fault of a text"),
     ("Options - Apply button", [], ["brackets"], "fuzzy"),
     ("Options - Help button", [], ["brackets"], "stale"),
+    ("Print dialog - Pages label", ["max-size"], [], "60 pixels of the UI font, beyond the reference's 30"),
+    ("Main window - Format menu - Fill", ["width"], [], "3 \u00d7 its source's pixels, though only 2 \u00d7 its columns"),
 ]
 
 FIGURES = ("strings", "translated", "fuzzy", "stale", "untranslated", "always_empty")
@@ -209,10 +211,14 @@ class TranslationChecksTest(unittest.TestCase):
                     review = Run("review", folder, "-o", page)
                     self.assertEqual(CheckFigures(review.stdout.split(": ", 1)[1]), check, "review's summary")
                     with open(page, encoding="utf-8") as html:
-                        table = re.search(r'<table class="figures">.*?</table>', html.read(), re.S).group(0)
+                        text = html.read()
+                    table = re.search(r'<table class="figures">.*?</table>', text, re.S).group(0)
+                    if resources == FIXTURES:
+                        self.assertIn("; 60 px of a limit of 30 px <strong class=\"too-long\">beyond it</strong>", text,
+                                      "the pixels beside the limit")
                     cells = re.findall(r"<td[^>]*>([^<]*)</td>", table)
                     self.assertEqual([int(cell) for cell in cells[:6]], check, "the page's figures")
-        self.assertEqual(CheckFigures(Run("check", PLANTED).stdout), [29, 25, 1, 1, 1, 1],
+        self.assertEqual(CheckFigures(Run("check", PLANTED).stdout), [31, 27, 1, 1, 1, 1],
                          "the planted tree has a string of each state")
 
 

@@ -38,8 +38,11 @@ void CheckCommandAdd(CLI::App& app, TLctoolCommandRun& run) {
   check->footer(
       check->get_footer() + "\n\n" +
       "Each finding ends with the name of its check. A PO message's flag \"ignore-<check>\" silences a check for it, "
-      "\"max-length:N\" limits it to N columns (as does a line \"# max-length: N\" above the string in the reference); "
-      "WidthFactor in locale.toml sets how many times its source's width a translation may take. The checks: " +
+      "\"max-length:N\" limits it to N columns (as does a line \"# max-length: N\" above the string in the reference), "
+      "\"max-size:PIXELS\" to as many pixels of the language's UI font (or \"# max-size: PIXELS\"), which UiFont, "
+      "UiFontFamily and UiFontSize in locale.toml name (Noto Sans CJK of the region and 12 pixels for Chinese, "
+      "Japanese and Korean); WidthFactor in locale.toml sets how many times its source's width a translation may "
+      "take. The checks: " +
       checks + "; the others warn.");
   LctoolCommandRunSet(*check, run, paths, [](const TSourcePaths& options, std::ostream& out, std::ostream& err) {
     return CheckRun(options, out, err);

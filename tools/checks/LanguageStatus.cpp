@@ -16,11 +16,12 @@ TLanguageCheck LanguageCheck(const std::filesystem::path& folder, const TStrings
   check.Status.Code = paths.Code;
   TLocaleInfoData locale;
   std::optional<double> widthFactor;
+  TUiFontKeys uiFont;
   if (const auto text = FileTextRead(paths.Locale, check.Findings)) {
-    LocaleSourceParse(*text, paths.Locale, locale, check.Findings, nullptr, &widthFactor);
+    LocaleSourceParse(*text, paths.Locale, locale, check.Findings, nullptr, &widthFactor, &uiFont);
     check.Status.Name = Utf8Of(locale.NameOnEnglish);
   }
-  check.Settings = LanguageCheckSettingsOf(locale.ID, widthFactor, reference, check.Findings);
+  check.Settings = LanguageCheckSettingsOf(locale.ID, widthFactor, reference, check.Findings, uiFont);
   TReferenceCounts counts;
   if (StringsPathIsPo(paths.Strings)) {
     check.Master = true;

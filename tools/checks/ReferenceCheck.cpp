@@ -24,38 +24,46 @@ void ConsistencyReport(const std::vector<TConsistencyItem>& items, const std::st
                            std::move(found.Finding.Expected), true, found.Finding.Check});
 }
 
-std::map<std::uint32_t, std::size_t> ReferenceLimitsRead(const TStringsFile& reference, TDiagnostics& diagnostics) {
-  std::map<std::uint32_t, std::size_t> limits;
+TReferenceLimits ReferenceLimitsRead(const TStringsFile& reference, TDiagnostics& diagnostics) {
+  TReferenceLimits limits;
   TDiagnostics ignored;  // the reference was read already; its faults are reported there
   const auto text = FileTextRead(reference.Path, ignored);
   if (!text) return limits;
   std::map<std::size_t, std::uint32_t> identifierAt;
   for (const TStringsSourceEntry& entry : reference.Entries) identifierAt.emplace(entry.Line, entry.Data.ID);
-  // The limit of the comment above the next string; a limit is at least 1 column, so 0 is none.
-  std::size_t pending = 0;
+  // The limits of the comments above the next string; a limit is at least 1, so 0 is none.
+  std::size_t pendingColumns = 0;
+  std::size_t pendingPixels = 0;
   StringsSourceLinesVisit(*text, [&](std::size_t lineNumber, std::string_view line) {
     if (line.empty()) return;
     if (line.front() != '#') {
       const auto entry = identifierAt.find(lineNumber);
-      if (pending != 0 && entry != identifierAt.end()) limits[entry->second] = pending;
-      pending = 0;
+      if (entry != identifierAt.end()) {
+        if (pendingColumns != 0) limits.Columns[entry->second] = pendingColumns;
+        if (pendingPixels != 0) limits.Pixels[entry->second] = pendingPixels;
+      }
+      pendingColumns = pendingPixels = 0;
       return;
     }
-    const std::string_view prefix = "# max-length:";
-    if (line.substr(0, prefix.size()) != prefix) return;
-    std::string_view value = line.substr(prefix.size());
-    value.remove_prefix(std::min(value.size(), value.find_first_not_of(' ')));
-    if (const std::optional<std::size_t> limit = ColumnLimitParse(value))
-      pending = *limit;
-    else
-      diagnostics.push_back({reference.Path, lineNumber, "\"" + std::string(line.substr(2)) + "\" gives no limit",
-                             "\"# max-length: N\", N the columns that the string below may take"});
+    for (const bool pixels : {false, true}) {
+      const std::string_view prefix = pixels ? "# max-size:" : "# max-length:";
+      if (line.substr(0, prefix.size()) != prefix) continue;
+      std::string_view value = line.substr(prefix.size());
+      value.remove_prefix(std::min(value.size(), value.find_first_not_of(' ')));
+      if (const std::optional<std::size_t> limit = ColumnLimitParse(value))
+        (pixels ? pendingPixels : pendingColumns) = *limit;
+      else
+        diagnostics.push_back({reference.Path, lineNumber, "\"" + std::string(line.substr(2)) + "\" gives no limit",
+                               pixels ? "\"# max-size: PIXELS\", the pixels that the string below may take"
+                                      : "\"# max-length: N\", N the columns that the string below may take"});
+    }
   });
   return limits;
 }
 
 TLanguageCheckSettings LanguageCheckSettingsOf(std::uint32_t localeIdentifier, std::optional<double> widthFactor,
-                                               const TStringsFile& reference, TDiagnostics& diagnostics) {
+                                               const TStringsFile& reference, TDiagnostics& diagnostics,
+                                               const TUiFontKeys& uiFont) {
   TLanguageCheckSettings settings;
   settings.Text.AmbiguousWide = LocaleAmbiguousWide(localeIdentifier);
   settings.Text.AcceleratorBracketed = LocaleAmbiguousWide(localeIdentifier);
@@ -64,14 +72,24 @@ TLanguageCheckSettings LanguageCheckSettingsOf(std::uint32_t localeIdentifier, s
   settings.Text.Pseudo = localeIdentifier == 0x0501 || localeIdentifier == 0x05FE || localeIdentifier == 0x09FF;
   if (widthFactor) settings.Text.WidthFactor = *widthFactor;
   settings.ReferenceLimits = ReferenceLimitsRead(reference, diagnostics);
+  if (const std::optional<TUiFont> font = UiFontChosen(localeIdentifier, uiFont)) {
+    settings.Text.FontSize = font->Size;
+    // Opened once, for every check of the language's strings.
+    settings.Text.Pixels = TextPixelsOpen(*font, settings.Text.PixelsFault);
+  } else {
+    settings.Text.PixelsFault = "the language names no UI font (UiFont in locale.toml)";
+  }
   return settings;
 }
 
 TStringCheckFlags LanguageCheckSettingsFlags(const TLanguageCheckSettings& settings, std::uint32_t identifier,
                                              TStringCheckFlags flags) {
-  const auto limit = settings.ReferenceLimits.find(identifier);
-  if (limit != settings.ReferenceLimits.end())
+  const auto limit = settings.ReferenceLimits.Columns.find(identifier);
+  if (limit != settings.ReferenceLimits.Columns.end())
     flags.MaxLength = std::min(flags.MaxLength.value_or(limit->second), limit->second);
+  const auto pixels = settings.ReferenceLimits.Pixels.find(identifier);
+  if (pixels != settings.ReferenceLimits.Pixels.end())
+    flags.MaxSize = std::min(flags.MaxSize.value_or(pixels->second), pixels->second);
   return flags;
 }
 

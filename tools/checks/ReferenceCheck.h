@@ -35,20 +35,29 @@ TReferenceCounts ReferenceCountsEmpty(const TStringsFile& reference);
 // "; 548 derived, not reviewed" where some are.
 std::string ReferenceCountsText(const TReferenceCounts& counts);
 
+// The limits that the reference gives its strings, by identifier.
+struct TReferenceLimits {
+  std::map<std::uint32_t, std::size_t> Columns;  // max-length
+  std::map<std::uint32_t, std::size_t> Pixels;   // max-size
+};
+
 // The checks' settings of one language and the limits that the reference gives its strings.
 struct TLanguageCheckSettings {
   TTextCheckSettings Text;
-  std::map<std::uint32_t, std::size_t> ReferenceLimits;  // max-length by identifier
+  TReferenceLimits ReferenceLimits;
 };
 
 // The limits of the reference's strings: a comment line "# max-length: N" right above a string
-// (among its other comments) limits it to N columns. A limit that is no number is an error.
-std::map<std::uint32_t, std::size_t> ReferenceLimitsRead(const TStringsFile& reference, TDiagnostics& diagnostics);
+// (among its other comments) limits it to N columns, "# max-size: PIXELS" to as many pixels. A
+// limit that is no number is an error.
+TReferenceLimits ReferenceLimitsRead(const TStringsFile& reference, TDiagnostics& diagnostics);
 
 // A language's settings: ambiguous characters by its locale identifier, the width factor of its
-// locale.toml (the default without one), the reference's limits.
+// locale.toml (the default without one), its UI font (UiFontChosen, opened once), the reference's
+// limits.
 TLanguageCheckSettings LanguageCheckSettingsOf(std::uint32_t localeIdentifier, std::optional<double> widthFactor,
-                                               const TStringsFile& reference, TDiagnostics& diagnostics);
+                                               const TStringsFile& reference, TDiagnostics& diagnostics,
+                                               const TUiFontKeys& uiFont = {});
 
 // A string's flags with the reference's limit for it: of two limits, the smaller holds.
 TStringCheckFlags LanguageCheckSettingsFlags(const TLanguageCheckSettings& settings, std::uint32_t identifier,

@@ -19,10 +19,10 @@ const char* const StringsFormatSummary =
     "ampersand; %1 to %9, %s and %d are placeholders; the shortcut follows a \\t. TranslatedBy in locale.toml is "
     "set to 2 by the library when it starts.";
 
-void StringsFromTsvRead(const TSourcePaths& paths, const std::optional<double>& widthFactor, TSources& sources,
-                        TDiagnostics& diagnostics);
-void StringsFromPoRead(const TSourcePaths& paths, const std::optional<double>& widthFactor, TSources& sources,
-                       TDiagnostics& diagnostics);
+void StringsFromTsvRead(const TSourcePaths& paths, const std::optional<double>& widthFactor, const TUiFontKeys& uiFont,
+                        TSources& sources, TDiagnostics& diagnostics);
+void StringsFromPoRead(const TSourcePaths& paths, const std::optional<double>& widthFactor, const TUiFontKeys& uiFont,
+                       TSources& sources, TDiagnostics& diagnostics);
 
 }  // namespace
 
@@ -36,15 +36,16 @@ TSources SourcesRead(const TSourcePaths& paths, TDiagnostics& diagnostics) {
                              "version parts from 0 to 65535"});
   }
   std::optional<double> widthFactor;
+  TUiFontKeys uiFont;
   if (const auto text = FileTextRead(paths.Locale, diagnostics)) {
     std::string tag;
-    if (LocaleSourceParse(*text, paths.Locale, sources.Locale, diagnostics, &tag, &widthFactor))
+    if (LocaleSourceParse(*text, paths.Locale, sources.Locale, diagnostics, &tag, &widthFactor, &uiFont))
       LocaleSourceFolderCheck(sources.Locale, tag, paths.Code, paths.Locale, diagnostics);
   }
   if (StringsPathIsPo(paths.Strings)) {
-    StringsFromPoRead(paths, widthFactor, sources, diagnostics);
+    StringsFromPoRead(paths, widthFactor, uiFont, sources, diagnostics);
   } else {
-    StringsFromTsvRead(paths, widthFactor, sources, diagnostics);
+    StringsFromTsvRead(paths, widthFactor, uiFont, sources, diagnostics);
   }
   for (const TDiagnostic& diagnostic : diagnostics) ++(diagnostic.Warning ? sources.Warnings : sources.Errors);
   return sources;
@@ -52,21 +53,21 @@ TSources SourcesRead(const TSourcePaths& paths, TDiagnostics& diagnostics) {
 
 namespace {
 
-void StringsFromTsvRead(const TSourcePaths& paths, const std::optional<double>& widthFactor, TSources& sources,
-                        TDiagnostics& diagnostics) {
+void StringsFromTsvRead(const TSourcePaths& paths, const std::optional<double>& widthFactor, const TUiFontKeys& uiFont,
+                        TSources& sources, TDiagnostics& diagnostics) {
   const TStringsFile strings = StringsFileRead(paths.Strings, diagnostics);
   for (const TStringsSourceEntry& entry : strings.Entries) sources.Strings.push_back(entry.Data);
   if (!paths.Reference.empty()) {
     const TStringsFile reference = ReferenceStringsRead(paths.Reference, diagnostics);
     const TLanguageCheckSettings settings =
-        LanguageCheckSettingsOf(sources.Locale.ID, widthFactor, reference, diagnostics);
+        LanguageCheckSettingsOf(sources.Locale.ID, widthFactor, reference, diagnostics, uiFont);
     sources.Counts = ReferenceCheck(strings, reference, diagnostics, settings);
     sources.Counted = true;
   }
 }
 
-void StringsFromPoRead(const TSourcePaths& paths, const std::optional<double>& widthFactor, TSources& sources,
-                       TDiagnostics& diagnostics) {
+void StringsFromPoRead(const TSourcePaths& paths, const std::optional<double>& widthFactor, const TUiFontKeys& uiFont,
+                       TSources& sources, TDiagnostics& diagnostics) {
   if (paths.Reference.empty()) {
     diagnostics.push_back({paths.Strings, 0, "a PO master without the reference",
                            "the reference's folder (--reference), whose strings.tsv gives identifiers and order"});
@@ -79,7 +80,7 @@ void StringsFromPoRead(const TSourcePaths& paths, const std::optional<double>& w
   sources.Counted = true;
   if (!PoMasterRead(paths.Strings, master, diagnostics)) return;
   const TLanguageCheckSettings settings =
-      LanguageCheckSettingsOf(sources.Locale.ID, widthFactor, reference, diagnostics);
+      LanguageCheckSettingsOf(sources.Locale.ID, widthFactor, reference, diagnostics, uiFont);
   TTranslationStates states = TranslationStatesCollect(std::move(master), reference, diagnostics, settings);
   sources.Counts = states.Counts;
   sources.Counted = true;

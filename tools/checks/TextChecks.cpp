@@ -7,6 +7,7 @@
 #include <iterator>
 #include <unordered_map>
 
+#include "tools/checks/PixelChecks.h"
 #include "tools/checks/RegionalTerms.h"
 #include "tools/checks/TextWidth.h"
 #include "tools/common/Progress.h"
@@ -34,6 +35,7 @@ const std::vector<TCheck> Checks = {
     {"regional-terms", TCheckLevel::Warning},
     {"cjk-accelerator", TCheckLevel::Warning},
     {"max-length", TCheckLevel::Error},
+    {"max-size", TCheckLevel::Error},
 };
 
 std::string Quoted(const std::u16string& text) { return TextQuoted(text); }
@@ -345,6 +347,11 @@ TStringCheckFlags StringCheckFlagsRead(const std::vector<std::string>& flags, st
         read.MaxLength = limit;
       else
         faults.push_back("flag \"" + flag + "\" gives no limit");
+    } else if (flag.rfind("max-size:", 0) == 0) {
+      if (const std::optional<std::size_t> limit = ColumnLimitParse(std::string_view(flag).substr(9)))
+        read.MaxSize = limit;
+      else
+        faults.push_back("flag \"" + flag + "\" gives no limit");
     } else if (flag.rfind("derived:", 0) == 0) {
       const std::string code = flag.substr(8);
       if (code.size() == 4 && code.find_first_not_of("0123456789ABCDEFabcdef") == std::string::npos)
@@ -493,7 +500,11 @@ std::vector<TTextFinding> TextMarksCompare(const std::u16string& source, const s
     unbracketed += text[index];
   }
   const std::size_t wording = TextDisplayWidth(unbracketed, settings.AmbiguousWide);
-  if (checked("width") && sourceWidth != 0 && static_cast<double>(wording) > settings.WidthFactor * sourceWidth)
+  // A string with a limit in pixels is measured in its font, and so is its width against the source's.
+  const bool inPixels = flags.MaxSize && PixelLimitCompare({source, text, unbracketed, width, *flags.MaxSize}, settings,
+                                                           checked("max-size"), checked("width"), findings);
+  if (!inPixels && checked("width") && sourceWidth != 0 &&
+      static_cast<double>(wording) > settings.WidthFactor * sourceWidth)
     finder("width")(std::to_string(wording) + " columns wide where the source takes " + std::to_string(sourceWidth) +
                         " (" + Percent(wording, sourceWidth) + ")",
                     "at most " + FactorText(settings.WidthFactor) + " \u00D7 the source's width");

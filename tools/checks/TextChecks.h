@@ -4,12 +4,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "tools/checks/ChineseScript.h"
+#include "tools/checks/TextPixels.h"
 
 enum class TCheckLevel { Warning, Error };
 
@@ -39,11 +41,20 @@ struct TTextCheckSettings {
   // checks of a wording (unchanged, end-punctuation, double-space, brackets, consistency,
   // cjk-punctuation, width) do not apply to them.
   bool Pseudo = false;
+  // The UI font that a limit in pixels is measured in, and its size; without one, why not, and a
+  // limit in pixels is taken as columns of half the size (a Chinese character takes two).
+  std::shared_ptr<const TTextPixels> Pixels;
+  unsigned FontSize = UiFontSizeDefault;
+  std::string PixelsFault;
+  // Set once the first string with a limit in pixels has said that there is no font: the note
+  // comes once for a language.
+  std::shared_ptr<bool> PixelsFaultNoted = std::make_shared<bool>(false);
 };
 
 // What one string's flags and the reference say of it.
 struct TStringCheckFlags {
   std::optional<std::size_t> MaxLength;  // in columns, as TextDisplayWidth counts them
+  std::optional<std::size_t> MaxSize;    // in pixels of the language's UI font
   std::vector<std::string> Ignored;      // names of the checks silenced for this string
   // The code of the language that lctool po derive converted the translation from ("derived:0404"),
   // while nobody has reviewed it; empty otherwise.
@@ -53,7 +64,8 @@ struct TStringCheckFlags {
 // A limit in columns written as decimal digits, 1 to 999999999; no value for anything else.
 std::optional<std::size_t> ColumnLimitParse(std::string_view text);
 
-// The PO flags of one message: "max-length:N" sets MaxLength, "ignore-<name>" silences a check,
+// The PO flags of one message: "max-length:N" sets MaxLength, "max-size:PIXELS" MaxSize,
+// "ignore-<name>" silences a check,
 // "derived:CODE" (four hex digits) sets DerivedFrom.
 // Other flags (fuzzy, the formats) are gettext's and pass. A fault (a limit that is no number, a
 // check that does not exist) lands in `faults`, one sentence each.

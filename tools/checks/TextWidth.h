@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 enum class TWidthClass : std::uint8_t {
   Zero,       // combining marks, format characters such as U+200B, controls
@@ -24,3 +25,6 @@ bool LocaleAmbiguousWide(std::uint32_t localeIdentifier);
 // is drawn apart), without the "&" of an accelerator ("&&" is one "&", "%%" one "%", a placeholder
 // as it is written); of several lines, the widest. An unpaired surrogate takes one column.
 std::size_t TextDisplayWidth(const std::u16string& text, bool ambiguousWide);
+
+// The lines of that label as a host draws them, in code points, for a measure in a font.
+std::vector<std::u32string> TextDisplayLines(const std::u16string& text);

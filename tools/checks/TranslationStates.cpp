@@ -243,7 +243,9 @@ TTranslationStates TranslationStatesCollect(TPoMaster master, const TStringsFile
       for (std::string& fault : faults)
         diagnostics.push_back({master.Path, message.Line,
                                StringLabel(entry.Data.ID, entry.Data.TextPoint) + ": " + fault,
-                               "max-length:N, ignore-<check> (a check of lctool check --help) or derived:CODE", true});
+                               "max-length:N, max-size:PIXELS, ignore-<check> (a check of lctool check --help) "
+                               "or derived:CODE",
+                               true});
       if (message.Translation.empty())
         record.State = TTranslationState::Untranslated;
       else if (message.Fuzzy)

@@ -40,6 +40,8 @@ struct TReviewString {
   std::vector<TReviewWarning> Warnings;
   bool AcceleratorClash = false;         // another string of its window has the same accelerator letter
   std::optional<std::size_t> MaxLength;  // the string's limit in columns, from its flag or the reference
+  std::optional<std::size_t> MaxSize;    // its limit in pixels so
+  std::optional<std::size_t> Pixels;     // its translation's pixels in the UI font, where it has a limit in pixels
 };
 
 struct TReviewPage {

@@ -15,6 +15,14 @@ namespace {
 
 const std::u16string PartSeparator = u" - ";
 
+// A string's limits, and its translation's pixels where it has a limit in pixels and the language a font.
+void ReviewLimitsSet(TReviewString& string, const TLanguageCheckSettings& settings, const TStringCheckFlags& flags) {
+  string.MaxLength = flags.MaxLength;
+  string.MaxSize = flags.MaxSize;
+  if (flags.MaxSize && settings.Text.Pixels && !string.Translation.empty())
+    string.Pixels = settings.Text.Pixels->Width(string.Translation);
+}
+
 void TextPointSplit(const std::u16string& textPoint, std::u16string& window, std::u16string& area) {
   const std::size_t first = textPoint.find(PartSeparator);
   const std::size_t last = textPoint.rfind(PartSeparator);
@@ -104,7 +112,7 @@ void MasterStringsFill(TReviewPage& page, const TStringsFile& reference, const T
         string.PreviousSource = *record.PreviousSource;
       for (const TDiagnostic& warning : record.Warnings) string.Warnings.push_back(ReviewWarningOf(warning));
       string.AcceleratorClash = record.AcceleratorClash;
-      string.MaxLength = LanguageCheckSettingsFlags(check.Settings, record.ID, record.Flags).MaxLength;
+      ReviewLimitsSet(string, check.Settings, LanguageCheckSettingsFlags(check.Settings, record.ID, record.Flags));
     }
     page.Strings.push_back(std::move(string));
   }
@@ -161,7 +169,7 @@ TReviewPage ReviewPageFill(const std::filesystem::path& folder, const std::files
       string.State =
           string.Translation.empty() && !string.Source.empty() ? TReviewState::Untranslated : TReviewState::Translated;
       string.Warnings = warningsByLine[translation.Line];
-      string.MaxLength = LanguageCheckSettingsFlags(check.Settings, string.ID, {}).MaxLength;
+      ReviewLimitsSet(string, check.Settings, LanguageCheckSettingsFlags(check.Settings, string.ID, {}));
       lineOf[string.ID] = translation.Line;
     }
     page.Strings.push_back(std::move(string));

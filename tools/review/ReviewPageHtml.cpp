@@ -100,12 +100,19 @@ std::string LengthHtml(const TReviewString& string, const TTextCheckSettings& se
   std::string figures = std::to_string(translation) + " / " + std::to_string(source) + " columns";
   const bool beyondLimit = string.MaxLength && translation > *string.MaxLength;
   const std::string limit = string.MaxLength ? ", limit " + std::to_string(*string.MaxLength) : "";
-  const std::string limitMark =
+  std::string limitMark =
       beyondLimit ? " <strong class=\"too-long\">beyond its limit of " + std::to_string(*string.MaxLength) + "</strong>"
                   : "";
+  // Pixels beside a limit in pixels; without a font the check takes that limit as columns.
+  const bool beyondPixels = string.Pixels && string.MaxSize && *string.Pixels > *string.MaxSize;
+  if (string.MaxSize)
+    limitMark += string.Pixels
+                     ? "; " + std::to_string(*string.Pixels) + " px of a limit of " + std::to_string(*string.MaxSize) +
+                           " px" + (beyondPixels ? " <strong class=\"too-long\">beyond it</strong>" : "")
+                     : "; a limit of " + std::to_string(*string.MaxSize) + " px, not measured (no UI font)";
   if (source == 0)
-    return std::string("<td class=\"length") + (beyondLimit ? " over" : "") + "\" data-label=\"Width\">" + figures +
-           limit + limitMark + "</td>";
+    return std::string("<td class=\"length") + (beyondLimit || beyondPixels ? " over" : "") +
+           "\" data-label=\"Width\">" + figures + limit + limitMark + "</td>";
   const double ratio = static_cast<double>(translation) / static_cast<double>(source);
   const bool wide = ratio > settings.WidthFactor;
   const double span = settings.WidthFactor + 1;
@@ -115,7 +122,8 @@ std::string LengthHtml(const TReviewString& string, const TTextCheckSettings& se
     return std::string(text);
   };
   // No line break between a share and its "%".
-  return std::string("<td class=\"length") + (wide || beyondLimit ? " over" : "") + "\" data-label=\"Width\">" +
+  return std::string("<td class=\"length") + (wide || beyondLimit || beyondPixels ? " over" : "") +
+         "\" data-label=\"Width\">" +
          "<span class=\"bar\" aria-hidden=\"true\"><span class=\"bar-fill\" style=\"width:" +
          share(std::min(ratio, span) / span * 100) +
          "%\"></span><span class=\"bar-source\" style=\"left:" + share(100 / span) +

@@ -1,13 +1,15 @@
 #include "tools/sources/LocaleSource.h"
 
 #include <cstdio>
+#include <filesystem>
 
 #include "tools/sources/LocaleTags.h"
 #include "tools/sources/TomlSource.h"
 #include "tools/sources/TomlText.h"
 
 bool LocaleSourceParse(std::string_view text, const std::string& fileName, TLocaleInfoData& options,
-                       TDiagnostics& diagnostics, std::string* languageTag, std::optional<double>* widthFactor) {
+                       TDiagnostics& diagnostics, std::string* languageTag, std::optional<double>* widthFactor,
+                       TUiFontKeys* uiFont) {
   const std::size_t before = diagnostics.size();
   const auto document = TomlDocumentParse(text, fileName, diagnostics);
   if (!document) return false;
@@ -29,6 +31,23 @@ bool LocaleSourceParse(std::string_view text, const std::string& fileName, TLoca
   std::optional<double> factor;
   reader.OptionalNumberRead("WidthFactor", 1, 100, factor);
   if (widthFactor != nullptr) *widthFactor = factor;
+  TUiFontKeys font;
+  reader.OptionalStringRead("UiFont", font.File);
+  if (!font.File.empty() && std::filesystem::path(font.File).is_relative())
+    font.File = (std::filesystem::path(fileName).parent_path() / font.File).string();
+  reader.OptionalStringRead("UiFontFamily", font.Family);
+  std::optional<double> size;
+  reader.OptionalNumberRead("UiFontSize", UiFontSizeMin, UiFontSizeMax, size);
+  if (size && *size != static_cast<double>(static_cast<unsigned>(*size))) {
+    char given[32];
+    std::snprintf(given, sizeof given, "%g", *size);
+    diagnostics.push_back(
+        {fileName, 0, "\"UiFontSize\" is " + std::string(given),
+         "a whole number of pixels from " + std::to_string(UiFontSizeMin) + " to " + std::to_string(UiFontSizeMax)});
+  } else if (size) {
+    font.Size = static_cast<unsigned>(*size);
+  }
+  if (uiFont != nullptr) *uiFont = font;
   reader.UnknownKeysReport();
   return diagnostics.size() == before;
 }
