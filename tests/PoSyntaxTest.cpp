@@ -51,11 +51,16 @@ struct TAcceptedCase {
 TEST_F(PoSyntaxTest, ReadsWhatGettextReadsAsItReadsIt) {
   const TAcceptedCase rows[] = {
       {"every comment kind, its one space taken off",
-       "# a\n#\n#x\n#  two spaces\n#.  extracted\n#.\n#: x:1 x:1 y: 2 z: w :3 a:b:4\n#, fuzzy\nmsgid \"a\"\nmsgstr "
-       "\"b\"\n"},
+       "# a\n#\n#x\n#  two spaces\n#.  extracted\n#.\n#.x\n#: x:1 x:1 y: 2 z: w :3 a:b:4 q: :5 r:90 s:09 :7 t: u\n"
+       "#, fuzzy\nmsgid \"a\"\nmsgstr \"b\"\n"},
+      {"flags and positions apart by every separator that gettext takes",
+       "#,\tfuzzy\fqt-format\vx-y\rz,,w\n#:\tx:1\ty\t:2\nmsgid \"a\"\nmsgstr \"b\"\n"},
       {"strings continued over lines, keywords without a space",
        "msgctxt\"Dialog - \"\n\"Title\"\nmsgid \"Page \"\n\t\"%1\"\nmsgstr\"S. \" \"%1\"\n"},
       {"every escape", "msgid \"\\n\\t\\b\\r\\f\\v\\a\\\\\\\"\\101\\x41\\1011\\x4A\"\nmsgstr \"\"\n"},
+      {"hexadecimal and octal digits of every kind",
+       "msgid \"\\x4a\\x4A\\x2f\\x2F\\x30\\x39\\x0a\\xe9\\x96\\x8b\\xEF\\xBC\\x81\\7\\60\\177\\17\\078\"\nmsgstr "
+       "\"\"\n"},
       {"an empty context is one", "msgctxt \"\"\nmsgid \"a\"\nmsgstr \"b\"\n\nmsgid \"a\"\nmsgstr \"c\"\n"},
       {"the previous source and context of a fuzzy message",
        "#, fuzzy\n#| msgctxt \"Old\"\n#| \"er\"\n#| msgid \"was\"\nmsgctxt \"New\"\nmsgid \"is\"\nmsgstr \"ist\"\n"},
@@ -87,6 +92,7 @@ struct TRefusedCase {
   std::string body;  // after the header, which ends on line 3
   std::size_t line;
   std::string what;
+  bool gettextTakes = false;  // refused on purpose where gettext reads on
 };
 
 TEST_F(PoSyntaxTest, RefusesWhatGettextRefusesWithTheFirstFaultsLine) {
@@ -114,13 +120,27 @@ TEST_F(PoSyntaxTest, RefusesWhatGettextRefusesWithTheFirstFaultsLine) {
       {"an obsolete copy of a current message", "msgid \"a\"\nmsgstr \"b\"\n\n#~ msgid \"a\"\n#~ msgstr \"c\"\n", 7,
        "duplicate message definition (the first is at line 4)"},
       {"a second header", "msgid \"\"\nmsgstr \"\"\n", 4, "duplicate message definition (the first is at line 1)"},
+      {"a word that starts as no keyword can", "msgid \"a\"\nmsgstr \"b\"\nAz_Z$09 \"c\"\n", 6,
+       "keyword \"Az_Z$09\" unknown"},
+      {"and one of a dollar", "msgid \"a\"\nmsgstr \"b\"\n$z\n", 6, "keyword \"$z\" unknown"},
+      {"a brace, which starts no word", "msgid \"a\"\nmsgstr \"b\"\n{\n", 6, "syntax error"},
+      {"a translation among the previous strings", "#| msgid \"a\"\n#| msgstr \"b\"\nmsgid \"c\"\nmsgstr \"d\"\n", 5,
+       "keyword \"msgstr\" unknown"},
+      {"a domain among them", "#| domain \"a\"\nmsgid \"c\"\nmsgstr \"d\"\n", 4, "keyword \"domain\" unknown"},
+      {"a backslash at the very end of the file", "msgid \"a\\", 4, "invalid control sequence"},
+      {"an obsolete keyword whose string is current", "msgid \"a\"\n#~ msgstr\n\"b\"\n", 5, "inconsistent use of #~"},
+      {"a current keyword whose string is obsolete", "msgid \"a\"\nmsgstr\n#~ \"b\"\n", 6, "inconsistent use of #~"},
+      {"a NUL byte, at which gettext cuts the string", "msgid \"a\\0b\"\nmsgstr \"\"\n", 4, "a NUL byte within string",
+       true},
+      {"a domain line, one file being one domain", "domain \"x\"\nmsgid \"a\"\nmsgstr \"\"\n", 4,
+       "a domain line, which lctool does not read (one file, one domain)", true},
       {"plural forms, which a string of the library cannot have",
        "msgid \"a\"\nmsgid_plural \"as\"\nmsgstr[0] \"b\"\nmsgstr[1] \"bs\"\n", 4, "a message with plural forms"},
   };
   for (const TRefusedCase& row : rows) {
     SCOPED_TRACE(row.reason);
     const std::string path = Written(Head + row.body);
-    EXPECT_FALSE(GettextPoRead(path).has_value());
+    EXPECT_EQ(GettextPoRead(path).has_value(), row.gettextTakes);
     TPoMaster master;
     TDiagnostics diagnostics;
     ASSERT_FALSE(PoMasterRead(path, master, diagnostics));

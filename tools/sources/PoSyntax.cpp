@@ -32,21 +32,24 @@ struct TToken {
   std::string Text;          // a string's value, unescaped
 };
 
+bool CharacterIsDigit(char character) { return character >= '0' && character <= '9'; }
+
 bool CharacterIsWordStart(char character) {
   return (character >= 'a' && character <= 'z') || (character >= 'A' && character <= 'Z') || character == '_' ||
          character == '$';
 }
 
-bool CharacterIsWord(char character) {
-  return CharacterIsWordStart(character) || (character >= '0' && character <= '9');
-}
+bool CharacterIsWord(char character) { return CharacterIsWordStart(character) || CharacterIsDigit(character); }
 
 int HexValue(char character) {
-  if (character >= '0' && character <= '9') return character - '0';
+  if (CharacterIsDigit(character)) return character - '0';
   if (character >= 'a' && character <= 'f') return character - 'a' + 10;
   if (character >= 'A' && character <= 'F') return character - 'A' + 10;
   return -1;
 }
+
+// The character at `index`, or none (a NUL, which no test below takes) past the end.
+char CharacterAt(std::string_view text, std::size_t index) { return index < text.size() ? text[index] : '\0'; }
 
 // The lexer of GNU gettext: "#~" and "#|" are prefixes that mark the tokens after them on their
 // line, every other "#" starts a comment to the end of its line.
@@ -76,16 +79,16 @@ class TPoLexer {
         case '\v':
           continue;
         case '#':
-          if (Position < Text.size() && Text[Position] == '~') {
+          if (At(Position) == '~') {
             ++Position;
             Obsolete = true;
-            if (Position < Text.size() && Text[Position] == '|') {
+            if (At(Position) == '|') {
               ++Position;
               Previous = true;
             }
             continue;
           }
-          if (Position < Text.size() && Text[Position] == '|') {
+          if (At(Position) == '|') {
             ++Position;
             Previous = true;
             continue;
@@ -102,8 +105,8 @@ class TPoLexer {
         default:
           break;
       }
-      if (character >= '0' && character <= '9') {
-        while (Position < Text.size() && Text[Position] >= '0' && Text[Position] <= '9') ++Position;
+      if (CharacterIsDigit(character)) {
+        while (CharacterIsDigit(At(Position))) ++Position;
         token = Simple(TTokenKind::Number, start);
         return true;
       }
@@ -113,6 +116,8 @@ class TPoLexer {
   }
 
  private:
+  char At(std::size_t index) const { return CharacterAt(Text, index); }
+
   // The line of the character at `offset`, with the line ends that joins took out.
   std::size_t LineAt(std::size_t offset) const {
     return Line + static_cast<std::size_t>(std::upper_bound(Joins.begin(), Joins.end(), offset) - Joins.begin());
@@ -191,18 +196,17 @@ class TPoLexer {
       default:
         break;
     }
-    if (character >= '0' && character <= '7') {
+    const auto octal = [](char digit) { return digit >= '0' && digit <= '7'; };
+    if (octal(character)) {
       unsigned value = static_cast<unsigned>(character - '0');
-      for (int digits = 1; digits < 3 && Position < Text.size() && Text[Position] >= '0' && Text[Position] <= '7';
-           ++digits)
+      for (int digits = 1; digits < 3 && octal(At(Position)); ++digits)
         value = value * 8 + static_cast<unsigned>(Text[Position++] - '0');
       text += static_cast<char>(value);
       return true;
     }
-    if (character == 'x' && Position < Text.size() && HexValue(Text[Position]) >= 0) {
+    if (character == 'x' && HexValue(At(Position)) >= 0) {
       unsigned value = 0;
-      while (Position < Text.size() && HexValue(Text[Position]) >= 0)
-        value = value * 16 + static_cast<unsigned>(HexValue(Text[Position++]));
+      while (HexValue(At(Position)) >= 0) value = value * 16 + static_cast<unsigned>(HexValue(Text[Position++]));
       text += static_cast<char>(value);
       return true;
     }
@@ -211,7 +215,7 @@ class TPoLexer {
   }
 
   bool KeywordRead(TToken& token, TPoSyntaxFault& fault, std::size_t start) {
-    while (Position < Text.size() && CharacterIsWord(Text[Position])) ++Position;
+    while (CharacterIsWord(At(Position))) ++Position;
     const std::string_view word = Text.substr(start, Position - start);
     token = Simple(TTokenKind::End, start);
     if (!Previous && word == "domain")
@@ -242,12 +246,13 @@ class TPoLexer {
   bool Previous = false;
 };
 
+// GNU gettext's separators of flags and of file positions; a comment holds no line end.
 bool CharacterIsSeparator(char character) {
-  return character == ' ' || character == '\t' || character == '\n' || character == '\r' || character == '\f' ||
-         character == '\v' || character == ',';
+  return character == ' ' || character == '\t' || character == '\r' || character == '\f' || character == '\v' ||
+         character == ',';
 }
 
-bool CharacterIsBlank(char character) { return character == ' ' || character == '\t' || character == '\n'; }
+bool CharacterIsBlank(char character) { return character == ' ' || character == '\t'; }
 
 // The comments in front of the next message, gathered as GNU gettext gathers them.
 class TPendingComments {
@@ -308,36 +313,39 @@ class TPendingComments {
 
   // "file", "file:12", "file :12" or "file: 12", blank-separated; a position is kept once.
   void PositionsAdd(std::string_view list) {
-    std::size_t at = 0;
-    while (at < list.size()) {
-      while (at < list.size() && CharacterIsBlank(list[at])) ++at;
-      if (at == list.size()) break;
-      const std::size_t start = at;
-      while (at < list.size() && !CharacterIsBlank(list[at])) ++at;
-      std::string_view file = list.substr(start, at - start);
+    const auto at = [&list](std::size_t index) { return CharacterAt(list, index); };
+    for (std::size_t start = 0;;) {
+      while (CharacterIsBlank(at(start))) ++start;
+      if (start == list.size()) break;
+      std::size_t wordEnd = start;
+      while (wordEnd < list.size() && !CharacterIsBlank(list[wordEnd])) ++wordEnd;
+      std::string_view file = list.substr(start, wordEnd - start);
       std::size_t line = static_cast<std::size_t>(-1);
-      const auto number = [&list](std::size_t from, std::size_t& value) {
-        while (from < list.size() && CharacterIsBlank(list[from])) ++from;
-        if (from == list.size() || list[from] < '0' || list[from] > '9') return std::string_view::npos;
+      // Digits after blanks from `from`, ending at a blank or the end: where they end, else npos.
+      const auto number = [&at, &list](std::size_t from, std::size_t& value) {
+        while (CharacterIsBlank(at(from))) ++from;
+        if (!CharacterIsDigit(at(from))) return std::string_view::npos;
         value = 0;
-        while (from < list.size() && list[from] >= '0' && list[from] <= '9') value = value * 10 + (list[from++] - '0');
+        while (CharacterIsDigit(at(from))) value = value * 10 + static_cast<std::size_t>(list[from++] - '0');
         return from == list.size() || CharacterIsBlank(list[from]) ? from : std::string_view::npos;
       };
-      std::size_t after = at;
-      while (after < list.size() && CharacterIsBlank(list[after])) ++after;
+      std::size_t after = wordEnd;
+      while (CharacterIsBlank(at(after))) ++after;
       std::size_t value = 0;
       std::size_t end = std::string_view::npos;
-      if (after < list.size() && list[after] == ':') end = number(after + 1, value);
-      if (end == std::string_view::npos && file.size() > 0 && file.back() == ':' &&
-          (end = number(at, value)) != std::string_view::npos)
+      if (at(after) == ':') end = number(after + 1, value);
+      // A word is never empty.
+      if (end == std::string_view::npos && file.back() == ':' &&
+          (end = number(wordEnd, value)) != std::string_view::npos)
         file.remove_suffix(1);
+      start = wordEnd;
       if (end != std::string_view::npos) {
         line = value;
-        at = end;
+        start = end;
       } else {
         // "file:12" in one word.
         std::size_t digits = file.size();
-        while (digits > 0 && file[digits - 1] >= '0' && file[digits - 1] <= '9') --digits;
+        while (digits > 0 && CharacterIsDigit(file[digits - 1])) --digits;
         if (digits < file.size() && digits > 1 && file[digits - 1] == ':') {
           line = 0;
           for (std::size_t index = digits; index < file.size(); ++index) line = line * 10 + (file[index] - '0');
