@@ -2,6 +2,7 @@
 
 #include <unilbrk.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <vector>
@@ -65,7 +66,7 @@ bool PoStringWrite(std::string& out, std::string_view prefix, std::string_view k
         ++index;
         continue;
       }
-      const std::size_t length = Utf8Length(static_cast<unsigned char>(character));
+      const std::size_t length = std::min(Utf8Length(static_cast<unsigned char>(character)), end - index);
       portion.append(value.data() + index, length);
       overrides.push_back(UC_BREAK_UNDEFINED);
       overrides.insert(overrides.end(), length - 1, UC_BREAK_PROHIBITED);
