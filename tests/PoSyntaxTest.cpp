@@ -53,13 +53,17 @@ TEST_F(PoSyntaxTest, ReadsWhatGettextReadsAsItReadsIt) {
       {"every comment kind, its one space taken off",
        "# a\n#\n#x\n#  two spaces\n#.  extracted\n#.\n#.x\n#: x:1 x:1 y: 2 z: w :3 a:b:4 q: :5 r:90 s:09 :7 t: u\n"
        "#, fuzzy\nmsgid \"a\"\nmsgstr \"b\"\n"},
+      {"positions that only their line tells apart, a word and a number, a colon alone",
+       "#: x :\n#: x:0\n#: x 5\n#: :5\nmsgid \"a\"\nmsgstr \"b\"\n"},
+      {"a previous plural source", "#| msgid \"a\"\n#| msgid_plural \"as\"\nmsgid \"b\"\nmsgstr \"c\"\n"},
       {"flags and positions apart by every separator that gettext takes",
        "#,\tfuzzy\fqt-format\vx-y\rz,,w\n#:\tx:1\ty\t:2\nmsgid \"a\"\nmsgstr \"b\"\n"},
       {"strings continued over lines, keywords without a space",
        "msgctxt\"Dialog - \"\n\"Title\"\nmsgid \"Page \"\n\t\"%1\"\nmsgstr\"S. \" \"%1\"\n"},
       {"every escape", "msgid \"\\n\\t\\b\\r\\f\\v\\a\\\\\\\"\\101\\x41\\1011\\x4A\"\nmsgstr \"\"\n"},
       {"hexadecimal and octal digits of every kind",
-       "msgid \"\\x4a\\x4A\\x2f\\x2F\\x30\\x39\\x0a\\xe9\\x96\\x8b\\xEF\\xBC\\x81\\7\\60\\177\\17\\078\"\nmsgstr "
+       "msgid "
+       "\"\\x4a\\x4A\\x2f\\x2F\\x30\\x39\\x0a\\xe9\\x96\\x8b\\xEF\\xBC\\x81\\7\\60\\177\\17\\078\\x41:\\x41g\"\nmsgstr "
        "\"\"\n"},
       {"an empty context is one", "msgctxt \"\"\nmsgid \"a\"\nmsgstr \"b\"\n\nmsgid \"a\"\nmsgstr \"c\"\n"},
       {"the previous source and context of a fuzzy message",
@@ -128,6 +132,12 @@ TEST_F(PoSyntaxTest, RefusesWhatGettextRefusesWithTheFirstFaultsLine) {
        "keyword \"msgstr\" unknown"},
       {"a domain among them", "#| domain \"a\"\nmsgid \"c\"\nmsgstr \"d\"\n", 4, "keyword \"domain\" unknown"},
       {"a backslash at the very end of the file", "msgid \"a\\", 4, "invalid control sequence"},
+      {"an escape that is no letter of C's but before a hexadecimal digit", "msgid \"\\q1\"\nmsgstr \"\"\n", 4,
+       "invalid control sequence"},
+      {"\\x without a hexadecimal digit", "msgid \"\\xg\"\nmsgstr \"\"\n", 4, "invalid control sequence"},
+      {"a previous string where the source's belongs", "msgid\n#| \"a\"\nmsgstr \"b\"\n", 5, "syntax error"},
+      {"a previous context without its previous source", "#| msgctxt \"a\"\nmsgctxt \"b\"\nmsgid \"c\"\nmsgstr \"d\"\n",
+       5, "syntax error"},
       {"an obsolete keyword whose string is current", "msgid \"a\"\n#~ msgstr\n\"b\"\n", 5, "inconsistent use of #~"},
       {"a current keyword whose string is obsolete", "msgid \"a\"\nmsgstr\n#~ \"b\"\n", 6, "inconsistent use of #~"},
       {"a NUL byte, at which gettext cuts the string", "msgid \"a\\0b\"\nmsgstr \"\"\n", 4, "a NUL byte within string",
