@@ -63,7 +63,8 @@ TEST_F(PoSyntaxTest, ReadsWhatGettextReadsAsItReadsIt) {
       {"every escape", "msgid \"\\n\\t\\b\\r\\f\\v\\a\\\\\\\"\\101\\x41\\1011\\x4A\"\nmsgstr \"\"\n"},
       {"hexadecimal and octal digits of every kind",
        "msgid "
-       "\"\\x4a\\x4A\\x2f\\x2F\\x30\\x39\\x0a\\xe9\\x96\\x8b\\xEF\\xBC\\x81\\7\\60\\177\\17\\078\\x41:\\x41g\"\nmsgstr "
+       "\"\\x4a\\x4A\\x2f\\x2F\\x30\\x39\\x0a\\xe9\\x96\\x8b\\xEF\\xBC\\x81\\7\\60\\177\\17\\078\\x41:\\x41g\\1/"
+       "\"\nmsgstr "
        "\"\"\n"},
       {"an empty context is one", "msgctxt \"\"\nmsgid \"a\"\nmsgstr \"b\"\n\nmsgid \"a\"\nmsgstr \"c\"\n"},
       {"the previous source and context of a fuzzy message",
@@ -134,6 +135,7 @@ TEST_F(PoSyntaxTest, RefusesWhatGettextRefusesWithTheFirstFaultsLine) {
       {"a backslash at the very end of the file", "msgid \"a\\", 4, "invalid control sequence"},
       {"an escape that is no letter of C's but before a hexadecimal digit", "msgid \"\\q1\"\nmsgstr \"\"\n", 4,
        "invalid control sequence"},
+      {"an escape of a character below the digits", "msgid \"\\/\"\nmsgstr \"\"\n", 4, "invalid control sequence"},
       {"\\x without a hexadecimal digit", "msgid \"\\xg\"\nmsgstr \"\"\n", 4, "invalid control sequence"},
       {"a previous string where the source's belongs", "msgid\n#| \"a\"\nmsgstr \"b\"\n", 5, "syntax error"},
       {"a previous context without its previous source", "#| msgctxt \"a\"\nmsgctxt \"b\"\nmsgid \"c\"\nmsgstr \"d\"\n",
@@ -165,7 +167,7 @@ TEST_F(PoSyntaxTest, RefusesWhatGettextRefusesWithTheFirstFaultsLine) {
 TEST_F(PoSyntaxTest, KeepsEveryFlagAndTheLineOfEachMessage) {
   const std::string path =
       Written(Head +
-              "#, qt-format,x-custom\n#, fuzzy ignore-unchanged,,\nmsgctxt \"A\"\nmsgid \"a\"\n"
+              "#, qt-format\vx-custom\f\n#,\tfuzzy\rignore-unchanged,,\nmsgctxt \"A\"\nmsgid \"a\"\n"
               "msgstr \"b\"\n\n#| msgid \"was\"\nmsgid \"c\"\nmsgstr \"d\"\n\n#~ msgid \"e\"\n#~ msgstr \"f\"\n");
   TPoMaster master;
   TDiagnostics diagnostics;
