@@ -142,6 +142,8 @@ TEST_F(PoSyntaxTest, RefusesWhatGettextRefusesWithTheFirstFaultsLine) {
        5, "syntax error"},
       {"an obsolete keyword whose string is current", "msgid \"a\"\n#~ msgstr\n\"b\"\n", 5, "inconsistent use of #~"},
       {"a current keyword whose string is obsolete", "msgid \"a\"\nmsgstr\n#~ \"b\"\n", 6, "inconsistent use of #~"},
+      {"bytes that are no UTF-8 in two fields, said once", "msgid \"\\xff\"\nmsgstr \"\\xfe\"\n", 4,
+       "invalid UTF-8 in msgid at byte 1", true},
       {"a NUL byte, at which gettext cuts the string", "msgid \"a\\0b\"\nmsgstr \"\"\n", 4, "a NUL byte within string",
        true},
       {"a domain line, one file being one domain", "domain \"x\"\nmsgid \"a\"\nmsgstr \"\"\n", 4,
@@ -159,6 +161,48 @@ TEST_F(PoSyntaxTest, RefusesWhatGettextRefusesWithTheFirstFaultsLine) {
     ASSERT_EQ(diagnostics.size(), 1u) << DiagnosticText(diagnostics.back());
     EXPECT_EQ(diagnostics[0].Line, row.line);
     EXPECT_EQ(diagnostics[0].What, row.what);
+  }
+}
+
+// Files whose header is not where it usually stands, or names no charset, read as gettext reads
+// them: a header is the first current message without a context and with an empty source.
+TEST_F(PoSyntaxTest, FindsTheHeaderAndItsCharsetAsGettextDoes) {
+  const std::string charsetComment = "# Content-Type: text/plain; charset=UTF-8\n";
+  const std::string header = "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n";
+  const struct {
+    const char* reason;
+    std::string text;
+    std::string what;  // the one fault; empty where the file is read as gettext reads it
+  } rows[] = {
+      {"a message before the header", charsetComment + "msgid \"a\"\nmsgstr \"b\"\n\n" + header, ""},
+      {"a message of a context and an empty source before it",
+       charsetComment + "msgctxt \"A\"\nmsgid \"\"\nmsgstr \"x\"\n\n" + header, ""},
+      {"an obsolete message of an empty source before it, which is one message twice",
+       charsetComment + "#~ msgid \"\"\n#~ msgstr \"x\"\n\n" + header,
+       "duplicate message definition (the first is at line 5)"},
+      {"a charset in a comment alone, and a message twice",
+       charsetComment + "msgid \"\"\nmsgstr \"\"\n\nmsgid \"a\"\nmsgstr \"b\"\n\nmsgid \"a\"\nmsgstr \"c\"\n",
+       "the header names no charset"},
+      {"no Content-Type at all", "msgid \"\"\nmsgstr \"Language: de\\n\"\n", "the header names no charset"},
+      {"a Content-Type without a charset", "msgid \"\"\nmsgstr \"Content-Type: text/plain\\n\"\n",
+       "the header names no charset"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.reason);
+    const std::string path = Written(row.text);
+    const std::optional<TGettextFile> judged = GettextPoRead(path);
+    TPoMaster master;
+    TDiagnostics diagnostics;
+    const bool read = PoMasterRead(path, master, diagnostics);
+    if (row.what.empty()) {
+      ASSERT_TRUE(read) << DiagnosticText(diagnostics.front());
+      ASSERT_TRUE(judged.has_value());
+      EXPECT_EQ(GettextFileOf(master), *judged);
+    } else {
+      EXPECT_FALSE(read);
+      ASSERT_EQ(diagnostics.size(), 1u) << DiagnosticText(diagnostics.back());
+      EXPECT_EQ(diagnostics[0].What, row.what);
+    }
   }
 }
 

@@ -375,6 +375,8 @@ bool PoMasterParse(const std::string& text, const std::string& path, TPoMaster& 
     read.References = std::move(entry.References);
     read.Flags = std::move(entry.Flags);
     read.Fuzzy = entry.Fuzzy;
+    // A message that could not be decoded is no duplicate of another: its fault is said already.
+    if (!decoded) return;
     master.Messages.push_back(std::move(read));
     lines.push_back(entry.Line);
   };
