@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/LctoolRun.h"
 #include "tools/sources/LocaleTags.h"
 
@@ -1139,26 +1140,6 @@ TEST_F(LctoolExchangeTest, ACarriageReturnGoesThroughXliffWhileAPoMasterRefusesI
   ASSERT_EQ(xliff.Status, 0) << xliff.Err;
   EXPECT_NE(FileText(Work / "de.xlf").find("Eins&#13;\nZwei"), std::string::npos);
 }
-
-// A file size limit, with SIGXFSZ ignored so that a write past it fails with "File too large"
-// instead of ending the process: a full disk that needs no privilege.
-class TFileSizeLimit {
- public:
-  explicit TFileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &Saved);
-    SavedHandler = std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limited{bytes, Saved.rlim_max};
-    setrlimit(RLIMIT_FSIZE, &limited);
-  }
-  ~TFileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &Saved);
-    std::signal(SIGXFSZ, SavedHandler);
-  }
-
- private:
-  rlimit Saved{};
-  void (*SavedHandler)(int) = nullptr;
-};
 
 struct TWriteFailure {
   const char* reason;

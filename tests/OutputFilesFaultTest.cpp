@@ -15,6 +15,7 @@
 #include <functional>
 #include <string>
 
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/LctoolRun.h"
 #include "tools/common/OutputFiles.h"
 
@@ -37,25 +38,6 @@ class TNoDescriptorLeft {
 
  private:
   rlimit Saved{};
-};
-
-// A file size limit, with SIGXFSZ ignored so that a write past it fails with "File too large".
-class TFileSizeLimit {
- public:
-  explicit TFileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &Saved);
-    SavedHandler = std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limited{bytes, Saved.rlim_max};
-    setrlimit(RLIMIT_FSIZE, &limited);
-  }
-  ~TFileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &Saved);
-    std::signal(SIGXFSZ, SavedHandler);
-  }
-
- private:
-  rlimit Saved{};
-  void (*SavedHandler)(int) = nullptr;
 };
 
 // Standard output sent to `path` while this lives: glibc's freopen keeps the descriptor's number,
