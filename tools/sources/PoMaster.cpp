@@ -146,9 +146,8 @@ void DuplicatesFind(const TPoMaster& master, const std::vector<std::size_t>& lin
 // no value when it names none.
 std::optional<std::string> CharsetScan(const std::string& text) {
   const std::string head = text.substr(0, text.find("\n\n"));
-  const std::size_t field = head.find("Content-Type:");
-  if (field == std::string::npos) return std::nullopt;
-  const std::size_t charset = head.find("charset=", field);
+  // After "Content-Type:"; without one, the search from no place finds nothing.
+  const std::size_t charset = head.find("charset=", head.find("Content-Type:"));
   if (charset == std::string::npos) return std::nullopt;
   const std::size_t start = charset + 8;
   return head.substr(start, head.find_first_of(" ;\\\"\n", start) - start);
