@@ -706,6 +706,15 @@ INSTANTIATE_TEST_SUITE_P(
                     "0 written, 0 kept, 0 fuzzy, 0 untranslated, 1 obsolete, 0 refused",
                     "import.po:9: warning: identifier 99 is not in ",
                     "\n\n#. ID 99\n#~ msgid \"x\"\n#~ msgstr \"y\"\n"},
+        TImportCase{"PO: an untranslated message of a vanished string leaves the master's obsolete translation",
+                    "po",
+                    PoHead + "#. ID 99\n#: 99\nmsgid \"x\"\nmsgstr \"\"\n",
+                    0,
+                    "0 written, 0 kept, 0 fuzzy, 0 untranslated, 1 obsolete, 0 refused",
+                    "it has no translation to keep",
+                    "#~ msgstr \"old\"\n",
+                    {},
+                    "\n#. ID 99\n#~ msgid \"x\"\n#~ msgstr \"old\"\n"},
         TImportCase{
             "XLIFF: a second vanished string of the same English text is not kept: gettext refuses two", "xliff",
             XliffHead +
