@@ -232,13 +232,15 @@ std::string PoQuoted(const std::string& text) {
   return quoted + "\"";
 }
 
-void CommentLinesAdd(std::string& text, const char* prefix, const std::string& comment) {
-  if (comment.empty()) return;
-  for (std::size_t start = 0; start <= comment.size();) {
-    std::size_t end = comment.find('\n', start);
-    if (end == std::string::npos) end = comment.size();
-    const std::string line = comment.substr(start, end - start);
-    text += line.empty() ? std::string(prefix) + "\n" : std::string(prefix) + " " + line + "\n";
+// Comment lines as GNU gettext writes them: the mark, a space unless the line is empty, the line.
+void CommentLinesWrite(std::string& text, std::string_view mark, const std::string& comments) {
+  if (comments.empty()) return;
+  for (std::size_t start = 0; start <= comments.size();) {
+    std::size_t end = comments.find('\n', start);
+    if (end == std::string::npos) end = comments.size();
+    text.append(mark);
+    if (end > start) text.append(" ").append(comments, start, end - start);
+    text += '\n';
     start = end + 1;
   }
 }
@@ -247,12 +249,12 @@ void CommentLinesAdd(std::string& text, const char* prefix, const std::string& c
 // its own form.
 std::string PlainPoText(const TPoMaster& master) {
   std::string text;
-  CommentLinesAdd(text, "#", master.HeaderComments);
+  CommentLinesWrite(text, "#", master.HeaderComments);
   text += "msgid \"\"\nmsgstr " + PoQuoted(master.Header) + "\n";
   for (const TPoMessage& message : master.Messages) {
     text += "\n";
-    CommentLinesAdd(text, "#", message.TranslatorComments);
-    CommentLinesAdd(text, "#.", message.ExtractedComments);
+    CommentLinesWrite(text, "#", message.TranslatorComments);
+    CommentLinesWrite(text, "#.", message.ExtractedComments);
     for (const std::string& reference : message.References) text += "#: " + reference + "\n";
     std::string flags;
     for (const std::string& flag : FlagsWritten(message))
@@ -460,19 +462,6 @@ bool MessagesSame(const TPoMaster& written, const TPoMaster& read) {
         return false;
     }
   return found == read.Messages.size();
-}
-
-// Comment lines as GNU gettext writes them: the mark, a space unless the line is empty, the line.
-void CommentLinesWrite(std::string& text, std::string_view mark, const std::string& comments) {
-  if (comments.empty()) return;
-  for (std::size_t start = 0; start <= comments.size();) {
-    std::size_t end = comments.find('\n', start);
-    if (end == std::string::npos) end = comments.size();
-    text.append(mark);
-    if (end > start) text.append(" ").append(comments, start, end - start);
-    text += '\n';
-    start = end + 1;
-  }
 }
 
 // "#:" lines of at most the page's 79 columns (a longer reference stands alone), each reference
