@@ -1599,6 +1599,18 @@ TEST_F(LctoolDeriveTest, TaiwanToTheMainlandIsConvertedFlaggedPackedAndUpdatedBu
                       "\"Options\"\nmsgstr \"选项设置\""),
             std::string::npos)
       << MessageOf(updated, "Options - Title");
+
+  // A derived text beyond its limit shows the error, and still that it waits for its reviewer.
+  MessageReplace(Resources / "0804/strings.po", "#, derived:0404\nmsgctxt \"Options - Title\"",
+                 "#, derived:0404, max-length:1\nmsgctxt \"Options - Title\"");
+  // The error makes the run fail; the page is written all the same.
+  EXPECT_EQ(LctoolRunCapture({"review", folder, "-o", (Work / "review.html").string()}).Status, 1);
+  const std::string limited = FileText(Work / "review.html");
+  const std::size_t row = limited.find("Options - Title</td>");
+  ASSERT_NE(row, std::string::npos);
+  const std::string state = limited.substr(row, limited.find("</tr>", row) - row);
+  EXPECT_NE(state.find("state-error"), std::string::npos) << state;
+  EXPECT_NE(state.find("state-derived"), std::string::npos) << state;
 }
 
 TEST_F(LctoolDeriveTest, TaiwanToHongKongGoesThroughOpenCcsTraditional) {

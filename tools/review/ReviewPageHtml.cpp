@@ -174,8 +174,13 @@ std::string StringRowHtml(const TReviewString& string, const TTextCheckSettings&
                       std::any_of(string.Warnings.begin(), string.Warnings.end(),
                                   [](const TReviewWarning& warning) { return warning.Error; });
   const TStateLook shown = failed ? TStateLook{"error", "\u26A0"} : look;
-  html += std::string("<td data-label=\"State\"><span class=\"state state-") + shown.Word +
-          "\"><span aria-hidden=\"true\">" + shown.Symbol + "</span> " + shown.Word + "</span>" +
+  const auto stateHtml = [](const TStateLook& state) {
+    return std::string("<span class=\"state state-") + state.Word + "\"><span aria-hidden=\"true\">" + state.Symbol +
+           "</span> " + state.Word + "</span>";
+  };
+  // An error does not hide that a derived translation still waits for its reviewer.
+  html += "<td data-label=\"State\">" + stateHtml(shown) +
+          (failed && string.State == TReviewState::Derived ? " " + stateHtml(look) : std::string()) +
           (unchanged ? " <span class=\"unchanged-mark\">= source</span>" : "") + "</td>";
   html += LengthHtml(string, settings);
   html += "<td class=\"warnings\" data-label=\"Warnings\">";
